@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole suite twice (normal build, and
+# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+JOBS=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== normal build"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_WERROR=ON
+cmake --build build/release -j "$JOBS"
+(cd build/release && ctest --output-on-failure -j "$JOBS")
+
+echo "== fuzzing (bounded)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_FUZZ=ON \
+      -DAMPERNIK_GUI=OFF -DAMPERNIK_TESTS=OFF -DAMPERNIK_BENCH=OFF \
+      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build/fuzz -j "$JOBS"
+FUZZ_SECONDS=${FUZZ_SECONDS:-40}
+for f in build/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f")
+  corpus=$(mktemp -d)
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+  echo "-- $name for ${FUZZ_SECONDS}s"
+  "$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+       "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
+  test "${PIPESTATUS[0]}" -eq 0 || { echo "fuzzer $name found a fault"; exit 1; }
+  rm -rf "$corpus"
+done
+
+echo "== sanitizer build"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMPERNIK_SANITIZE=ON \
+      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF
+cmake --build build/asan -j "$JOBS"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+cd build/asan && ctest --output-on-failure -j "$JOBS"

@@ -1,0 +1,61 @@
+#include "analysis/Complex.h"
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+TComplex Cmplx(Extended re, Extended im) { return {re, im}; }
+
+TComplex CAdd(TComplex a, TComplex b) { return {a.re + b.re, a.im + b.im}; }
+
+TComplex CSub(TComplex a, TComplex b) { return {a.re - b.re, a.im - b.im}; }
+
+TComplex CMul(TComplex a, TComplex b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+TComplex CDiv(TComplex a, TComplex b) {
+    const Extended d = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+
+TComplex CSqr(TComplex a) { return {a.re * a.re - a.im * a.im, a.re * 2 * a.im}; }
+
+Extended CAbs(TComplex a) { return std::sqrt(a.re * a.re + a.im * a.im); }
+
+Extended CArg(TComplex a) {
+    Extended x = a.re;
+    const Extended y = a.im;
+    if (x == 0) x = 1e-15L;
+    Extended phi = std::atan(y / x);
+    if (x > 0 && y < 0) phi = phi + 2 * kPi;
+    if (x < 0) phi = phi + kPi;
+    return phi;
+}
+
+TComplex CSqrt(TComplex a) {
+    const Extended theta = CArg(a) * 0.5L;
+    const Extended r = std::sqrt(CAbs(a));
+    const Extended scale = 1e15L;
+    // nearbyint rounds ties to even in the default rounding mode, and leaves products beyond the
+    // 64-bit integer range (already whole numbers) unchanged.
+    const Extended re = std::nearbyint(std::cos(theta) * r * scale) / scale;
+    const Extended im = std::nearbyint(std::sin(theta) * r * scale) / scale;
+    return {re, im};
+}
+
+std::string ComplexToStr(TComplex z, int digits) {
+    if (z.re == 0 && z.im == 0) return "0";
+    std::string s;
+    if (z.re != 0) s = FormatFixed(z.re, 5, digits);
+    if (z.im != 0) {
+        if (!s.empty() && z.im > 0) s += "+";
+        if (z.im < 0) s += "-";
+        const Extended m = std::fabs(z.im);
+        if (m == 1)
+            s += "j";
+        else
+            s += FormatFixed(m, 5, digits) + "j";
+    }
+    return s;
+}

@@ -1,0 +1,64 @@
+#include "model/Uklad.h"
+
+void TUklad::ClearResults() {
+    Prady.clear();
+    Napiecia.clear();
+    Impedancje.clear();
+}
+
+void TUklad::Clear() {
+    Punkty.clear();
+    Elementy.clear();
+    Galezie.clear();
+    Oczka.clear();
+    ClearResults();
+}
+
+std::unique_ptr<TElement> NewElement(TElementKind kind) {
+    switch (kind) {
+        case TElementKind::Rezystor: return std::make_unique<TRezystor>();
+        case TElementKind::Zrodlo: return std::make_unique<TZrodlo>();
+        case TElementKind::ZrodloPr: return std::make_unique<TZrodloPr>();
+        case TElementKind::Kondensator: return std::make_unique<TKondensator>();
+        case TElementKind::Cewka: return std::make_unique<TCewka>();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TElement> CloneElement(const TElement& e) {
+    switch (e.Kind()) {
+        case TElementKind::Rezystor:
+            return std::make_unique<TRezystor>(static_cast<const TRezystor&>(e));
+        case TElementKind::Zrodlo:
+            return std::make_unique<TZrodlo>(static_cast<const TZrodlo&>(e));
+        case TElementKind::ZrodloPr:
+            return std::make_unique<TZrodloPr>(static_cast<const TZrodloPr&>(e));
+        case TElementKind::Kondensator:
+            return std::make_unique<TKondensator>(static_cast<const TKondensator&>(e));
+        case TElementKind::Cewka:
+            return std::make_unique<TCewka>(static_cast<const TCewka&>(e));
+    }
+    return nullptr;
+}
+
+TComplex ElementValue(const TElement& e) {
+    switch (e.Kind()) {
+        case TElementKind::Rezystor: return {static_cast<const TRezystor&>(e).Wartosc, 0};
+        case TElementKind::Zrodlo: return static_cast<const TZrodlo&>(e).Wartosc;
+        case TElementKind::ZrodloPr: return static_cast<const TZrodloPr&>(e).Wartosc;
+        case TElementKind::Kondensator: return {static_cast<const TKondensator&>(e).Wartosc, 0};
+        case TElementKind::Cewka: return {static_cast<const TCewka&>(e).Wartosc, 0};
+    }
+    return {};
+}
+
+const char* ElementLetter(TElementKind kind) {
+    switch (kind) {
+        case TElementKind::Rezystor: return "R";
+        case TElementKind::Zrodlo: return "E";
+        case TElementKind::ZrodloPr: return "J";
+        case TElementKind::Kondensator: return "C";
+        case TElementKind::Cewka: return "L";
+    }
+    return "?";
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The circuit: grid points, elements, branches, loops, results and the angular frequency.
+// Plain data; the editor, the file and the analyses work on it directly.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/Complex.h"
+
+struct TPkt {
+    int32_t X = 0;  // board units, a multiple of 48
+    int32_t Y = 0;
+    uint8_t Wezel = 0;  // 1: node, 0: bend point of one branch
+    friend bool operator==(const TPkt&, const TPkt&) = default;
+};
+using TPktArray = std::vector<TPkt>;
+
+using TWsk = std::vector<int32_t>;
+using TWskArray = std::vector<TWsk>;
+using TPrady = std::vector<TComplex>;
+
+struct TGalaz {
+    TWsk Punkty;    // point indices, first point to last point
+    TWsk Elementy;  // element indices, in insertion order
+    friend bool operator==(const TGalaz&, const TGalaz&) = default;
+};
+
+// The element kinds; the value is the type code of the circuit file.
+enum class TElementKind : uint8_t {
+    Rezystor = 0,
+    Zrodlo = 1,
+    ZrodloPr = 2,
+    Kondensator = 3,
+    Cewka = 4,
+};
+
+// Element classes are told apart by their class; Kind() makes that a plain field read.
+class TElement {
+public:
+    virtual ~TElement() = default;
+    TElementKind Kind() const { return kind_; }
+
+    int32_t X = 0;  // board units: the point of the segment where the element was placed
+    int32_t Y = 0;
+    double Kat = 0;        // segment direction in degrees, 0 <= Kat < 360
+    int8_t Kierunek = 1;   // +1 along the branch direction, -1 against it
+    std::string Nazwa;     // Windows-1250 bytes
+
+protected:
+    explicit TElement(TElementKind kind) : kind_(kind) {}
+    TElement(const TElement&) = default;
+
+private:
+    TElementKind kind_;
+};
+
+class TRezystor : public TElement {
+public:
+    TRezystor() : TElement(TElementKind::Rezystor) {}
+    Extended Wartosc = 0;  // ohms
+};
+class TZrodlo : public TElement {
+public:
+    TZrodlo() : TElement(TElementKind::Zrodlo) {}
+    TComplex Wartosc;  // volts
+};
+class TZrodloPr : public TElement {
+public:
+    TZrodloPr() : TElement(TElementKind::ZrodloPr) {}
+    TComplex Wartosc;   // amperes
+    TComplex Napiecie;  // computed voltage across the source; never stored in the file
+};
+class TKondensator : public TElement {
+public:
+    TKondensator() : TElement(TElementKind::Kondensator) {}
+    Extended Wartosc = 0;  // farads
+};
+class TCewka : public TElement {
+public:
+    TCewka() : TElement(TElementKind::Cewka) {}
+    Extended Wartosc = 0;  // henries
+};
+
+// Checked downcast by kind: nullptr when the element is of another class.
+template <class T>
+T* ElementAs(TElement* e);
+template <>
+inline TRezystor* ElementAs<TRezystor>(TElement* e) {
+    return e && e->Kind() == TElementKind::Rezystor ? static_cast<TRezystor*>(e) : nullptr;
+}
+template <>
+inline TZrodlo* ElementAs<TZrodlo>(TElement* e) {
+    return e && e->Kind() == TElementKind::Zrodlo ? static_cast<TZrodlo*>(e) : nullptr;
+}
+template <>
+inline TZrodloPr* ElementAs<TZrodloPr>(TElement* e) {
+    return e && e->Kind() == TElementKind::ZrodloPr ? static_cast<TZrodloPr*>(e) : nullptr;
+}
+template <>
+inline TKondensator* ElementAs<TKondensator>(TElement* e) {
+    return e && e->Kind() == TElementKind::Kondensator ? static_cast<TKondensator*>(e) : nullptr;
+}
+template <>
+inline TCewka* ElementAs<TCewka>(TElement* e) {
+    return e && e->Kind() == TElementKind::Cewka ? static_cast<TCewka*>(e) : nullptr;
+}
+
+// A new element object of the given kind, with default fields.
+std::unique_ptr<TElement> NewElement(TElementKind kind);
+// A deep copy of an element (all fields of its class).
+std::unique_ptr<TElement> CloneElement(const TElement& e);
+// The element's value as a complex number (im = 0 for resistors, capacitors, inductors).
+TComplex ElementValue(const TElement& e);
+// Letter of the element's class: "R", "E", "J", "C", "L".
+const char* ElementLetter(TElementKind kind);
+
+using TElArray = std::vector<std::unique_ptr<TElement>>;
+
+struct TUklad {
+    TPktArray Punkty;
+    TElArray Elementy;  // owns the element objects
+    std::vector<TGalaz> Galezie;
+    TWskArray Oczka;
+    TPrady Prady;
+    TPrady Napiecia;
+    TPrady Impedancje;
+    Extended Pulsacja = 0;  // rad/s; 0 stands for DC
+
+    // Empties the three result arrays; nothing else changes.
+    void ClearResults();
+    // Empties every array (freeing the elements); Pulsacja is kept.
+    void Clear();
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Error classes of the program. Each carries the exact text the user sees in the error box;
+// the window's general error handler shows what() and goes on with the next event.
+#include <stdexcept>
+#include <string>
+
+// Base of every error a user command can end with.
+class EAmpernikError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Floating-point errors (invalid operation, division by zero, overflow).
+class EMathError : public EAmpernikError {
+public:
+    using EAmpernikError::EAmpernikError;
+};
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+class EOverflow : public EMathError {
+public:
+    EOverflow() : EMathError("Floating point overflow") {}
+};
+
+// A text that is not a number: "'%s' is not a valid floating point value".
+class EConvertError : public EAmpernikError {
+public:
+    explicit EConvertError(const std::string& text)
+        : EAmpernikError("'" + text + "' is not a valid floating point value") {}
+};
+
+// File input/output errors with the runtime's texts ("Read beyond end of file", ...).
+class EInOutError : public EAmpernikError {
+public:
+    using EAmpernikError::EAmpernikError;
+    static EInOutError ReadBeyondEnd() { return EInOutError("Read beyond end of file"); }
+};
+
+// A circuit file whose contents cannot form a valid circuit; the message (Polish) says why.
+class EFileFormatError : public EAmpernikError {
+public:
+    using EAmpernikError::EAmpernikError;
+};
+
+// A circuit the analyses refuse before any arithmetic (for example a loop naming a branch that
+// no longer exists); the message is Polish and names the loop.
+class ECircuitError : public EAmpernikError {
+public:
+    using EAmpernikError::EAmpernikError;
+};
+
+// Floating-point flag handling. A command clears the flags when it starts and checks them where
+// an error abandons the operation; CheckFpuErrors throws the matching error and clears the flags.
+void ClearFpuErrors();
+void CheckFpuErrors();
