@@ -1,0 +1,109 @@
+#pragma once
+// The editor-wide state: one object, owned by the main window (tests make a fresh one per case).
+// Everything the editor commands, the drawing, the report and the windows share lives here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Uklad.h"
+#include "page/Kalibrator.h"
+#include "page/LumoPage.h"
+#include "platform/Bitmap.h"
+
+class TCanvas;
+
+// One row of a list view (branch list, loop list, element list): core data that the Qt views
+// show. Texts are Windows-1250 bytes, as everything the program stores or draws.
+struct TListItem {
+    std::string Caption;
+    std::vector<std::string> SubItems;
+    bool Selected = false;
+};
+
+class TListData {
+public:
+    std::vector<TListItem> Items;
+    int32_t ItemFocused = -1;  // the focused row, -1 for none
+
+    int32_t Count() const { return static_cast<int32_t>(Items.size()); }
+    TListItem& Add(std::string caption) {
+        Items.push_back(TListItem{std::move(caption), {}, false});
+        return Items.back();
+    }
+    void Delete(int32_t index) {
+        Items.erase(Items.begin() + index);
+        if (ItemFocused == index) ItemFocused = -1;
+        else if (ItemFocused > index) --ItemFocused;
+    }
+    void Clear() {
+        Items.clear();
+        ItemFocused = -1;
+    }
+    void ClearSelection() {
+        for (auto& it : Items) it.Selected = false;
+    }
+    std::vector<int32_t> SelectedIndices() const {
+        std::vector<int32_t> r;
+        for (int32_t i = 0; i < Count(); ++i)
+            if (Items[i].Selected) r.push_back(i);
+        return r;
+    }
+    // The first selected row, or -1.
+    int32_t FirstSelected() const {
+        for (int32_t i = 0; i < Count(); ++i)
+            if (Items[i].Selected) return i;
+        return -1;
+    }
+    int32_t SelectedCount() const {
+        int32_t n = 0;
+        for (const auto& it : Items) n += it.Selected ? 1 : 0;
+        return n;
+    }
+};
+
+// The three editing modes of the "Edycja obwodów" group; at most one is active.
+enum class TEditMode { None, Nodes, Branches, Elements };
+
+// What the core asks of the window. Tests give fakes; the main window gives the real thing.
+class IEditorHost {
+public:
+    virtual ~IEditorHost() = default;
+    // The editor's warnings through the message dialog LumoD.
+    virtual void Warning(const std::string& text) = 0;
+    // The board image was rendered anew: the widget showing it should repaint.
+    virtual void BoardRendered() {}
+};
+
+// Colours are 0x00BBGGRR: red in the lowest byte.
+inline constexpr uint32_t kGreen = 0x008000;
+inline constexpr uint32_t kBlue = 0xFF0000;
+inline constexpr uint32_t kRed = 0x0000FF;
+
+struct TEditor {
+    TUklad Uklad;
+    TLumoPage Page;    // the board's page set: 0 grid, 1-2 circuit, 3.. report
+    TKalibrator KalB;  // the stand-alone calibrator of the waveform plots
+
+    bool DrawSuspended = true;
+    bool PrintMode = false;
+    bool BranchOpen = false;
+    TBitmap BoardPicture;  // "ampernik.dat"; may be empty
+
+    uint32_t DiagramColor = kGreen;
+    uint32_t CurrentColor = kGreen;
+    uint32_t VoltageColor = kBlue;
+    uint32_t ImpedanceColor = kRed;
+
+    TListData Lista;    // branches: caption = branch number
+    TListData ListaO;   // loops: caption = loop number, sub-item = branch numbers "1,2,5"
+    TListData ListaEl;  // elements: caption = number, sub-items "R[name]", "R = 10.000"
+
+    TEditMode Mode = TEditMode::Nodes;
+    bool AcMode = false;               // the DC/AC switch: PAC down
+    std::string PSValueText = "200";   // the angular frequency field, as typed
+
+    TCanvas* BoardCanvas = nullptr;  // the 630 x 420 board image's canvas
+    int32_t BoardWidth = 630;
+    int32_t BoardHeight = 420;
+    IEditorHost* Host = nullptr;
+};
