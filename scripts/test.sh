@@ -31,10 +31,11 @@ for f in build/fuzz/fuzz_*; do
 done
 
 echo "== sanitizer build"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMPERNIK_SANITIZE=ON \
-      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF
-cmake --build build/asan -j "$JOBS"
+# Exported before the build: test discovery runs the test programs right after linking.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMPERNIK_SANITIZE=ON \
+      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF
+cmake --build build/asan -j "$JOBS"
 cd build/asan && ctest --output-on-failure -j "$JOBS"
