@@ -1,0 +1,36 @@
+#pragma once
+// The board picture: pages 1 and 2 of the editor's page set recorded from the circuit, then
+// pages 0 to 2 rendered on the board image. Every edit ends here; nothing is drawn
+// incrementally.
+#include <cstdint>
+#include <utility>
+
+#include "model/Uklad.h"
+
+struct TEditor;
+class TLumoPage;
+
+// Records pages 1 and 2 from ed.Uklad, the branch and element selections and ed.PrintMode, then
+// renders pages 0, 1 and 2 onto ed.BoardCanvas (white first). Does nothing while
+// ed.DrawSuspended is set.
+void DrawCircuit(TEditor& ed);
+
+// (px, py) turned about (cx, cy) by theta radians, counter-clockwise as seen on the screen
+// (y grows downwards). Returns (rx, ry).
+std::pair<Extended, Extended> RotatePoint(Extended cx, Extended cy, Extended px, Extended py,
+                                          Extended theta);
+
+// Records the symbol of one element class at (x, y) mm, on the segment direction katDeg
+// (degrees, the element's Kat) and, for sources, the direction kierunek (+1 / -1), on the
+// current page of `page`, with the page's current pen. Brush and pen colour may change; the
+// pen colour is what it was on entry when it returns.
+void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extended y, double katDeg,
+                         int8_t kierunek);
+
+// Records the label of an element whose symbol sits at (x, y) mm: the class letter with the name
+// as a subscript, top-left corner 4 mm right of and below (x, y), never rotated.
+void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y);
+
+// Page coordinates (mm) of a grid point and of an element given in board units.
+inline Extended GridToMm(int32_t v) { return 16 * static_cast<Extended>(v / 48); }
+inline Extended BoardToMm(int32_t v) { return static_cast<Extended>(v) / 48 * 16; }
