@@ -102,6 +102,11 @@ struct TEditor {
     bool AcMode = false;               // the DC/AC switch: PAC down
     std::string PSValueText = "200";   // the angular frequency field, as typed
 
+    // The results preview's page list PageL ("#1", "#2", ...; one entry selected, the view
+    // shown) and its impedance box ImpOn: the report refills the one and reads the other.
+    TListData PageL;
+    bool ImpOn = true;
+
     TCanvas* BoardCanvas = nullptr;  // the 630 x 420 board image's canvas
     int32_t BoardWidth = 630;
     int32_t BoardHeight = 420;
