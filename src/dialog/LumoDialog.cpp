@@ -1,0 +1,86 @@
+#include "dialog/LumoDialog.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <QToolTip>
+#include <memory>
+
+#include "dialog/DialogFormU.h"
+
+TLumoDialog::TLumoDialog(QObject* owner) : QObject(owner) {
+    font_.setPointSize(10);
+    font_.setBold(true);
+    Color = QToolTip::palette().color(QPalette::ToolTipBase);
+    Beep = [] { QApplication::beep(); };
+}
+
+TDialogForm* TLumoDialog::Prepare(QWidget* parent) {
+    auto* f = new TDialogForm(parent);
+    f->SetShapeColor(Color);
+    f->DialogAnswer = kAnswerClosed;
+
+    int index = Messages == msQuestion ? 0 : Messages == msWarning ? 2 : 4;
+    if (!HiRes) index += 1;
+    f->IconIndex = index;
+    QPixmap pm(64, 64);
+    pm.fill(QColor(192, 192, 192));
+    {
+        QPainter p(&pm);
+        p.drawPixmap(0, 0, IconPicture(index, f->palette().color(QPalette::Window)));
+    }
+    f->Ikona->setPixmap(pm);
+
+    f->setWindowTitle(index <= 1   ? QStringLiteral("Zapytanie")
+                      : index <= 3 ? QStringLiteral("Ostrzeżenie")
+                                   : QStringLiteral("Informacja"));
+
+    f->Tekst->setFont(font_);
+    f->Tekst->setText(Text);
+    f->Tekst->adjustSize();
+    // Integer division toward zero, as the layout was designed; a wide text may start left of
+    // the field.
+    const QRect b1 = f->Bevel1->geometry();
+    f->Tekst->move((b1.width() - f->Tekst->width()) / 2 + b1.left(),
+                   (b1.height() - f->Tekst->height()) / 2 + b1.top());
+    f->Tekst->raise();
+
+    QToolButton* order[4] = {f->B_OK, f->B_Tak, f->B_Nie, f->B_Anuluj};
+    const TButton member[4] = {btOK, btYes, btNo, btCancel};
+    for (auto* b : order) b->hide();
+    int n = 0;
+    for (TButton m : member) n += (Buttons & m) ? 1 : 0;
+    const QRect b3 = f->Bevel3->geometry();
+    int x = (b3.width() - (81 * n + 8 * (n - 1))) / 2 + b3.left();
+    for (int i = 0; i < 4; ++i) {
+        if (!(Buttons & member[i])) continue;
+        order[i]->move(x, order[i]->y());
+        order[i]->show();
+        x += 89;
+    }
+    for (auto* b : order)
+        if (b->isVisibleTo(f)) {
+            b->setFocus();
+            break;
+        }
+    return f;
+}
+
+bool TLumoDialog::Execute() {
+    QWidget* parent = QApplication::activeWindow();
+    std::unique_ptr<TDialogForm> f(Prepare(parent));
+    if (Signal && Beep) Beep();
+    if (RunModal) {
+        RunModal(*f);
+    } else {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect avail = s->availableGeometry();
+            f->move(avail.center() - QPoint(f->width() / 2, f->height() / 2));
+        }
+        f->exec();
+    }
+    Answer = f->DialogAnswer;
+    return Answer == kAnswerOK || Answer == kAnswerYes;
+}
