@@ -68,10 +68,22 @@ enum class TEditMode { None, Nodes, Branches, Elements };
 class IEditorHost {
 public:
     virtual ~IEditorHost() = default;
-    // The editor's warnings through the message dialog LumoD.
+    // The editor's warnings through the message dialog LumoD (UTF-8 text).
     virtual void Warning(const std::string& text) = 0;
     // The board image was rendered anew: the widget showing it should repaint.
     virtual void BoardRendered() {}
+};
+
+// The element pages `Pager` as the editor sees them: which page is in front, the fields and the
+// "Zgodny" boxes. The pager widget keeps this in step both ways; element mode reads it and
+// ShowElementPage writes it. Page order: 0 E, 1 R, 2 J, 3 C, 4 L.
+struct TElementPages {
+    int32_t ActivePage = 0;
+    std::string Name[5] = {"1", "1", "1", "1", "1"};       // Windows-1250 bytes
+    std::string Value[5] = {"9", "10", "2", "10", "10"};  // as typed (UTF-8)
+    bool ZRKier = true;  // voltage source "Zgodny"
+    bool ZPKier = true;  // current source "Zgodny"
+    bool Visible = false;  // shown by the element-mode button, hidden by the other two
 };
 
 // Colours are 0x00BBGGRR: red in the lowest byte.
@@ -101,6 +113,7 @@ struct TEditor {
     TEditMode Mode = TEditMode::Nodes;
     bool AcMode = false;               // the DC/AC switch: PAC down
     std::string PSValueText = "200";   // the angular frequency field, as typed
+    TElementPages Pages;               // the element pages (element values of element mode)
 
     // The results preview's page list PageL ("#1", "#2", ...; one entry selected, the view
     // shown) and its impedance box ImpOn: the report refills the one and reads the other.

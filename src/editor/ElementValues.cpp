@@ -1,0 +1,171 @@
+#include "editor/ElementValues.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "editor/EditorState.h"
+#include "model/ElementTexts.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// A decimal number with the locale's separator and no exponent: the value fields know no
+// exponents, so an "E" (which never reaches here lower-case) is refused as well.
+Extended Number(const std::string& t) {
+    if (t.find_first_of("eE") != std::string::npos) throw EConvertError(t);
+    return StrToFloat(t);
+}
+
+std::string SignAsOne(const std::string& t) {
+    if (t == "+") return "+1";
+    if (t == "-") return "-1";
+    return t;
+}
+
+TComplex ParseParts(const std::string& s) {
+    TComplex r{0, 0};
+    const size_t pe = s.find('e');
+    const size_t pj = s.find('j');
+    if (pe != std::string::npos) {
+        const std::string magText = s.substr(0, pe);
+        const Extended m = magText.empty() ? 1 : Number(magText);
+        std::string angText;
+        if (pj != std::string::npos && pj > pe) angText = s.substr(pe + 1, pj - pe - 1);
+        angText = SignAsOne(angText);
+        const Extended deg = angText.empty() ? 1 : Number(angText);
+        // Whole turns go first, so that a huge angle cannot overflow on its way to radians.
+        const Extended a = std::fmod(DmsToDegrees(deg), 360.0L) * kPi / 180;
+        r.re = m * std::cos(a);
+        r.im = m * std::sin(a);
+        return r;
+    }
+    // A sign in the first character belongs to the real part.
+    size_t ps = s.size() > 1 ? s.find('+', 1) : std::string::npos;
+    if (ps == std::string::npos && s.size() > 1) ps = s.find('-', 1);
+    if (ps == std::string::npos) {
+        if (pj != std::string::npos)
+            r.im = Number(s.substr(0, s.size() - 1));
+        else
+            r.re = Number(s);
+        return r;
+    }
+    r.re = Number(s.substr(0, ps));
+    std::string imText;
+    if (pj != std::string::npos && pj > ps) imText = s.substr(ps, pj - ps);
+    imText = SignAsOne(imText);
+    if (!imText.empty()) r.im = Number(imText);
+    return r;
+}
+
+}  // namespace
+
+char FilterValueKey(char key, bool acMode) {
+    if (key == ',' || key == '.') key = DecimalSeparator();
+    if (!acMode && (key == '+' || key == 'e' || key == 'j')) return 0;
+    if (key == kBackspace || key == '+' || key == '-' || (key >= '0' && key <= '9') ||
+        key == 'e' || key == 'j' || key == DecimalSeparator())
+        return key;
+    return 0;
+}
+
+Extended DmsToDegrees(Extended x) {
+    const Extended d = std::trunc(x);
+    // Minutes are the two digits after the point as typed: 30.20 is held as 30.1999..., whose
+    // minutes would truncate to 19 and turn the missing minute into 100 seconds.
+    const Extended f = (x - d) * 100;
+    Extended m = std::trunc(f);
+    const Extended near = std::nearbyint(f);
+    const Extended tol = 1e-9L + std::fabs(x) * 400 * LDBL_EPSILON;
+    if (std::fabs(f - near) < tol) m = near;
+    return d + m / 60 + (x - d - m / 100) * 10000 / 3600;
+}
+
+TComplex ParseValue(const std::string& s) {
+    try {
+        return ParseParts(s);
+    } catch (const EConvertError&) {
+        throw EConvertError(s);
+    }
+}
+
+void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double angle, int32_t b,
+                   int32_t /*s: used by the placement test only*/) {
+    TUklad& u = ed.Uklad;
+    if (b < 0 || b >= static_cast<int32_t>(u.Galezie.size())) return;
+    int32_t p = ed.Pages.ActivePage;
+    if (p < 0 || p > 4) p = 0;
+    const TComplex v = ParseValue(ed.Pages.Value[p]);
+
+    static constexpr TElementKind kPageKind[5] = {TElementKind::Zrodlo, TElementKind::Rezystor,
+                                                  TElementKind::ZrodloPr,
+                                                  TElementKind::Kondensator, TElementKind::Cewka};
+    std::unique_ptr<TElement> el = NewElement(kPageKind[p]);
+    switch (el->Kind()) {
+        case TElementKind::Zrodlo: static_cast<TZrodlo&>(*el).Wartosc = v; break;
+        case TElementKind::ZrodloPr: static_cast<TZrodloPr&>(*el).Wartosc = v; break;
+        case TElementKind::Rezystor: static_cast<TRezystor&>(*el).Wartosc = v.re; break;
+        case TElementKind::Kondensator: static_cast<TKondensator&>(*el).Wartosc = v.re; break;
+        case TElementKind::Cewka: static_cast<TCewka&>(*el).Wartosc = v.re; break;
+    }
+    el->X = x;
+    el->Y = y;
+    el->Kat = angle;
+    // The file stores a name's length in one byte.
+    el->Nazwa = ed.Pages.Name[p].substr(0, 255);
+    const bool source = p == 0 || p == 2;
+    el->Kierunek = source && direction < 0 ? -1 : 1;
+
+    const int32_t e = static_cast<int32_t>(u.Elementy.size());
+    TListItem& item = ed.ListaEl.Add(std::to_string(e + 1));
+    item.SubItems = {ElementDescription(*el), ElementValueText(*el)};
+    u.Galezie[b].Elementy.push_back(e);
+    u.Elementy.push_back(std::move(el));
+}
+
+void ShowElementPage(TEditor& ed, int32_t e) {
+    const TUklad& u = ed.Uklad;
+    if (e < 0 || e >= static_cast<int32_t>(u.Elementy.size())) return;
+    const TElement& el = *u.Elementy[e];
+    switch (el.Kind()) {
+        case TElementKind::Zrodlo: {
+            const TComplex v = static_cast<const TZrodlo&>(el).Wartosc;
+            ed.Pages.ActivePage = 0;
+            ed.Pages.Name[0] = el.Nazwa;
+            ed.Pages.Value[0] = FormatValue(v.re) + "+" + FormatValue(v.im) + "i";
+            break;
+        }
+        case TElementKind::Rezystor: ed.Pages.ActivePage = 1; break;
+        case TElementKind::ZrodloPr: ed.Pages.ActivePage = 2; break;
+        case TElementKind::Kondensator: ed.Pages.ActivePage = 3; break;
+        case TElementKind::Cewka: ed.Pages.ActivePage = 4; break;
+    }
+}
+
+std::string FormatValue(Extended v) {
+    std::string text = "0";
+    const std::string sign = v < 0 ? "-" : "";
+    const Extended a = std::fabs(v);
+    Extended k = 1;
+    if (a < 1 && a != 0) {
+        static constexpr const char* kSmall[5] = {"m", "m", "h", "p", "f"};
+        for (int i = 0; i < 5; ++i) {
+            k = k * 0.001L;
+            if (k <= a && a < 1000 * k) {
+                // Micro and nano: the letter in the symbol face gives the Greek letter.
+                if (i == 1 || i == 2)
+                    return FormatFloat(sign + "%5.3f/$S/" + kSmall[i] + "/$-/", a / k);
+                return FormatFloat(sign + "%5.3f" + kSmall[i], a / k);
+            }
+        }
+        return text;
+    }
+    static constexpr const char* kLarge[6] = {"K", "M", "G", "T", "P", "E"};
+    for (int i = 0; i < 6; ++i) {
+        k = k * 1000;
+        if (k <= a && (a < 1000 * k || i == 5)) return FormatFloat(sign + "%5.3f" + kLarge[i], a / k);
+    }
+    return FormatFloat(sign + "%5.3f", a);
+}
+
+Extended Sign(Extended v) { return v < 0 ? -1 : 1; }

@@ -1,0 +1,38 @@
+#pragma once
+// Element values: reading value texts, creating an element from the element pages, showing an
+// existing element's page, and the number formatter with unit prefixes.
+#include <cstdint>
+#include <string>
+
+#include "analysis/Complex.h"
+
+struct TEditor;
+
+// The key filter of the five value fields: the character to insert for a typed key, or 0 to
+// discard it. "," and "." become the locale's separator; in DC "+", "e" and "j" are refused.
+char FilterValueKey(char key, bool acMode);
+inline constexpr char kBackspace = '\b';
+
+// Degrees written as D.MMSS to decimal degrees (30.1530 -> 30.2583...).
+Extended DmsToDegrees(Extended x);
+
+// A value text in rectangular ("3+4j", "-4j", "3+j") or polar ("2e90j": magnitude, "e", angle in
+// D.MMSS degrees, "j") form. Throws EConvertError naming the whole text when it is no number.
+TComplex ParseValue(const std::string& s);
+
+// Creates an element of the active page's class from its fields at (x, y) on branch b, segment
+// s (the placement test has passed), with the given direction (+1/-1, sources only) and angle.
+// An unreadable value text throws EConvertError and changes nothing.
+void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double angle, int32_t b,
+                   int32_t s);
+
+// Brings the page of element e to the front; for a voltage source also shows its name and its
+// value as "re+imi".
+void ShowElementPage(TEditor& ed, int32_t e);
+
+// A number with three decimals and a unit prefix, with markup escapes for micro and nano:
+// 4700 -> "4.700K", 0.0047 -> "4.700m", -4.7e-6 -> "-4.700/$S/m/$-/".
+std::string FormatValue(Extended v);
+
+// -1 for negative numbers, +1 otherwise.
+Extended Sign(Extended v);
