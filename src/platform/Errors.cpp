@@ -1,5 +1,6 @@
 #include "platform/Errors.h"
 
+#include <cerrno>
 #include <cfenv>
 
 void ClearFpuErrors() { std::feclearexcept(FE_ALL_EXCEPT); }
@@ -13,4 +14,25 @@ void CheckFpuErrors() {
     if (raised & FE_INVALID) throw EInvalidOp();
     if (raised & FE_DIVBYZERO) throw EZeroDivide();
     throw EOverflow();
+}
+
+EInOutError EInOutError::FromErrno(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: return EInOutError("File not found");
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EBUSY:
+        case ETXTBSY: return EInOutError("File access denied");
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return EInOutError("Disk full");
+        case EMFILE:
+        case ENFILE: return EInOutError("Too many open files");
+        case ENAMETOOLONG:
+        case EINVAL: return EInOutError("Invalid filename");
+        default: return EInOutError("I/O error " + std::to_string(err));
+    }
 }

@@ -40,6 +40,9 @@ class EInOutError : public EAmpernikError {
 public:
     using EAmpernikError::EAmpernikError;
     static EInOutError ReadBeyondEnd() { return EInOutError("Read beyond end of file"); }
+    // The runtime's text for a system error number ("File not found", "File access denied",
+    // "Disk full", ..., otherwise "I/O error <n>").
+    static EInOutError FromErrno(int err);
 };
 
 // A circuit file whose contents cannot form a valid circuit; the message (Polish) says why.

@@ -1,20 +1,97 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
+#include <system_error>
 
 #include "platform/Errors.h"
 
 namespace {
 char gDecimalSeparator = '.';
 
-std::string WithSeparator(std::string s) {
-    if (gDecimalSeparator != '.')
-        for (char& c : s)
-            if (c == '.') c = gDecimalSeparator;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal digits of |v|: digits[0] is the leading non-zero digit, of weight 10^exp10.
+struct Decimal {
+    std::string digits;
+    int exp10 = 0;
+};
+
+// |v| (finite, non-zero) to 18 significant digits: all that an Extended holds, so that binary
+// noise below them (2.675 stored as 2.67499999...) does not decide a later decimal rounding.
+Decimal Digits18(Extended v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v),
+                                 std::chars_format::scientific, 17);
+    const std::string s(buf, r.ptr);  // d.ddddddddddddddddde[+-]x
+    Decimal d;
+    const size_t e = s.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (IsDigit(s[i])) d.digits += s[i];
+    d.exp10 = std::stoi(s.substr(e + 1));
+    return d;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the decimal digits (as the
+// classic formatting routines do). keep <= 0 may round up to one unit or down to nothing.
+void RoundDigits(Decimal& d, int keep) {
+    if (keep >= static_cast<int>(d.digits.size())) return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (!up) return;
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+    if (i >= 0) {
+        ++d.digits[i];
+    } else {
+        d.digits.insert(d.digits.begin(), '1');
+        ++d.exp10;
+    }
+}
+
+char DigitAt(const Decimal& d, int weight) {
+    const int idx = d.exp10 - weight;
+    return idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx] : '0';
+}
+
+std::string NonFinite(Extended v) {
+    if (std::isnan(v)) return "NAN";
+    return v > 0 ? "INF" : "-INF";
+}
+
+std::string PadLeft(std::string s, int width) {
+    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
     return s;
+}
+
+// Decimal weight of the leading non-zero digit of a text in the C form that passed the grammar;
+// tells an overflow from an underflow when the conversion reports a range error.
+long long Magnitude(const std::string& s) {
+    const size_t ePos = std::min(s.find('e'), s.size());
+    const std::string mant = s.substr(0, ePos);
+    const size_t dot = std::min(mant.find('.'), mant.size());
+    const size_t first = mant.find_first_of("123456789");
+    if (first == std::string::npos) return std::numeric_limits<long long>::min();
+    long long lead = first < dot ? static_cast<long long>(dot - first - 1)
+                                 : -static_cast<long long>(first - dot);
+    long long exp = 0;
+    if (ePos < s.size()) {
+        size_t j = ePos + 1;
+        bool neg = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) neg = s[j++] == '-';
+        for (; j < s.size(); ++j) exp = std::min(exp * 10 + (s[j] - '0'), 1000000000LL);
+        if (neg) exp = -exp;
+    }
+    return lead + exp;
 }
 }  // namespace
 
@@ -23,16 +100,21 @@ char DecimalSeparator() { return gDecimalSeparator; }
 
 bool TryStrToFloat(const std::string& text, Extended& value) {
     size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    // Rebuilt in the C form ('.' separator, no '+'), so the conversion never depends on the
+    // process locale.
     std::string s;
     size_t i = b;
-    if (i < e && (text[i] == '+' || text[i] == '-')) s += text[i++];
+    if (i < e && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') s += '-';
+        ++i;
+    }
     size_t digits = 0;
     bool sep = false;
     for (; i < e; ++i) {
         const char c = text[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
+        if (IsDigit(c)) {
             s += c;
             ++digits;
         } else if (c == gDecimalSeparator && !sep) {
@@ -48,14 +130,24 @@ bool TryStrToFloat(const std::string& text, Extended& value) {
         ++i;
         if (i < e && (text[i] == '+' || text[i] == '-')) s += text[i++];
         size_t expDigits = 0;
-        for (; i < e && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++expDigits)
-            s += text[i];
+        for (; i < e && IsDigit(text[i]); ++i, ++expDigits) s += text[i];
         if (expDigits == 0) return false;
     }
     if (i != e) return false;
-    char* end = nullptr;
-    const Extended v = std::strtold(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || std::isinf(v)) return false;
+
+    // The conversion may raise inexact/overflow/underflow flags; they belong to no command.
+    std::fexcept_t saved;
+    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    Extended v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    if (r.ptr != s.data() + s.size()) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        if (Magnitude(s) > 0) return false;  // beyond the Extended range
+        v = s[0] == '-' ? -0.0L : 0.0L;      // too small to hold: zero, as the FPU would
+    } else if (r.ec != std::errc() || std::isinf(v)) {
+        return false;
+    }
     value = v;
     return true;
 }
@@ -67,48 +159,45 @@ Extended StrToFloat(const std::string& text) {
 }
 
 std::string FloatToStr(Extended value) {
+    if (!std::isfinite(value)) return NonFinite(value);
     if (value == 0) return "0";
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buf[64];
-    // Round to 15 significant digits first, then choose fixed or scientific notation.
-    std::snprintf(buf, sizeof buf, "%.14Le", value);
-    std::string m(buf);
-    const size_t ePos = m.find('e');
-    const int exp10 = std::atoi(m.c_str() + ePos + 1);
-    std::string mant = m.substr(0, ePos);
-    std::string sign;
-    if (mant[0] == '-') {
-        sign = "-";
-        mant.erase(0, 1);
+    Decimal d = Digits18(value);
+    RoundDigits(d, 15);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    const std::string sep(1, gDecimalSeparator);
+    // Fixed notation for 1E-4 <= |value| < 1E15, as the classic general format does.
+    if (d.exp10 >= 15 || d.exp10 < -4) {
+        out += d.digits.substr(0, 1);
+        if (d.digits.size() > 1) out += sep + d.digits.substr(1);
+        out += "E" + std::to_string(d.exp10);
+        return out;
     }
-    std::string digitsOnly;
-    for (char c : mant)
-        if (c != '.') digitsOnly += c;
-    while (digitsOnly.size() > 1 && digitsOnly.back() == '0') digitsOnly.pop_back();
-    std::string out;
-    if (exp10 >= 15 || exp10 < -5) {
-        out = digitsOnly.substr(0, 1);
-        if (digitsOnly.size() > 1) out += "." + digitsOnly.substr(1);
-        out += "E";
-        if (exp10 < 0) out += "-";
-        out += std::to_string(std::abs(exp10));
-    } else if (exp10 >= 0) {
-        if (static_cast<int>(digitsOnly.size()) <= exp10 + 1) {
-            out = digitsOnly + std::string(exp10 + 1 - digitsOnly.size(), '0');
-        } else {
-            out = digitsOnly.substr(0, exp10 + 1) + "." + digitsOnly.substr(exp10 + 1);
-        }
-    } else {
-        out = "0." + std::string(-exp10 - 1, '0') + digitsOnly;
+    for (int w = std::max(d.exp10, 0); w >= 0; --w) out += DigitAt(d, w);
+    const int last = d.exp10 - static_cast<int>(d.digits.size()) + 1;  // weight of last digit
+    if (last < 0) {
+        out += sep;
+        for (int w = -1; w >= last; --w) out += DigitAt(d, w);
     }
-    return WithSeparator(sign + out);
+    return out;
 }
 
 std::string FormatFixed(Extended value, int width, int decimals) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%*.*Lf", width, decimals, value);
-    return WithSeparator(buf);
+    if (!std::isfinite(value)) return PadLeft(NonFinite(value), width);
+    decimals = std::clamp(decimals, 0, 64);
+    std::string out = value < 0 ? "-" : "";
+    Decimal d;
+    if (value != 0) {
+        d = Digits18(value);
+        RoundDigits(d, d.exp10 + 1 + decimals);
+        if (d.digits.empty()) d.exp10 = 0;
+    }
+    for (int w = std::max(d.exp10, 0); w >= 0; --w) out += DigitAt(d, w);
+    if (decimals > 0) {
+        out += gDecimalSeparator;
+        for (int w = -1; w >= -decimals; --w) out += DigitAt(d, w);
+    }
+    return PadLeft(out, width);
 }
 
 std::string FormatFloat(const std::string& format, Extended value) {
@@ -125,12 +214,12 @@ std::string FormatFloat(const std::string& format, Extended value) {
         }
         size_t j = i + 1;
         int width = 0, decimals = 6;
-        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+        while (j < format.size() && IsDigit(format[j]) && width < 1000)
             width = width * 10 + (format[j++] - '0');
         if (j < format.size() && format[j] == '.') {
             ++j;
             decimals = 0;
-            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+            while (j < format.size() && IsDigit(format[j]) && decimals < 1000)
                 decimals = decimals * 10 + (format[j++] - '0');
         }
         if (j < format.size() && format[j] == 'f') {

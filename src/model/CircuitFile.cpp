@@ -1,0 +1,319 @@
+#include "model/CircuitFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/Errors.h"
+#include "platform/Extended80.h"
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define AMP_HAVE_FSYNC 1
+#endif
+
+namespace {
+constexpr size_t kPointRecord = 12;
+constexpr size_t kMinElementRecord = 29;  // a resistor with an empty name
+constexpr size_t kMinBranchRecord = 8;    // two counts
+constexpr size_t kMinLoopRecord = 4;      // one count
+// Nothing the program writes comes near this; it keeps a device or a stray huge file from
+// being read into memory whole.
+constexpr size_t kMaxFileSize = size_t{1} << 30;
+
+[[noreturn]] void Bad(const std::string& what) {
+    throw EFileFormatError("Nieprawidłowy plik układu: " + what + ".");
+}
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : p_(data), size_(size) {}
+
+    size_t Left() const { return size_ - pos_; }
+
+    const uint8_t* Take(size_t n) {
+        if (Left() < n) throw EInOutError::ReadBeyondEnd();
+        const uint8_t* at = p_ + pos_;
+        pos_ += n;
+        return at;
+    }
+    uint8_t U8() { return *Take(1); }
+    int32_t I32() {
+        const uint8_t* b = Take(4);
+        const uint32_t u = b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
+                           (uint32_t{b[3]} << 24);
+        return static_cast<int32_t>(u);
+    }
+    double F64() {
+        const uint8_t* b = Take(8);
+        uint64_t u = 0;
+        for (int i = 0; i < 8; ++i) u |= uint64_t{b[i]} << (8 * i);
+        double d;
+        std::memcpy(&d, &u, sizeof d);
+        return d;
+    }
+    // A finite Extended; `what` names the field in the refusal.
+    Extended Ext(const std::string& what) {
+        const uint8_t* b = Take(10);
+        if (!ValidExtended80(b)) Bad(what);
+        const Extended v = DecodeExtended80(b);
+        if (!std::isfinite(v)) Bad(what);
+        return v;
+    }
+    // A count of records of at least `minRecord` bytes each, checked against the bytes left
+    // before anything is allocated for them.
+    size_t Count(const std::string& what, size_t minRecord) {
+        const int32_t n = I32();
+        if (n < 0) Bad("ujemna liczba " + what + " (" + std::to_string(n) + ")");
+        if (static_cast<uint64_t>(n) * minRecord > Left())
+            Bad("liczba " + what + " (" + std::to_string(n) +
+                ") przekracza to, co mieści reszta pliku (bajtów: " + std::to_string(Left()) +
+                ")");
+        return static_cast<size_t>(n);
+    }
+
+private:
+    const uint8_t* p_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+class Writer {
+public:
+    std::vector<uint8_t> Bytes;
+
+    void U8(uint8_t b) { Bytes.push_back(b); }
+    void I32(int32_t v) {
+        const auto u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(u >> (8 * i)));
+    }
+    void F64(double d) {
+        uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        for (int i = 0; i < 8; ++i) U8(static_cast<uint8_t>(u >> (8 * i)));
+    }
+    void Ext(Extended v) {
+        uint8_t b[10];
+        EncodeExtended80(v, b);
+        Bytes.insert(Bytes.end(), b, b + 10);
+    }
+    void Complex(const TComplex& z) {
+        Ext(z.re);
+        Ext(z.im);
+    }
+    void Count(size_t n) { I32(static_cast<int32_t>(n)); }
+    void List(const TWsk& w) {
+        Count(w.size());
+        for (int32_t i : w) I32(i);
+    }
+};
+
+std::string Num(size_t index) { return std::to_string(index + 1); }
+
+// Reads an index list whose entries must lie in [0, limit); `owner` and `kind` name the list
+// in a refusal ("gałąź 3", "punkt"/"element").
+TWsk ReadIndices(Reader& r, const std::string& countWhat, const std::string& owner,
+                 const std::string& kind, size_t limit) {
+    const size_t n = r.Count(countWhat, 4);
+    TWsk w(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t v = r.I32();
+        if (v < 0)
+            Bad(owner + " zawiera ujemny indeks " + kind + " (" + std::to_string(v) + ")");
+        if (static_cast<size_t>(v) >= limit)
+            Bad(owner + " wskazuje " + kind + " o indeksie " + std::to_string(v) + ", a " +
+                kind + "ów jest " + std::to_string(limit));
+        w[i] = v;
+    }
+    return w;
+}
+
+std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
+    const std::string owner = "element " + Num(index);
+    const uint8_t code = r.U8();
+    if (code > static_cast<uint8_t>(TElementKind::Cewka))
+        Bad(owner + " ma nieznany kod typu " + std::to_string(code));
+    std::unique_ptr<TElement> e = NewElement(static_cast<TElementKind>(code));
+    const std::string badValue = owner + " ma nieprawidłową wartość";
+    switch (e->Kind()) {
+        case TElementKind::Rezystor:
+            static_cast<TRezystor&>(*e).Wartosc = r.Ext(badValue);
+            break;
+        case TElementKind::Kondensator:
+            static_cast<TKondensator&>(*e).Wartosc = r.Ext(badValue);
+            break;
+        case TElementKind::Cewka: static_cast<TCewka&>(*e).Wartosc = r.Ext(badValue); break;
+        case TElementKind::Zrodlo: {
+            auto& z = static_cast<TZrodlo&>(*e);
+            z.Wartosc.re = r.Ext(badValue);
+            z.Wartosc.im = r.Ext(badValue);
+            break;
+        }
+        case TElementKind::ZrodloPr: {
+            auto& j = static_cast<TZrodloPr&>(*e);
+            j.Wartosc.re = r.Ext(badValue);
+            j.Wartosc.im = r.Ext(badValue);
+            break;
+        }
+    }
+    e->X = r.I32();
+    e->Y = r.I32();
+    double kat = r.F64();
+    if (!std::isfinite(kat)) Bad(owner + " ma nieprawidłowy kąt");
+    if (kat < 0) kat += 360;
+    e->Kat = kat;
+    // Only the sign counts: the program writes +1 or -1, and older files may hold 0 for +1.
+    const auto kierunek = static_cast<int8_t>(r.U8());
+    e->Kierunek = kierunek < 0 ? -1 : 1;
+    const uint8_t n = r.U8();
+    const uint8_t* name = r.Take(n);
+    e->Nazwa.assign(reinterpret_cast<const char*>(name), n);
+    return e;
+}
+}  // namespace
+
+std::vector<uint8_t> SaveCircuitToBytes(const TUklad& u) {
+    for (size_t i = 0; i < u.Elementy.size(); ++i)
+        if (u.Elementy[i]->Nazwa.size() > 255)
+            Bad("nazwa elementu " + Num(i) + " jest dłuższa niż 255 bajtów");
+    Writer w;
+    w.Ext(u.Pulsacja);
+    w.Count(u.Punkty.size());
+    for (const TPkt& p : u.Punkty) {
+        w.I32(p.X);
+        w.I32(p.Y);
+        w.U8(p.Wezel);
+        w.U8(0);
+        w.U8(0);
+        w.U8(0);
+    }
+    w.Count(u.Elementy.size());
+    for (const auto& ep : u.Elementy) {
+        const TElement& e = *ep;
+        w.U8(static_cast<uint8_t>(e.Kind()));
+        switch (e.Kind()) {
+            case TElementKind::Rezystor: w.Ext(static_cast<const TRezystor&>(e).Wartosc); break;
+            case TElementKind::Kondensator:
+                w.Ext(static_cast<const TKondensator&>(e).Wartosc);
+                break;
+            case TElementKind::Cewka: w.Ext(static_cast<const TCewka&>(e).Wartosc); break;
+            case TElementKind::Zrodlo: w.Complex(static_cast<const TZrodlo&>(e).Wartosc); break;
+            case TElementKind::ZrodloPr:
+                w.Complex(static_cast<const TZrodloPr&>(e).Wartosc);
+                break;
+        }
+        w.I32(e.X);
+        w.I32(e.Y);
+        w.F64(e.Kat);
+        w.U8(static_cast<uint8_t>(e.Kierunek));
+        w.U8(static_cast<uint8_t>(e.Nazwa.size()));
+        w.Bytes.insert(w.Bytes.end(), e.Nazwa.begin(), e.Nazwa.end());
+    }
+    w.Count(u.Galezie.size());
+    for (const TGalaz& g : u.Galezie) {
+        w.List(g.Punkty);
+        w.List(g.Elementy);
+    }
+    w.Count(u.Oczka.size());
+    for (const TWsk& o : u.Oczka) w.List(o);
+    return std::move(w.Bytes);
+}
+
+TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
+    Reader r(data, size);
+    TUklad u;
+    u.Pulsacja = r.Ext("nieprawidłowa pulsacja");
+
+    u.Punkty.resize(r.Count("punktów", kPointRecord));
+    for (TPkt& p : u.Punkty) {
+        p.X = r.I32();
+        p.Y = r.I32();
+        p.Wezel = r.U8();
+        r.Take(3);  // reserved
+    }
+
+    const size_t m = r.Count("elementów", kMinElementRecord);
+    u.Elementy.reserve(m);
+    for (size_t i = 0; i < m; ++i) u.Elementy.push_back(ReadElement(r, i));
+
+    const size_t b = r.Count("gałęzi", kMinBranchRecord);
+    u.Galezie.resize(b);
+    for (size_t i = 0; i < b; ++i) {
+        const std::string owner = "gałąź " + Num(i);
+        TGalaz& g = u.Galezie[i];
+        g.Punkty = ReadIndices(r, "punktów gałęzi " + Num(i), owner, "punkt", u.Punkty.size());
+        // A branch under construction may have a single point, but never none.
+        if (g.Punkty.empty()) Bad(owner + " nie ma żadnego punktu");
+        g.Elementy =
+            ReadIndices(r, "elementów gałęzi " + Num(i), owner, "element", u.Elementy.size());
+    }
+
+    const size_t k = r.Count("oczek", kMinLoopRecord);
+    u.Oczka.resize(k);
+    for (size_t i = 0; i < k; ++i) {
+        const std::string owner = "oczko " + Num(i);
+        TWsk& o = u.Oczka[i];
+        const size_t c = r.Count("gałęzi oczka " + Num(i), 4);
+        if (c == 0) Bad(owner + " nie zawiera żadnej gałęzi");
+        o.resize(c);
+        // Entries past the branch array are kept: the editor leaves them after deleting a
+        // branch, and the analyses refuse them.
+        for (int32_t& v : o) {
+            v = r.I32();
+            if (v < 0)
+                Bad(owner + " zawiera ujemny indeks gałęzi (" + std::to_string(v) + ")");
+        }
+    }
+    if (r.Left() != 0)
+        Bad("za ostatnim oczkiem są jeszcze dane (bajtów: " + std::to_string(r.Left()) + ")");
+    return u;
+}
+
+TUklad LoadCircuit(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw EInOutError::FromErrno(errno);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> guard(f, &std::fclose);
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[1 << 16];
+    for (;;) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, f);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > kMaxFileSize)
+            throw EFileFormatError("Plik jest zbyt duży, by mógł być plikiem układu.");
+        if (got < sizeof chunk) {
+            if (std::ferror(f)) throw EInOutError::FromErrno(errno ? errno : EIO);
+            break;
+        }
+    }
+    return LoadCircuitFromBytes(bytes);
+}
+
+void SaveCircuit(const TUklad& uklad, const std::string& path) {
+    const std::vector<uint8_t> bytes = SaveCircuitToBytes(uklad);
+    // A fresh name beside the target, so that the rename stays on one file system.
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::string tmp;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
+        tmp = path + ".~" + std::to_string((stamp + attempt) & 0xFFFFFF) + ".tmp";
+        errno = 0;
+        f = std::fopen(tmp.c_str(), "wbx");
+        if (!f && errno != EEXIST) break;
+    }
+    if (!f) throw EInOutError::FromErrno(errno ? errno : EIO);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int err = ok ? 0 : errno;
+    if (ok && std::fflush(f) != 0) ok = false, err = errno;
+#ifdef AMP_HAVE_FSYNC
+    if (ok && ::fsync(fileno(f)) != 0) ok = false, err = errno;
+#endif
+    if (std::fclose(f) != 0 && ok) ok = false, err = errno;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        throw EInOutError::FromErrno(err ? err : EIO);
+    }
+}

@@ -1,0 +1,32 @@
+#include "model/ElementTexts.h"
+
+#include "platform/Numbers.h"
+
+std::string ElementDescription(const TElement& e) {
+    return std::string(ElementLetter(e.Kind())) + "[" + e.Nazwa + "]";
+}
+
+std::string ElementValueText(const TElement& e) {
+    switch (e.Kind()) {
+        case TElementKind::Rezystor:
+            return FormatFloat("R = %3.3f", static_cast<const TRezystor&>(e).Wartosc);
+        case TElementKind::Kondensator:
+            return FormatFloat("C = %3.3f", static_cast<const TKondensator&>(e).Wartosc);
+        case TElementKind::Cewka:
+            return FormatFloat("L = %3.3f", static_cast<const TCewka&>(e).Wartosc);
+        case TElementKind::Zrodlo:
+            return "U = " + ComplexToStr(static_cast<const TZrodlo&>(e).Wartosc, 3);
+        case TElementKind::ZrodloPr:
+            return "I = " + ComplexToStr(static_cast<const TZrodloPr&>(e).Wartosc, 3);
+    }
+    return {};
+}
+
+std::string LoopText(const TWsk& loop) {
+    std::string s;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        if (i > 0) s += ",";
+        s += std::to_string(static_cast<long long>(loop[i]) + 1);
+    }
+    return s;
+}
