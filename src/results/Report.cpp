@@ -1,0 +1,284 @@
+#include "results/Report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "editor/BoardEditing.h"
+#include "editor/DrawCircuit.h"
+#include "editor/ElementValues.h"
+#include "platform/Cp1250.h"
+#include "results/WaveformPages.h"
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kBlack = 0;
+
+// The results page begins below the circuit drawing, which fills the top of the sheet.
+constexpr Extended kHeadY = 133;
+constexpr Extended kRowY = 140;
+
+// The page's texts are Windows-1250 bytes.
+const std::string& Text(const char* utf8, std::string& cache) {
+    if (cache.empty()) cache = Utf8ToCp1250Lossy(utf8);
+    return cache;
+}
+
+std::string Number(int32_t v) { return std::to_string(v); }
+
+struct TReportContext {
+    TEditor& ed;
+    TLumoPage& pg;
+    const TUklad& u;
+    bool ac;
+    bool imp;    // the impedance view: ImpOn in AC
+    Extended h;  // row height: an AC value takes a second line
+    size_t n;    // the number of rows: entries of Prady
+    Extended yJ = 0;  // where the next current-source voltage goes in the third column
+};
+
+void RecordFramesAndHeadings(TReportContext& c) {
+    static std::string sRozplyw, sPrady, sImpedancje, sNapiecia, sParametry;
+    TLumoPage& pg = c.pg;
+    pg.SetBrushColor(kWhite);
+    pg.SetBrushStyle(bsClear);
+    pg.SetPenColor(kGrey);
+    pg.SetPenWidth(0.35L);
+    pg.Rectangle(-1.5L, 138.5L, 55.55L, 179);
+    pg.Rectangle(57, 138.5L, 90, 217.5L);
+    pg.Rectangle(91.5L, 138.5L, 124.5L, 217.5L);
+    pg.Rectangle(126, 138.5L, 161.5L, 217.5L);
+
+    const Extended yEnd = kRowY + static_cast<Extended>(c.n) * c.h;
+    const Extended ySub = c.imp ? yEnd : kHeadY;
+    if (c.n != 0) pg.Line(91.5L, yEnd, 124.3L, yEnd);
+    c.yJ = yEnd + 0.5L;
+
+    pg.SetPenColor(kBlack);
+    pg.SetBrushStyle(bsClear);
+    pg.SetFontColor(kBlack);
+    pg.SetFontStyle(fsBold | fsUnderline);
+    pg.SetFontHeight(4);
+    pg.SetTextJustify(0);
+    pg.TextOut(-1, kHeadY, Text("ROZPŁYW PRĄDÓW", sRozplyw));
+    pg.TextOut(57.5L, kHeadY, Text("PRĄDY", sPrady));
+    if (c.imp) {
+        pg.TextOut(92, kHeadY, Text("IMPEDANCJE", sImpedancje));
+        c.yJ = c.yJ + 5;
+    }
+    // In the impedance view only the current-source voltages follow this heading.
+    pg.TextOut(92, ySub, Text("NAPIĘCIA", sNapiecia));
+    pg.TextOut(126.5L, kHeadY, Text("PARAMETRY", sParametry));
+}
+
+// Board units to the diagram: whole grid steps of 16 mm, the picture reduced to a third.
+Extended DiagramX(int32_t x) { return static_cast<Extended>(x / 48) * 16 / 3; }
+Extended DiagramY(int32_t y) { return static_cast<Extended>(y / 48) * 16 / 3 + kRowY; }
+
+void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
+    TLumoPage& pg = c.pg;
+    const Extended mx = (static_cast<Extended>(p0.X) + p1.X) / 2;
+    const Extended my = (static_cast<Extended>(p0.Y) + p1.Y) / 2;
+    Extended theta = 0;
+    const TBranchHit hit = FindBranchAt(c.u, RoundHalfEven(mx), RoundHalfEven(my));
+    if (hit.row != -1) theta = hit.angle;
+    theta = theta * kPi / 180;
+    // The arrow shows where the real part of the current actually flows.
+    const Extended re = c.u.Prady[b].re;
+    if (re < 0) theta = theta + kPi;
+
+    const Extended px = mx / 48 * 16 / 3;
+    const Extended py = my / 48 * 16 / 3 + kRowY;
+    const auto [tx, ty] = RotatePoint(px, py, px + 1.2L, py, theta);
+    pg.MarkupText(tx + 1, ty + 1, "I/#D/" + Number(static_cast<int32_t>(b) + 1));
+    if (std::fabs(re) > 1e-15L) {
+        const auto [ax, ay] = RotatePoint(tx, ty, tx - 1.2L, ty - 1, theta);
+        const auto [bx, by] = RotatePoint(tx, ty, tx - 1.2L, ty + 1, theta);
+        pg.Line(tx, ty, ax, ay);
+        pg.Line(tx, ty, bx, by);
+    }
+}
+
+void RecordDiagram(TReportContext& c) {
+    TLumoPage& pg = c.pg;
+    const TUklad& u = c.u;
+    pg.SetPenWidth(0.18L);
+    pg.SetFontStyle(0);
+    pg.SetBrushStyle(bsClear);
+    pg.SetFontHeight(3);
+    pg.SetPenColor(c.ed.DiagramColor);
+    pg.SetFontColor(c.ed.DiagramColor);
+
+    // Labels and arrows need one current per branch; otherwise only the wiring is drawn.
+    const bool withCurrents = u.Prady.size() == u.Galezie.size();
+    const size_t nPkt = u.Punkty.size();
+    for (size_t b = 0; b < u.Galezie.size(); ++b) {
+        const TWsk& pts = u.Galezie[b].Punkty;
+        if (pts.size() < 2) continue;
+        for (size_t j = 1; j < pts.size(); ++j) {
+            const int32_t i0 = pts[j - 1];
+            const int32_t i1 = pts[j];
+            if (i0 < 0 || i1 < 0 || static_cast<size_t>(i0) >= nPkt ||
+                static_cast<size_t>(i1) >= nPkt)
+                continue;
+            const TPkt& p0 = u.Punkty[i0];
+            const TPkt& p1 = u.Punkty[i1];
+            pg.Line(DiagramX(p0.X), DiagramY(p0.Y), DiagramX(p1.X), DiagramY(p1.Y));
+            if (j == 1 && withCurrents) RecordCurrentArrow(c, b, p0, p1);
+        }
+    }
+}
+
+// A phasor row: the real part on the row, the imaginary part on the line 2.5 mm below it.
+// `re` is the text of the real part with its trailing blank.
+void RecordValue(TReportContext& c, Extended x, Extended y, std::string re, const char* dcUnit,
+                 const std::string& imLine) {
+    if (c.ac) {
+        c.pg.MarkupText(x, y + 2.5L, imLine);
+        re += " ";
+    } else {
+        re += dcUnit;
+    }
+    c.pg.MarkupText(x, y, re);
+}
+
+void RecordCurrents(TReportContext& c) {
+    TLumoPage& pg = c.pg;
+    pg.SetFontStyle(fsBold);
+    pg.SetFontColor(c.ed.CurrentColor);
+    for (size_t i = 0; i < c.n; ++i) {
+        const TComplex I = c.u.Prady[i];
+        const Extended y = kRowY + static_cast<Extended>(i) * c.h;
+        pg.SetTextJustify(0);
+        pg.MarkupText(57.5L, y, "I/#D/" + Number(static_cast<int32_t>(i) + 1) + "/#-/ =");
+        pg.SetTextJustify(tjRight);
+        // Shown in the direction of the diagram's arrow: without the sign of the real part,
+        // the imaginary part multiplied by it.
+        RecordValue(c, 89.5L, y, FormatValue(std::fabs(I.re)) + " ", "A",
+                    c.ac ? FormatValue(Sign(I.re) * I.im) + "j A" : std::string());
+    }
+}
+
+void RecordThirdColumn(TReportContext& c) {
+    TLumoPage& pg = c.pg;
+    const TUklad& u = c.u;
+    pg.SetFontColor(c.imp ? c.ed.ImpedanceColor : c.ed.VoltageColor);
+    // The solvers give every result array one entry per branch; rows the third column has no
+    // value for are left out rather than read past its end.
+    const size_t rows = std::min(c.n, c.imp ? u.Impedancje.size() : u.Napiecia.size());
+    for (size_t i = 0; i < rows; ++i) {
+        const Extended y = kRowY + static_cast<Extended>(i) * c.h;
+        pg.SetTextJustify(0);
+        pg.MarkupText(92, y,
+                      std::string(c.imp ? "Z" : "U") + "/#D/" +
+                          Number(static_cast<int32_t>(i) + 1) + "/#-/ =");
+        pg.SetTextJustify(tjRight);
+        if (c.imp) {
+            const TComplex Z = u.Impedancje[i];
+            RecordValue(c, 124, y, FormatValue(Z.re) + " ", "V", FormatValue(Z.im) + "j /$S/W");
+        } else {
+            const TComplex U = u.Napiecia[i];
+            RecordValue(c, 124, y, FormatValue(std::fabs(U.re)) + " ", "V",
+                        c.ac ? FormatValue(Sign(U.re) * U.im) + "j V" : std::string());
+        }
+    }
+}
+
+void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
+    TLumoPage& pg = c.pg;
+    pg.SetTextJustify(0);
+    pg.SetFontColor(c.ed.VoltageColor);
+    pg.MarkupText(92, c.yJ, "U/#D/X/#D/" + j.Nazwa + "/#-/ =");
+    pg.SetTextJustify(tjRight);
+    RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re) + " ", "V",
+                FormatValue(j.Napiecie.im) + "j V");
+    pg.SetFontColor(kBlack);
+    c.yJ = c.yJ + c.h;
+}
+
+void RecordParameters(TReportContext& c) {
+    TLumoPage& pg = c.pg;
+    const TUklad& u = c.u;
+    pg.SetTextJustify(tjRight);
+    pg.SetFontColor(kBlack);
+    pg.SetFontHeight(3);
+    pg.SetBrushStyle(bsClear);
+    Extended yP = kRowY;
+    if (c.ac) {
+        pg.SetTextJustify(0);
+        pg.MarkupText(126.5L, kRowY, "/$S/w/$-/ =");
+        pg.SetTextJustify(tjRight);
+        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja) + "/$-/ Hz");
+        yP = 143;
+    }
+    // Elements in branch order; one on no branch is not listed.
+    for (const TGalaz& g : u.Galezie) {
+        for (const int32_t e : g.Elementy) {
+            if (e < 0 || static_cast<size_t>(e) >= u.Elementy.size() || !u.Elementy[e]) continue;
+            TElement* el = u.Elementy[e].get();
+            const std::string label =
+                std::string(ElementLetter(el->Kind())) + "/#D/" + el->Nazwa + " /#-/=";
+            pg.SetTextJustify(0);
+            pg.MarkupText(126.5L, yP, label);
+            pg.SetTextJustify(tjRight);
+            Extended step = 3;
+            switch (el->Kind()) {
+                case TElementKind::Rezystor:
+                    pg.MarkupText(160, yP, FormatValue(ElementAs<TRezystor>(el)->Wartosc) +
+                                               " /$S/W");
+                    break;
+                case TElementKind::Kondensator:
+                    pg.MarkupText(160, yP,
+                                  FormatValue(ElementAs<TKondensator>(el)->Wartosc) + " F");
+                    break;
+                case TElementKind::Cewka:
+                    pg.MarkupText(160, yP, FormatValue(ElementAs<TCewka>(el)->Wartosc) + " H");
+                    break;
+                case TElementKind::Zrodlo: {
+                    const TComplex v = ElementAs<TZrodlo>(el)->Wartosc;
+                    RecordValue(c, 160, yP, FormatValue(v.re) + " ", "V",
+                                FormatValue(v.im) + "j V");
+                    step = c.h;
+                    break;
+                }
+                case TElementKind::ZrodloPr: {
+                    const TZrodloPr& j = *ElementAs<TZrodloPr>(el);
+                    RecordValue(c, 160, yP, FormatValue(j.Wartosc.re) + " ", "A",
+                                FormatValue(j.Wartosc.im) + "j A");
+                    if (c.n != 0) RecordSourceVoltage(c, j);
+                    step = c.h;
+                    break;
+                }
+            }
+            yP = yP + step;
+        }
+    }
+}
+
+}  // namespace
+
+void BuildReport(TEditor& ed) {
+    if (ed.DrawSuspended) return;
+    TLumoPage& pg = ed.Page;
+    const bool ac = ed.AcMode;
+    TReportContext c{ed, pg, ed.Uklad, ac, ac && ed.ImpOn, ac ? 5.5L : 3.0L,
+                     ed.Uklad.Prady.size()};
+
+    if (pg.PageCount() > 3) pg.ClearPages({3});
+    pg.SetPageNumber(3);
+    RecordFramesAndHeadings(c);
+    RecordDiagram(c);
+    RecordCurrents(c);
+    RecordThirdColumn(c);
+    RecordParameters(c);
+
+    while (pg.PageCount() - 1 >= 4) pg.DeleteLastPage();
+    if (ac && ed.Lista.SelectedCount() > 0) RecordWaveformPages(ed);
+
+    ed.PageL.Clear();
+    for (int32_t k = 1; k <= pg.PageCount() - 3; ++k) ed.PageL.Add("#" + Number(k));
+    if (ed.PageL.Count() > 0) ed.PageL.Items[0].Selected = true;
+}

@@ -1,0 +1,183 @@
+#include "results/WaveformPages.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "editor/ElementValues.h"
+#include "platform/Cp1250.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kBlack = 0;
+constexpr TColor kPurple = 0x800080;
+
+// A block needs 40 mm below its top; a page holds blocks while that stays within 210 mm.
+constexpr Extended kBlockHeight = 40;
+constexpr Extended kPageBottom = 210;
+constexpr Extended kBlockStep = 63;
+
+constexpr Extended kGradsPerRadian = 200 / kPi;
+
+const std::string& Cp(const char* utf8, std::string& cache) {
+    if (cache.empty()) cache = Utf8ToCp1250Lossy(utf8);
+    return cache;
+}
+
+void RecordPageBand(TEditor& ed) {
+    static std::string sTitle;
+    TLumoPage& pg = ed.Page;
+    pg.NewPage();
+    pg.SetBrushColor(kWhite);
+    pg.SetBrushStyle(bsClear);
+    pg.SetPenColor(kGrey);
+    pg.SetPenWidth(0.35L);
+    pg.StretchBitmap(0, -10, 30, -5, &ed.BoardPicture);
+    pg.StretchBitmap(130, -10, 160, -5, &ed.BoardPicture);
+    pg.SetBrushStyle(bsClear);
+    pg.SetTextJustify(tjCenter | tjMiddle);
+    pg.SetFontColor(kBlack);
+    pg.SetFontStyle(fsBold | fsUnderline);
+    pg.SetFontHeight(5);
+    pg.TextOut(80, -7.5L, Cp("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH", sTitle));
+}
+
+struct TPlot {
+    TLumoPage& pg;
+    const TKalibrator& kal;
+
+    std::pair<Extended, Extended> T(Extended x, Extended y) const {
+        Extended dx = 0, dy = 0;
+        kal.ToDeviceF(x, y, dx, dy);
+        return {dx, dy};
+    }
+    void Line(Extended x1, Extended y1, Extended x2, Extended y2) const {
+        const auto [ax, ay] = T(x1, y1);
+        const auto [bx, by] = T(x2, y2);
+        pg.Line(ax, ay, bx, by);
+    }
+    // One period of a unit sine shifted by phi, in 50 straight pieces: it shows phase only.
+    void Curve(Extended phi) const {
+        for (int s = 0; s < 50; ++s) {
+            const Extended a = static_cast<Extended>(s) / 50 * 2 * kPi;
+            const Extended b = static_cast<Extended>(s + 1) / 50 * 2 * kPi;
+            Line(a, std::sin(a + phi), b, std::sin(b + phi));
+        }
+    }
+    void Axes() const {
+        const Extended t2 = 2 * kPi;
+        Line(0, 0, t2, 0);
+        Line(t2 - 0.2L, 0.1L, t2, 0);
+        Line(t2 - 0.2L, -0.1L, t2, 0);
+        Line(0, -1.2L, 0, 1.3L);
+        Line(0.1L, 1.1L, 0, 1.3L);
+        Line(-0.1L, 1.1L, 0, 1.3L);
+    }
+};
+
+std::string PhaseText(const char* letter, Extended radians) {
+    return FormatFloat(std::string("/$S/") + letter + "/$-/ = %3.4f/#U/g",
+                       radians * kGradsPerRadian);
+}
+
+std::string Phasor(TComplex z, const char* unit) {
+    return FormatValue(z.re) + "  " + FormatValue(z.im) + "j " + unit;
+}
+
+void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
+    static std::string sCharacter, sInductive, sResistive, sCapacitive, sResonance;
+    TLumoPage& pg = ed.Page;
+    const TUklad& u = ed.Uklad;
+    const TComplex I = u.Prady[i];
+    const TComplex U = u.Napiecia[i];
+    const TComplex Z = u.Impedancje[i];
+    const std::string nr = std::to_string(i + 1);
+
+    pg.SetPenColor(kGrey);
+    pg.SetPenWidth(0.35L);
+    pg.Rectangle(-1.5L, Y - 1.5L, 161.5L, Y + 41.5L);
+
+    TKalibrator& kal = ed.KalB;
+    kal.Calibration = clMatToComp;
+    kal.WorldOffset = TRealRect{};
+    kal.DeviceOffset = TRealRect{};
+    kal.WorldRect = RealRect(0, -1, 2 * kPi, 1);
+    kal.DeviceRect = RealRect(3, Y + 10, 80, Y + 37);
+    const TPlot plot{pg, kal};
+    const Extended phiI = CArg(I);
+    const Extended phiU = CArg(U);
+    const Extended phi = BranchPhase(U, I);
+    if (kal.Calibrate()) {
+        pg.SetPenColor(kBlack);
+        plot.Axes();
+        pg.SetFontHeight(3);
+        pg.SetTextJustify(0);
+        pg.SetFontStyle(fsBold);
+
+        pg.SetFontColor(kGreen);
+        pg.MarkupText(90, Y + 3, "I/#D/" + nr + "/#-/ =");
+        pg.MarkupText(97, Y + 3, Phasor(I, "A"));
+        pg.MarkupText(97, Y + 7, PhaseText("y", phiI));
+        pg.SetPenColor(kGreen);
+        plot.Curve(phiI);
+
+        pg.SetFontColor(kBlue);
+        pg.MarkupText(90, Y + 12, "U/#D/" + nr + "/#-/ =");
+        pg.MarkupText(97, Y + 12, Phasor(U, "V"));
+        pg.MarkupText(97, Y + 16, PhaseText("y", phiU));
+        // A voltage in phase with the current is drawn purple, over the green curve. The
+        // phases are compared as shifted, so two just either side of the real axis agree.
+        Extended shift = phiU - phiI;
+        if (shift > kPi) shift = shift - 2 * kPi;
+        if (shift <= -kPi) shift = shift + 2 * kPi;
+        pg.SetPenColor(std::fabs(shift) > 1e-10L ? kBlue : kPurple);
+        plot.Curve(phiU);
+    }
+
+    pg.SetFontColor(kRed);
+    pg.MarkupText(90, Y + 21, "Z/#D/" + nr + "/#-/ =");
+    pg.MarkupText(97, Y + 21, Phasor(Z, "/$S/W"));
+    pg.SetFontColor(kBlack);
+
+    pg.MarkupText(97, Y + 25, PhaseText("j", phi));
+    const char* word = phi > 0   ? Cp("indukcyjny", sInductive).c_str()
+                       : phi == 0 ? Cp("rezystancyjny", sResistive).c_str()
+                                  : Cp("pojemnościowy", sCapacitive).c_str();
+    pg.TextOut(97, Y + 30, Cp("Gałąź ma charakter ", sCharacter) + word);
+    if (std::fabs(std::tan(phi)) < 1e-8L)
+        pg.TextOut(97, Y + 34, Cp("Występuje rezonans napięć (X=0)", sResonance));
+    pg.MarkupText(77, Y + 18, "/$S/w/$-/t");
+}
+
+}  // namespace
+
+Extended BranchPhase(TComplex u, TComplex i) {
+    // Reduced to (-pi, pi]: phases either side of the positive real axis would otherwise give a
+    // shift near a full turn and the wrong character of the branch.
+    Extended phi = CArg(u) - CArg(i);
+    if (phi > kPi) phi = phi - 2 * kPi;
+    if (phi <= -kPi) phi = phi + 2 * kPi;
+    if (std::fabs(phi) < 1e-8L) phi = 0;
+    return phi;
+}
+
+void RecordWaveformPages(TEditor& ed) {
+    const TUklad& u = ed.Uklad;
+    Extended Y = 1000;  // the first block always opens a page
+    for (int32_t i = 0; i < ed.Lista.Count(); ++i) {
+        if (!ed.Lista.Items[i].Selected) continue;
+        const size_t k = static_cast<size_t>(i);
+        // After an AC analysis that computed nothing (angular frequency 0) the arrays may be
+        // empty: such a branch has nothing to show.
+        if (k >= u.Prady.size() || k >= u.Napiecia.size() || k >= u.Impedancje.size()) continue;
+        if (Y + kBlockHeight > kPageBottom) {
+            RecordPageBand(ed);
+            Y = 0;
+        }
+        RecordBlock(ed, i, Y);
+        Y = Y + kBlockStep;
+    }
+}
