@@ -1,9 +1,10 @@
 #pragma once
 // The "O&blicz" command: solve the circuit in DC or AC, record the report and show the
 // results preview modally.
+#include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
-
-class TPreview;
+#include "results/Preview.h"
+#include "results/Report.h"
 
 // The modal showing of the preview window, from the window that owns it. Tests give a fake.
 class IComputeHost {
@@ -13,9 +14,35 @@ public:
     virtual void ShowPreviewModal() = 0;
 };
 
-// Does nothing without loops. Otherwise DC (SolveDC), or AC with ed.PSValueText read into
-// Uklad.Pulsacja (SolveAC); then PrintMode on, the board redrawn without highlights, the report
-// recorded, the "&Układ" view pressed, the preview shown modally, and after it closes PrintMode
-// off and the board redrawn. Errors of the analysis (and of the text conversion) propagate to
-// the caller's general error handler before anything is redrawn.
-void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host);
+// The analysis of the command: false (and nothing done) without loops; otherwise SolveDC, or in
+// AC ed.PSValueText read into Uklad.Pulsacja and SolveAC. Errors of the text conversion and of
+// the analysis propagate; a text that is not a number leaves Pulsacja as it was.
+bool SolveForCompute(TEditor& ed);
+
+// The report and the preview after a solution: PrintMode on, the board redrawn without
+// highlights, the report recorded, the "&Układ" view pressed, the preview shown modally; then
+// PrintMode off and the board redrawn, also when one of these steps fails.
+// (Defined here rather than in the .cpp because the editor library links below the results.)
+inline void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
+    ed.PrintMode = true;
+    try {
+        DrawCircuit(ed);
+        BuildReport(ed);
+        preview.Res1Click();
+        host.ShowPreviewModal();
+    } catch (...) {
+        // Whatever fails after the analysis must not leave the board without its highlights.
+        ed.PrintMode = false;
+        DrawCircuit(ed);
+        throw;
+    }
+    ed.PrintMode = false;
+    DrawCircuit(ed);
+}
+
+// CalcB's click: nothing without loops; an analysis error ends the command before anything is
+// redrawn (the caller's general error handler shows it) and no preview opens.
+inline void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
+    if (!SolveForCompute(ed)) return;
+    ShowComputeResults(ed, preview, host);
+}

@@ -1,0 +1,300 @@
+#include "results/ElmU.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include "editor/DrawCircuit.h"
+#include "platform/Cp1250.h"
+
+namespace {
+
+constexpr int kColumnWidths[3] = {27, 60, 123};
+constexpr int kFirstColumnMax = 40;
+constexpr int kMinWidth = 250;
+constexpr int kMinHeight = 170;
+
+QString FromCp1250(const std::string& s) { return QString::fromStdString(Cp1250ToUtf8(s)); }
+
+}  // namespace
+
+QString ShortenToColumn(QString text, int columnWidth,
+                        const std::function<int(const QString&)>& width) {
+    const int room = columnWidth - 8;
+    if (width(text) >= room) {
+        while (!text.isEmpty() && width(text + QStringLiteral("...")) >= room) text.chop(1);
+        if (!text.isEmpty()) text += QStringLiteral("...");
+    }
+    return text;
+}
+
+TElmRowLayout LayoutElementRow(const QStringList& texts, const std::vector<int>& columnWidths,
+                               const QRect& row, const std::function<int(const QString&)>& width) {
+    TElmRowLayout out;
+    const int top = row.top();
+    const int height = row.height();
+    int left = row.left() + 4;
+    int right = left;
+    int running = 0;
+    const int n = static_cast<int>(columnWidths.size());
+    for (int c = 0; c < n; ++c) {
+        const QString text = ShortenToColumn(c < texts.size() ? texts[c] : QString(),
+                                             columnWidths[c], width);
+        // The right edge runs on by the sum of the widths so far, as the list always drew it.
+        running += columnWidths[c];
+        right = left + running;
+        out.Columns.push_back({text, QRect(left, top, right - left, height)});
+        left += c + 1 < n ? columnWidths[c] : width(text) + 4;
+    }
+    right += left;
+    out.UnitRect = QRect(left, top, right - left, height);
+    return out;
+}
+
+QString ElementUnit(const TUklad& u, int32_t index, bool* symbolFace) {
+    if (symbolFace) *symbolFace = false;
+    if (index < 0 || index >= static_cast<int32_t>(u.Elementy.size()) || !u.Elementy[index])
+        return {};
+    switch (u.Elementy[index]->Kind()) {
+        case TElementKind::Zrodlo:
+            return QStringLiteral("V");
+        case TElementKind::ZrodloPr:
+            return QStringLiteral("A");
+        case TElementKind::Rezystor:
+            if (symbolFace) *symbolFace = true;
+            return QStringLiteral("W");  // the ohm sign in the Symbol face
+        default:
+            return {};
+    }
+}
+
+TElmModel::TElmModel(TEditor& ed, QObject* parent)
+    : QAbstractTableModel(parent), ed_(ed), rows_(ed.ListaEl.Count()) {}
+
+int TElmModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int TElmModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QStringList TElmModel::RowTexts(int row) const {
+    QStringList texts{QString(), QString(), QString()};
+    if (row < 0 || row >= rows_ || row >= ed_.ListaEl.Count()) return texts;
+    const TListItem& it = ed_.ListaEl.Items[row];
+    texts[0] = FromCp1250(it.Caption);
+    for (size_t i = 0; i < it.SubItems.size() && i < 2; ++i)
+        texts[static_cast<int>(i) + 1] = FromCp1250(it.SubItems[i]);
+    return texts;
+}
+
+QVariant TElmModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.column() > 2) return {};
+    return RowTexts(index.row()).value(index.column());
+}
+
+QVariant TElmModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+        case 0:
+            return QStringLiteral("Nr");
+        case 1:
+            return QStringLiteral("Opis");
+        case 2:
+            return QStringLiteral("Wartości");
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags TElmModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void TElmModel::Reset() {
+    beginResetModel();
+    rows_ = ed_.ListaEl.Count();
+    endResetModel();
+}
+
+void TElmModel::TextsChanged() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 2));
+}
+
+TElmListView::TElmListView(TEditor& ed, QWidget* parent) : QTreeView(parent), ed_(ed) {
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMouseTracking(false);  // no hot tracking
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+}
+
+void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+    const int row = index.row();
+    const auto* m = static_cast<const TElmModel*>(model());
+    std::vector<int> widths;
+    for (int c = 0; c < 3; ++c) widths.push_back(header()->sectionSize(c));
+    const QRect r(header()->sectionViewportPosition(0), option.rect.top(), header()->length(),
+                  option.rect.height());
+
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    const bool focused = (hasFocus() || viewport()->hasFocus()) && currentIndex().isValid() &&
+                         currentIndex().row() == row;
+
+    painter->save();
+    QFont font = this->font();
+    const QColor yellow(255, 255, 0);
+    const QColor window = palette().color(QPalette::Base);
+    // Box outlines cover their box without its right and bottom edge.
+    const QRect outline = r.adjusted(0, 0, -1, -1);
+    if (selected) {
+        font.setBold(true);
+        if (focused) {
+            painter->setPen(Qt::black);
+            painter->setBrush(yellow);
+            painter->drawRect(outline);
+        } else {
+            painter->fillRect(r, yellow);
+        }
+    } else {
+        font.setBold(false);
+        if (focused) {
+            painter->setPen(Qt::black);
+            painter->setBrush(window);
+            painter->drawRect(outline);
+        } else {
+            painter->fillRect(r, window);
+        }
+    }
+
+    painter->setFont(font);
+    painter->setPen(palette().color(QPalette::Text));
+    const QFontMetrics fm(font);
+    const TElmRowLayout layout = LayoutElementRow(
+        m->RowTexts(row), widths, r, [&fm](const QString& s) { return fm.horizontalAdvance(s); });
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (const auto& part : layout.Columns) painter->drawText(part.Rect, flags, part.Text);
+
+    bool symbol = false;
+    const QString unit = ElementUnit(ed_.Uklad, row, &symbol);
+    if (!unit.isEmpty()) {
+        QRect ur = layout.UnitRect;
+        if (symbol) {
+            QFont sf(QStringLiteral("Symbol"));
+            sf.setPointSize(9);
+            sf.setBold(font.bold());
+            painter->setFont(sf);
+            ur.translate(0, -1);  // the ohm sign sits one pixel higher
+        }
+        painter->drawText(ur, flags, unit);
+    }
+    painter->restore();
+}
+
+TElmF::TElmF(TEditor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Lista elementów"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setMinimumSize(kMinWidth, kMinHeight);
+
+    label1_ = new QLabel(QStringLiteral("Elementy"), this);
+    QFont bold = font();
+    bold.setBold(true);
+    label1_->setFont(bold);
+    label1_->move(4, 6);
+    label1_->adjustSize();
+
+    model_ = new TElmModel(ed_, this);
+    listaEl_ = new TElmListView(ed_, this);
+    listaEl_->setModel(model_);
+    listaEl_->setGeometry(4, 24, 233, 113);
+    for (int c = 0; c < 3; ++c) listaEl_->header()->resizeSection(c, kColumnWidths[c]);
+    connect(listaEl_->header(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (section == 0 && size > kFirstColumnMax)
+                    listaEl_->header()->resizeSection(0, kFirstColumnMax);
+            });
+    connect(listaEl_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListaElSelectItem(); });
+    connect(listaEl_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur) {
+                if (!syncing_) ed_.ListaEl.ItemFocused = cur.isValid() ? cur.row() : -1;
+            });
+    // Keys reach the window before its controls.
+    listaEl_->installEventFilter(this);
+    listaEl_->viewport()->installEventFilter(this);
+
+    resize(kMinWidth, kMinHeight);
+}
+
+void TElmF::SyncFromEditor() {
+    syncing_ = true;
+    auto* sm = listaEl_->selectionModel();
+    // The row count the view knows changes only here, so the view never sees a stale one.
+    if (model_->rowCount() != ed_.ListaEl.Count()) model_->Reset();
+    model_->TextsChanged();
+
+    QItemSelection want;
+    for (int32_t i = 0; i < ed_.ListaEl.Count(); ++i)
+        if (ed_.ListaEl.Items[i].Selected)
+            want.select(model_->index(i, 0), model_->index(i, 2));
+    bool same = true;
+    for (int32_t i = 0; i < ed_.ListaEl.Count() && same; ++i)
+        same = sm->isRowSelected(i, {}) == ed_.ListaEl.Items[i].Selected;
+    if (!same) sm->select(want, QItemSelectionModel::ClearAndSelect);
+
+    const int32_t f = ed_.ListaEl.ItemFocused;
+    if (f >= 0 && f < ed_.ListaEl.Count()) {
+        if (sm->currentIndex().row() != f)
+            sm->setCurrentIndex(model_->index(f, 0), QItemSelectionModel::NoUpdate);
+    } else if (sm->currentIndex().isValid()) {
+        sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    syncing_ = false;
+    listaEl_->viewport()->update();
+}
+
+void TElmF::ListaElSelectItem() {
+    if (syncing_) return;
+    auto* sm = listaEl_->selectionModel();
+    for (int32_t i = 0; i < ed_.ListaEl.Count(); ++i)
+        ed_.ListaEl.Items[i].Selected = i < model_->rowCount() && sm->isRowSelected(i, {});
+    if (sm->currentIndex().isValid()) ed_.ListaEl.ItemFocused = sm->currentIndex().row();
+    DrawCircuit(ed_);  // tells the main window through ed.Host to repaint the board
+}
+
+void TElmF::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    listaEl_->resize(width() - 17, height() - 53);
+    update();
+}
+
+void TElmF::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();  // hides it: the window lives as long as the program
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TElmF::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TElmF::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    SyncFromEditor();
+}
