@@ -1,0 +1,224 @@
+#include "editor/DrawCircuit.h"
+
+#include <cmath>
+
+#include "editor/EditorState.h"
+#include "page/LumoPage.h"
+
+namespace {
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kGray = 0x808080;
+constexpr TColor kRedC = 0x0000FF;
+constexpr TColor kYellow = 0x00FFFF;
+constexpr TColor kGreenC = 0x008000;
+
+// Windows-1250: "ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH".
+const char* const kTitle = "ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH";
+
+struct Frame {
+    Extended x, y, theta;
+    TPointEx operator()(Extended dx, Extended dy) const {
+        auto [rx, ry] = RotatePoint(x, y, x + dx, y + dy, theta);
+        return {rx, ry};
+    }
+};
+
+void LineP(TLumoPage& page, TPointEx a, TPointEx b) { page.Line(a.X, a.Y, b.X, b.Y); }
+
+bool IsNode(const TUklad& u, int32_t p) {
+    return p >= 0 && p < static_cast<int32_t>(u.Punkty.size()) && u.Punkty[p].Wezel != 0;
+}
+
+bool Selected(const TListData& list, int32_t i) {
+    return i >= 0 && i < list.Count() && list.Items[i].Selected;
+}
+
+void RecordSourceLines(TLumoPage& page, const Frame& r) {
+    LineP(page, r(4, 0), r(-4, 0));
+    LineP(page, r(4, 0), r(1, -2));
+    LineP(page, r(4, 0), r(1, 2));
+}
+
+void RecordFrameAndBanner(TEditor& ed) {
+    TLumoPage& page = ed.Page;
+    page.SetPageNumber(1);
+    page.SetBrushColor(kWhite);
+    page.SetBrushStyle(bsClear);
+    page.SetPenColor(kGray);
+    page.SetPenWidth(0.35L);
+    page.Rectangle(-1.5L, -1.5L, 161.5L, 113.5L);
+    page.SetTextJustify(tjLeft | tjTop);
+    page.StretchBitmap(0, -10, 30, -5, &ed.BoardPicture);
+    page.StretchBitmap(130, -10, 160, -5, &ed.BoardPicture);
+    page.SetBrushStyle(bsClear);
+    page.SetTextJustify(tjCenter | tjMiddle);
+    page.SetFontColor(kBlack);
+    page.SetFontStyle(fsBold | fsUnderline);
+    page.SetFontHeight(5);
+    page.TextOut(80, -7.5L, kTitle);
+    page.SetTextJustify(tjLeft | tjTop);
+    page.SetFontStyle(0);
+    page.SetBrushColor(kBlack);
+    page.SetBrushStyle(bsSolid);
+    page.SetPenColor(kBlack);
+}
+
+void RecordNodes(TEditor& ed) {
+    for (const TPkt& p : ed.Uklad.Punkty)
+        if (p.Wezel) ed.Page.Ellipse(GridToMm(p.X), GridToMm(p.Y), 0.5L);
+}
+
+void RecordBranches(TEditor& ed) {
+    TLumoPage& page = ed.Page;
+    const TUklad& u = ed.Uklad;
+    const int32_t npts = static_cast<int32_t>(u.Punkty.size());
+    auto valid = [npts](int32_t p) { return p >= 0 && p < npts; };
+    for (int32_t i = 0; i < static_cast<int32_t>(u.Galezie.size()); ++i) {
+        const TWsk& pts = u.Galezie[i].Punkty;
+        if (Selected(ed.Lista, i) && !ed.PrintMode) {
+            page.SetPenColor(kRedC);
+            page.SetPenWidth(0.6L);
+        } else {
+            page.SetPenColor(kBlack);
+            page.SetPenWidth(0.18L);
+        }
+        if (pts.empty()) continue;
+        const bool unfinished = pts.size() == 1 || !IsNode(u, pts.back());
+        if (unfinished && !ed.PrintMode && valid(pts.front())) {
+            page.SetBrushStyle(bsSolid);
+            page.SetBrushColor(kYellow);
+            page.SetPenColor(kRedC);
+            const TPkt& p = u.Punkty[pts.front()];
+            page.Ellipse(GridToMm(p.X), GridToMm(p.Y), 1);
+        }
+        if (pts.size() >= 2) {
+            if (!IsNode(u, pts.back())) page.SetPenColor(kRedC);
+            for (size_t s = 1; s < pts.size(); ++s) {
+                if (!valid(pts[s - 1]) || !valid(pts[s])) continue;
+                const TPkt& a = u.Punkty[pts[s - 1]];
+                const TPkt& b = u.Punkty[pts[s]];
+                page.Line(GridToMm(a.X), GridToMm(a.Y), GridToMm(b.X), GridToMm(b.Y));
+            }
+        }
+    }
+}
+
+void RecordElements(TEditor& ed) {
+    TLumoPage& page = ed.Page;
+    const TUklad& u = ed.Uklad;
+    page.SetPageNumber(2);
+    page.SetFontHeight(6);
+    page.SetBrushStyle(bsClear);
+    const int32_t nel = static_cast<int32_t>(u.Elementy.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(u.Galezie.size()); ++i) {
+        const bool branchSel = Selected(ed.Lista, i);
+        for (int32_t e : u.Galezie[i].Elementy) {
+            if (e < 0 || e >= nel || !u.Elementy[e]) continue;
+            const TElement& el = *u.Elementy[e];
+            const bool elSel = Selected(ed.ListaEl, e);
+            if ((elSel || branchSel) && !ed.PrintMode) {
+                const TColor c = elSel ? kGreenC : kRedC;
+                page.SetPenColor(c);
+                page.SetPenWidth(0.6L);
+                page.SetFontColor(c);
+                page.SetFontStyle(fsBold);
+            } else {
+                page.SetPenColor(kBlack);
+                page.SetPenWidth(0.18L);
+                page.SetFontColor(kBlack);
+                page.SetFontStyle(0);
+            }
+            const Extended x = BoardToMm(el.X), y = BoardToMm(el.Y);
+            RecordElementSymbol(page, el.Kind(), x, y, el.Kat, el.Kierunek);
+            RecordElementLabel(page, el, x, y);
+        }
+    }
+}
+
+}  // namespace
+
+std::pair<Extended, Extended> RotatePoint(Extended cx, Extended cy, Extended px, Extended py,
+                                          Extended theta) {
+    const Extended c = std::cos(theta), s = std::sin(theta);
+    return {cx + c * (px - cx) + s * (py - cy), cy - s * (px - cx) + c * (py - cy)};
+}
+
+void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extended y, double katDeg,
+                         int8_t kierunek) {
+    Extended theta = static_cast<Extended>(katDeg) * kPi / 180;
+    switch (kind) {
+        case TElementKind::Rezystor: {
+            const Frame r{x, y, theta};
+            page.SetBrushColor(kWhite);
+            page.SetBrushStyle(bsSolid);
+            page.Polygon({r(6, -2.5L), r(6, 2.5L), r(-6, 2.5L), r(-6, -2.5L)});
+            break;
+        }
+        case TElementKind::Kondensator: {
+            const Frame r{x, y, theta};
+            const TColor c = page.PenColor();
+            page.SetPenColor(kWhite);
+            LineP(page, r(-2, 0), r(2, 0));
+            page.SetPenColor(c);
+            LineP(page, r(-2, -4), r(-2, 4));
+            LineP(page, r(2, -4), r(2, 4));
+            break;
+        }
+        case TElementKind::Cewka: {
+            // Turned half round past 90 degrees, so the turns always bulge to the same side.
+            if (theta > kPi / 2) theta += kPi;
+            const Frame r{x, y, theta};
+            const Extended w = page.PenWidth();
+            const TColor c = page.PenColor();
+            page.SetPenColor(kWhite);
+            LineP(page, r(-6 + w, 0), r(6, 0));
+            page.SetPenColor(c);
+            for (int k = 1; k <= 3; ++k) {
+                const TPointEx a = r(6 - 4 * k, -2.5L), b = r(10 - 4 * k, 2.5L);
+                const TPointEx s = r(10 - 4 * k, w), e = r(6 - 4 * k, w);
+                page.Arc(a.X, a.Y, b.X, b.Y, s.X, s.Y, e.X, e.Y);
+            }
+            break;
+        }
+        case TElementKind::Zrodlo:
+        case TElementKind::ZrodloPr: {
+            if (kierunek < 0) theta += kPi;
+            const Frame r{x, y, theta};
+            page.SetBrushColor(kWhite);
+            page.SetBrushStyle(bsSolid);
+            if (kind == TElementKind::ZrodloPr) page.Ellipse(x, y, 3);
+            page.Ellipse(x, y, 2.5L);
+            RecordSourceLines(page, r);
+            break;
+        }
+    }
+}
+
+void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y) {
+    page.SetBrushStyle(bsClear);
+    page.MarkupText(x + 4, y + 4, std::string(ElementLetter(e.Kind())) + "/#D/" + e.Nazwa);
+}
+
+void DrawCircuit(TEditor& ed) {
+    if (ed.DrawSuspended) return;
+    // The board image; a test may attach its canvas to the page only.
+    TCanvas* canvas = ed.BoardCanvas ? ed.BoardCanvas : ed.Page.canvas;
+    if (canvas) {
+        canvas->Brush.Color = kWhite;
+        canvas->Brush.Style = bsSolid;
+        canvas->FillRect(TRect{0, 0, ed.BoardWidth, ed.BoardHeight});
+    }
+    // Pages 1 and 2 must exist even when a caller skipped the board set-up.
+    if (ed.Page.PageCount() < 3) ed.Page.SetPageNumber(2);
+    ed.Page.ClearPages({2, 1});
+    RecordFrameAndBanner(ed);
+    RecordNodes(ed);
+    RecordBranches(ed);
+    RecordElements(ed);
+    if (ed.Page.canvas) {
+        for (int32_t p = 0; p <= 2; ++p) ed.Page.Show(p);
+    }
+    if (ed.Host) ed.Host->BoardRendered();
+}

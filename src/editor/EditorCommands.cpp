@@ -1,0 +1,115 @@
+#include "editor/EditorCommands.h"
+
+#include "editor/DrawCircuit.h"
+#include "model/CircuitFile.h"
+#include "model/ElementTexts.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+void ClearListsAndCircuit(TEditor& ed) {
+    ed.Lista.Clear();
+    ed.ListaO.Clear();
+    ed.ListaEl.Clear();
+    ed.PSValueText = "200";
+    ed.Uklad.Clear();
+    // The branch under construction went with the branch array.
+    ed.BranchOpen = false;
+    while (ed.Page.PageCount() > 4) ed.Page.DeleteLastPage();
+}
+
+}  // namespace
+
+void SetupBoardPage(TLumoPage& page) {
+    page.SetFontStyle(0);
+    page.SetFontName("Courier New CE");
+    page.SetFontHeight(10);
+    page.SetFontSize(10);
+    page.SetFontColor(0);
+    page.SetFontPitch(fpDefault);
+    page.SetFontWeight(0);
+    page.SetFontCharset(0);
+    page.SetTextJustify(tjLeft | tjTop);
+    page.SetPenColor(0);
+    page.SetPenWidth(0.18L);
+    page.SetPenMode(pmCopy);
+    page.SetPenStyle(psSolid);
+    page.SetBrushColor(0);
+    page.SetBrushStyle(bsSolid);
+    page.SetPageNumber(0);
+    page.ColorDisplay = cdColor;
+}
+
+void InitBoard(TEditor& ed) {
+    ed.BranchOpen = false;
+    ed.PrintMode = false;
+    TLumoPage& page = ed.Page;
+    page.canvas = ed.BoardCanvas;
+    page.Clear();
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 7; ++j) {
+            const Extended x = 16 * i, y = 16 * j;
+            page.Line(x - 0.5L, y, x + 0.5L, y);
+            page.Line(x, y - 0.5L, x, y + 0.5L);
+        }
+    for (int k = 0; k < 3; ++k) page.NewPage();
+    const TRect screen{0, 0, ed.BoardWidth + 1, ed.BoardHeight + 1};
+    page.ScreenRect = screen;
+    page.ScreenOffset = screen;
+    page.WorldRect = TRect{0, 0, 210, 140};
+    page.MarginRect = TRect{25, 25, 175, 267};
+    page.SelectOutput(0);
+    ed.DrawSuspended = false;
+    DrawCircuit(ed);
+}
+
+void ClearCommand(TEditor& ed) {
+    ClearListsAndCircuit(ed);
+    DrawCircuit(ed);
+}
+
+void SwitchDC(TEditor& ed) {
+    ed.AcMode = false;
+    ed.Uklad.ClearResults();
+    DrawCircuit(ed);
+}
+
+void SwitchAC(TEditor& ed) {
+    ed.AcMode = true;
+    ed.Uklad.ClearResults();
+    DrawCircuit(ed);
+}
+
+void SaveCommand(TEditor& ed, const std::string& path) {
+    // The field is read in DC too, as it always was; only its value is then replaced by 0.
+    Extended w = StrToFloat(ed.PSValueText);
+    if (!ed.AcMode) w = 0;
+    ed.Uklad.Pulsacja = w;
+    SaveCircuit(ed.Uklad, path);
+}
+
+void AdoptLoadedCircuit(TEditor& ed, TUklad loaded) {
+    ClearListsAndCircuit(ed);
+    ed.Uklad = std::move(loaded);
+    ed.Uklad.ClearResults();
+    ed.PSValueText = FloatToStr(ed.Uklad.Pulsacja);
+    for (size_t i = 0; i < ed.Uklad.Elementy.size(); ++i) {
+        TListItem& it = ed.ListaEl.Add(std::to_string(i + 1));
+        if (const TElement* e = ed.Uklad.Elementy[i].get())
+            it.SubItems = {ElementDescription(*e), ElementValueText(*e)};
+    }
+    for (size_t i = 0; i < ed.Uklad.Galezie.size(); ++i) ed.Lista.Add(std::to_string(i + 1));
+    for (size_t i = 0; i < ed.Uklad.Oczka.size(); ++i)
+        ed.ListaO.Add(std::to_string(i + 1)).SubItems = {LoopText(ed.Uklad.Oczka[i])};
+    if (ed.Uklad.Pulsacja != 0)
+        SwitchAC(ed);
+    else
+        SwitchDC(ed);
+    DrawCircuit(ed);
+}
+
+void OpenCommand(TEditor& ed, const std::string& path) {
+    // Read and check everything before the editor's circuit is touched.
+    TUklad loaded = LoadCircuit(path);
+    AdoptLoadedCircuit(ed, std::move(loaded));
+}

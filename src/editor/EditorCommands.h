@@ -1,0 +1,37 @@
+#pragma once
+// The editor's board-wide commands: the board set-up, "Wyczyść", the DC/AC switch and the
+// core of "&Zapisz" / "&Otwórz". The window runs them and then shows the state they leave.
+#include <string>
+
+#include "editor/EditorState.h"
+
+// The board's page component as the window designs it: Courier New CE, black pen 0.18 mm,
+// black solid brush, left/top, colour output. Applied before InitBoard clears the pages.
+void SetupBoardPage(TLumoPage& page);
+
+// Board set-up: flags cleared, the board canvas attached, the grid recorded on page 0, pages
+// 0 to 3, the page rectangles for the 630 x 420 board, screen output; then the first drawing.
+void InitBoard(TEditor& ed);
+
+// "Wyczyść": empties the three lists and every array of the circuit (Pulsacja stays), puts
+// "200" into the angular frequency field, keeps pages 0 to 3 only, and redraws. The editing
+// mode and the DC/AC mode stay as they are.
+void ClearCommand(TEditor& ed);
+
+// The DC and AC switches: results emptied, the board redrawn. The window hides or shows the
+// capacitor and inductor pages and the angular frequency panel.
+void SwitchDC(TEditor& ed);
+void SwitchAC(TEditor& ed);
+
+// "&Zapisz" after the dialog: Pulsacja from the angular frequency field (0 in DC), then the file.
+// A text that is not a number stops the command before the file is touched.
+void SaveCommand(TEditor& ed, const std::string& path);
+
+// "&Otwórz" after the dialog. The file is read and checked first; only a valid circuit replaces
+// the editor's one (lists refilled, the field set to the stored angular frequency, DC or AC
+// selected by it, the board redrawn). A refused file throws and leaves the circuit, the lists
+// and the mode as they were.
+void OpenCommand(TEditor& ed, const std::string& path);
+
+// Replaces the editor's circuit by `loaded` as the open command does after a successful read.
+void AdoptLoadedCircuit(TEditor& ed, TUklad loaded);

@@ -1,0 +1,417 @@
+// Circuit drawing: the recorded pages 1 and 2 and what they render on the board canvas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "support/CircuitBuilder.h"
+#include "support/FakeCanvas.h"
+#include "editor/DrawCircuit.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorState.h"
+#include "page/PageData.h"
+
+namespace {
+
+constexpr TColor kWhiteC = 0xFFFFFF, kGrayC = 0x808080, kRedC = 0x0000FF, kYellowC = 0x00FFFF,
+                 kGreenC = 0x008000, kBlackC = 0;
+
+struct Cmd {
+    int32_t code;
+    std::vector<Extended> v;  // the reals of a drawing, or the one value of a state command
+    std::string text;
+};
+
+// Decodes the commands of one page into plain values.
+std::vector<Cmd> PageCmds(const TLumoPage& page, int n) {
+    std::vector<Cmd> out;
+    for (const TPgEl& el : page.Pages()[n].Elements) {
+        Cmd c{el.Code, {}, {}};
+        const auto& d = el.Data;
+        auto ext = [&](size_t at) { return pagedata::GetExt(d, at); };
+        switch (el.Code) {
+            case pcRectangle:
+            case pcLine:
+            case pcStretchBitmap:
+                for (int i = 0; i < 4; ++i) c.v.push_back(ext(10 * i));
+                break;
+            case pcEllipse:
+                for (int i = 0; i < 3; ++i) c.v.push_back(ext(10 * i));
+                break;
+            case pcArc:
+                for (int i = 0; i < 8; ++i) c.v.push_back(ext(10 * i));
+                break;
+            case pcTextOut:
+            case pcMarkupText:
+                c.v = {ext(0), ext(10)};
+                c.text.assign(d.begin() + 25, d.end());
+                break;
+            case pcPolygon: {
+                const uint32_t count = d[0] | d[1] << 8 | d[2] << 16 | uint32_t(d[3]) << 24;
+                for (uint32_t i = 0; i < count; ++i) {
+                    c.v.push_back(ext(5 + 20 * i));
+                    c.v.push_back(ext(15 + 20 * i));
+                }
+                break;
+            }
+            case pcPenWidth:
+            case pcFontHeight:
+                c.v = {ext(0)};
+                break;
+            case pcPenColor:
+            case pcFontColor:
+            case pcBrushColor:
+                c.v = {Extended(d[0] | d[1] << 8 | d[2] << 16)};
+                break;
+            default:
+                if (!d.empty()) c.v = {Extended(d[0])};
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Cmd> OfCode(const std::vector<Cmd>& cmds, int32_t code) {
+    std::vector<Cmd> r;
+    for (const Cmd& c : cmds)
+        if (c.code == code) r.push_back(c);
+    return r;
+}
+
+// The pen colour, pen width, font colour and font style in effect at each drawing of a page.
+struct Attr {
+    TColor pen = 0, brush = 0, font = 0;
+    Extended width = 0;
+    int style = 0, brushStyle = 0;
+};
+std::vector<std::pair<Cmd, Attr>> Drawings(const std::vector<Cmd>& cmds) {
+    std::vector<std::pair<Cmd, Attr>> r;
+    Attr a;
+    for (const Cmd& c : cmds) {
+        switch (c.code) {
+            case pcPenColor: a.pen = TColor(c.v[0]); break;
+            case pcPenWidth: a.width = c.v[0]; break;
+            case pcFontColor: a.font = TColor(c.v[0]); break;
+            case pcFontStyle: a.style = int(c.v[0]); break;
+            case pcBrushColor: a.brush = TColor(c.v[0]); break;
+            case pcBrushStyle: a.brushStyle = int(c.v[0]); break;
+            default:
+                if (c.code < 100) r.push_back({c, a});
+        }
+    }
+    return r;
+}
+
+class DrawBoard : public ::testing::Test {
+protected:
+    TEditor ed;
+    TFakeCanvas canvas;
+    CircuitBuilder b{ed.Uklad};
+
+    void SetUp() override {
+        ed.BoardCanvas = &canvas;
+        ed.BoardPicture.Width = 2;
+        ed.BoardPicture.Height = 1;
+        ed.BoardPicture.Pixels = {0x123456, 0x654321};
+        SetupBoardPage(ed.Page);
+        InitBoard(ed);
+    }
+    void Redraw() {
+        canvas.ClearOps();
+        DrawCircuit(ed);
+    }
+    std::vector<Cmd> Page(int n) const { return PageCmds(ed.Page, n); }
+    void SelectBranch(int i) {
+        while (ed.Lista.Count() <= i) ed.Lista.Add(std::to_string(ed.Lista.Count() + 1));
+        ed.Lista.Items[i].Selected = true;
+    }
+    void SelectElement(int i) {
+        while (ed.ListaEl.Count() <= i) ed.ListaEl.Add(std::to_string(ed.ListaEl.Count() + 1));
+        ed.ListaEl.Items[i].Selected = true;
+    }
+    // A finished horizontal branch between two nodes, 96 units long, starting at (x, 0).
+    int HorizontalBranch(int x = 0) { return b.Branch({b.Node(x, 0), b.Node(x + 96, 0)}); }
+};
+
+}  // namespace
+
+TEST(RotatePoint, TurnsCounterClockwiseOnScreen) {
+    struct Case {
+        Extended theta, px, py, rx, ry;
+    };
+    // About (10, 20); y grows downwards, so a quarter turn takes "right" to "up".
+    for (const Case& c : {Case{0, 15, 20, 15, 20}, Case{kPi / 2, 15, 20, 10, 15},
+                          Case{kPi, 15, 20, 5, 20}, Case{3 * kPi / 2, 15, 20, 10, 25},
+                          Case{kPi / 2, 10, 23, 13, 20}}) {
+        auto [rx, ry] = RotatePoint(10, 20, c.px, c.py, c.theta);
+        EXPECT_NEAR(double(rx), double(c.rx), 1e-12) << double(c.theta);
+        EXPECT_NEAR(double(ry), double(c.ry), 1e-12) << double(c.theta);
+    }
+}
+
+TEST_F(DrawBoard, BoardSetUpLeavesGridAndFourPages) {
+    EXPECT_FALSE(ed.DrawSuspended);
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    auto grid = OfCode(Page(0), pcLine);
+    ASSERT_EQ(grid.size(), 2u * 11 * 8);
+    // The last cross is at column 10, row 7: 160 x 112 mm.
+    EXPECT_EQ(grid.back().v, (std::vector<Extended>{160, 111.5L, 160, 112.5L}));
+    EXPECT_TRUE(Page(0).size() == grid.size()) << "page 0 holds only the crosses";
+    EXPECT_TRUE(Page(3).empty());
+    EXPECT_EQ(ed.Page.ScreenRect, (TRect{0, 0, 631, 421}));
+    EXPECT_EQ(ed.Page.WorldRect, (TRect{0, 0, 210, 140}));
+    EXPECT_EQ(ed.Page.MarginRect, (TRect{25, 25, 175, 267}));
+}
+
+TEST_F(DrawBoard, EmptyCircuitShowsFrameBannerTitleAndGridOnly) {
+    Redraw();
+    ASSERT_FALSE(canvas.Ops.empty());
+    const TFakeOp& first = canvas.Ops.front();
+    EXPECT_EQ(first.Kind, "FillRect");
+    EXPECT_EQ(first.Brush.Color, kWhiteC);
+    EXPECT_EQ(first.Points.front(), (TPoint{0, 0}));
+
+    auto frame = canvas.OfKind("Rectangle");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].Pen.Color, kGrayC);
+    EXPECT_EQ(frame[0].Brush.Style, bsClear);
+    EXPECT_EQ(canvas.OfKind("StretchDraw").size(), 2u);
+    EXPECT_EQ(canvas.Texts(), std::vector<std::string>{"ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH"});
+    EXPECT_EQ(canvas.OfKind("LineTo").size(), 176u) << "the grid crosses and nothing else";
+    for (const char* kind : {"Ellipse", "Polygon", "Arc"}) EXPECT_TRUE(canvas.OfKind(kind).empty()) << kind;
+
+    auto p1 = Page(1);
+    auto bmp = OfCode(p1, pcStretchBitmap);
+    ASSERT_EQ(bmp.size(), 2u);
+    EXPECT_EQ(bmp[0].v, (std::vector<Extended>{0, -10, 30, -5}));
+    EXPECT_EQ(bmp[1].v, (std::vector<Extended>{130, -10, 160, -5}));
+    EXPECT_EQ(OfCode(p1, pcRectangle)[0].v, (std::vector<Extended>{-1.5L, -1.5L, 161.5L, 113.5L}));
+    auto title = OfCode(p1, pcTextOut);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].v, (std::vector<Extended>{80, -7.5L}));
+    for (auto& [c, a] : Drawings(Page(2))) ADD_FAILURE() << "page 2 drawing " << c.code;
+}
+
+TEST_F(DrawBoard, SuspendedDrawsNothing) {
+    HorizontalBranch();
+    ed.DrawSuspended = true;
+    Redraw();
+    EXPECT_TRUE(canvas.Ops.empty());
+    EXPECT_TRUE(OfCode(Page(1), pcLine).empty()) << "pages keep the last drawing";
+}
+
+TEST_F(DrawBoard, NodesAreDotsAtGridPositions) {
+    b.Node(96, 48);
+    b.Bend(144, 48);
+    b.Node(-48, 0);
+    Redraw();
+    auto dots = OfCode(Page(1), pcEllipse);
+    ASSERT_EQ(dots.size(), 2u) << "bend points get no dot";
+    EXPECT_EQ(dots[0].v, (std::vector<Extended>{32, 16, 0.5L}));
+    EXPECT_EQ(dots[1].v, (std::vector<Extended>{-16, 0, 0.5L}));
+}
+
+TEST_F(DrawBoard, UnfinishedBranchMarkerAndRedWires) {
+    const int n = b.Node(48, 48);
+    b.Branch({n});
+    Redraw();
+    auto d = Drawings(Page(1));
+    auto marker = std::find_if(d.begin(), d.end(), [](auto& p) {
+        return p.first.code == pcEllipse && p.first.v[2] == 1;
+    });
+    ASSERT_NE(marker, d.end());
+    EXPECT_EQ(marker->first.v[0], 16);
+    EXPECT_EQ(marker->second.brush, kYellowC);
+    EXPECT_EQ(marker->second.brushStyle, bsSolid);
+    EXPECT_EQ(marker->second.pen, kRedC);
+    EXPECT_TRUE(OfCode(Page(1), pcLine).empty()) << "no wire with only the start node";
+
+    // With bend points the wires are red, also in print mode, which drops the marker.
+    ed.Uklad.Galezie[0].Punkty.push_back(b.Bend(96, 48));
+    ed.Uklad.Galezie[0].Punkty.push_back(b.Bend(96, 96));
+    for (bool print : {false, true}) {
+        ed.PrintMode = print;
+        Redraw();
+        int markers = 0, wires = 0;
+        for (auto& [c, a] : Drawings(Page(1))) {
+            if (c.code == pcEllipse && c.v[2] == 1) ++markers;
+            if (c.code == pcLine) {
+                ++wires;
+                EXPECT_EQ(a.pen, kRedC);
+            }
+        }
+        EXPECT_EQ(markers, print ? 0 : 1);
+        EXPECT_EQ(wires, 2);
+    }
+    // On the canvas: the marker is filled yellow and outlined red.
+    ed.PrintMode = false;
+    Redraw();
+    auto ellipses = canvas.OfKind("Ellipse");
+    EXPECT_TRUE(std::any_of(ellipses.begin(), ellipses.end(), [](const TFakeOp& op) {
+        return op.Brush.Color == kYellowC && op.Pen.Color == kRedC;
+    }));
+}
+
+TEST_F(DrawBoard, SelectedBranchRedAndThickUnlessPrinting) {
+    const int g = HorizontalBranch();
+    b.Resistor(g, 10, "1");
+    SelectBranch(g);
+    struct Case {
+        bool print;
+        TColor pen;
+        Extended width;
+        int style;
+    };
+    for (const Case& c : {Case{false, kRedC, 0.6L, fsBold}, Case{true, kBlackC, 0.18L, 0}}) {
+        ed.PrintMode = c.print;
+        Redraw();
+        for (auto& [cmd, a] : Drawings(Page(1)))
+            if (cmd.code == pcLine) {
+                EXPECT_EQ(a.pen, c.pen);
+                EXPECT_EQ(a.width, c.width);
+            }
+        auto d = Drawings(Page(2));
+        ASSERT_EQ(d.size(), 2u);  // the resistor's box and its label
+        EXPECT_EQ(d[0].second.pen, c.pen);
+        EXPECT_EQ(d[0].second.width, c.width);
+        EXPECT_EQ(d[1].second.font, c.pen);
+        EXPECT_EQ(d[1].second.style, c.style);
+    }
+}
+
+TEST_F(DrawBoard, ElementSelectedInListIsGreenOverRedBranch) {
+    const int g = HorizontalBranch();
+    b.Resistor(g, 10, "1");
+    b.Resistor(g, 10, "2", {1, 72, 0, 0});
+    SelectBranch(g);
+    SelectElement(1);
+    Redraw();
+    auto polys = canvas.OfKind("Polygon");
+    ASSERT_EQ(polys.size(), 2u);
+    EXPECT_EQ(polys[0].Pen.Color, kRedC);
+    EXPECT_EQ(polys[1].Pen.Color, kGreenC);
+    EXPECT_EQ(polys[1].Brush.Color, kWhiteC);
+    auto texts = canvas.OfKind("TextOut");
+    auto green = std::find_if(texts.begin(), texts.end(), [](auto& t) { return t.Text == "2"; });
+    ASSERT_NE(green, texts.end());
+    EXPECT_EQ(green->Font.Color, kGreenC);
+    EXPECT_TRUE(green->Font.Style & fsBold);
+}
+
+TEST_F(DrawBoard, ResistorBoxAndCapacitorPlatesFollowTheSegment) {
+    const int g = HorizontalBranch();
+    b.Resistor(g, 10, "", {1, 48, 0, 90.0});
+    Redraw();
+    auto poly = OfCode(Page(2), pcPolygon);
+    ASSERT_EQ(poly.size(), 1u);
+    // Kat 90 at (16, 0) mm: the 12 mm side runs up the screen.
+    const std::vector<Extended> want{13.5L, -6, 18.5L, -6, 18.5L, 6, 13.5L, 6};
+    ASSERT_EQ(poly[0].v.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(double(poly[0].v[i]), double(want[i]), 1e-9) << i;
+
+    ed.Uklad.Elementy.clear();
+    ed.Uklad.Galezie[0].Elementy.clear();
+    b.Capacitor(g, 1e-6, "C", {1, 48, 0, 0.0});
+    Redraw();
+    auto d = Drawings(Page(2));
+    ASSERT_GE(d.size(), 3u);
+    EXPECT_EQ(d[0].first.v, (std::vector<Extended>{14, 0, 18, 0}));
+    EXPECT_EQ(d[0].second.pen, kWhiteC) << "the wire between the plates is wiped";
+    EXPECT_EQ(d[1].first.v, (std::vector<Extended>{14, -4, 14, 4}));
+    EXPECT_EQ(d[1].second.pen, kBlackC);
+    EXPECT_EQ(d[2].first.v, (std::vector<Extended>{18, -4, 18, 4}));
+}
+
+TEST_F(DrawBoard, SourceAgainstTheBranchPointsLeft) {
+    const int g = HorizontalBranch();
+    b.Source(g, Cmplx(5, 0), "1", -1, {1, 48, 0, 0.0});
+    b.CurrentSource(HorizontalBranch(192), Cmplx(1, 0), "2", 1, {1, 240, 0, 0.0});
+    Redraw();
+    auto lines = OfCode(Page(2), pcLine);
+    ASSERT_EQ(lines.size(), 6u);
+    // Voltage source at (16, 0) mm: every line starts at the arrow tip, 4 mm left of centre.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(double(lines[i].v[0]), 12, 1e-9);
+        EXPECT_NEAR(double(lines[i].v[1]), 0, 1e-9);
+    }
+    EXPECT_NEAR(double(lines[1].v[2]), 15, 1e-9) << "arrowhead flanks behind the tip";
+    // Current source at (80, 0) mm along the branch: tip on the right, two circles.
+    EXPECT_NEAR(double(lines[3].v[0]), 84, 1e-9);
+    auto circles = OfCode(Page(2), pcEllipse);
+    ASSERT_EQ(circles.size(), 3u);
+    EXPECT_EQ(circles[0].v[2], 2.5L);
+    EXPECT_EQ(circles[1].v[2], 3);
+    EXPECT_EQ(circles[2].v[2], 2.5L);
+}
+
+TEST_F(DrawBoard, InductorDrawnAlikeOnOppositeDirections) {
+    auto arcsFor = [&](double kat) {
+        ed.Uklad.Clear();
+        const int g = HorizontalBranch();
+        b.Inductor(g, 1, "1", {1, 48, 0, kat});
+        Redraw();
+        std::vector<Cmd> r = OfCode(Page(2), pcArc);
+        auto lines = OfCode(Page(2), pcLine);
+        r.insert(r.end(), lines.begin(), lines.end());
+        return r;
+    };
+    auto same = [](const std::vector<Cmd>& a, const std::vector<Cmd>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (size_t k = 0; k < a[i].v.size(); ++k)
+                if (std::fabs(double(a[i].v[k] - b[i].v[k])) > 1e-9) return false;
+        return true;
+    };
+    const auto right = arcsFor(0), left = arcsFor(180), up = arcsFor(90), down = arcsFor(270);
+    ASSERT_EQ(OfCode(right, pcArc).size(), 3u);
+    EXPECT_TRUE(same(right, left));
+    EXPECT_TRUE(same(up, down));
+    EXPECT_FALSE(same(right, up));
+    // Kat 0 at (16, 0) mm, pen 0.18 mm: the first turn spans x 18..22 mm, from its right end.
+    const Cmd& a = right[0];
+    const std::vector<Extended> want{18, -2.5L, 22, 2.5L, 22, 0.18L, 18, 0.18L};
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(double(a.v[i]), double(want[i]), 1e-9) << i;
+    // The white wipe line starts one pen width inside the coil.
+    const Cmd& wipe = right[3];
+    EXPECT_NEAR(double(wipe.v[0]), 10 + 0.18, 1e-9);
+    EXPECT_NEAR(double(wipe.v[2]), 22, 1e-9);
+}
+
+TEST_F(DrawBoard, LabelsKeepOffsetAndOrientation) {
+    for (double kat : {0.0, 90.0, 180.0, 270.0, 45.0}) {
+        ed.Uklad.Clear();
+        const int g = HorizontalBranch();
+        b.Resistor(g, 10, "x1", {1, 60, 30, kat});
+        Redraw();
+        auto labels = OfCode(Page(2), pcMarkupText);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_NEAR(double(labels[0].v[0]), 20.0 + 4, 1e-9) << kat;
+        EXPECT_NEAR(double(labels[0].v[1]), 10.0 + 4, 1e-9) << kat;
+        EXPECT_EQ(labels[0].text, "R/#D/x1");
+    }
+    auto rot = OfCode(Page(2), pcFontRotate);
+    EXPECT_TRUE(rot.empty()) << "labels are never rotated";
+}
+
+TEST_F(DrawBoard, LabelLetterPerClass) {
+    const int g = HorizontalBranch();
+    b.Resistor(g, 1, "a");
+    b.Capacitor(HorizontalBranch(96), 1, "b");
+    b.Inductor(HorizontalBranch(192), 1, "c");
+    b.Source(HorizontalBranch(288), Cmplx(1, 0), "d");
+    b.CurrentSource(HorizontalBranch(384), Cmplx(1, 0), "");
+    Redraw();
+    std::vector<std::string> texts;
+    for (const Cmd& c : OfCode(Page(2), pcMarkupText)) texts.push_back(c.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"R/#D/a", "C/#D/b", "L/#D/c", "E/#D/d", "J/#D/"}));
+}
+
+TEST_F(DrawBoard, IndicesOutsideTheArraysAreSkipped) {
+    const int g = HorizontalBranch();
+    ed.Uklad.Galezie[g].Punkty.push_back(99);
+    ed.Uklad.Galezie[g].Elementy.push_back(7);
+    ed.Uklad.Galezie.push_back(TGalaz{});
+    Redraw();
+    EXPECT_EQ(OfCode(Page(1), pcLine).size(), 1u);
+    EXPECT_TRUE(OfCode(Page(2), pcPolygon).empty());
+}
