@@ -39,8 +39,11 @@ TComplex CSqrt(TComplex a) {
     const Extended scale = 1e15L;
     // nearbyint rounds ties to even in the default rounding mode, and leaves products beyond the
     // 64-bit integer range (already whole numbers) unchanged.
-    const Extended re = std::nearbyint(std::cos(theta) * r * scale) / scale;
-    const Extended im = std::nearbyint(std::sin(theta) * r * scale) / scale;
+    Extended re = std::nearbyint(std::cos(theta) * r * scale) / scale;
+    Extended im = std::nearbyint(std::sin(theta) * r * scale) / scale;
+    // Rounding through an integer gives +0, never -0 (cos of just over pi/2 is negative).
+    if (re == 0) re = 0;
+    if (im == 0) im = 0;
     return {re, im};
 }
 

@@ -1,0 +1,157 @@
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+
+#include "platform/Errors.h"
+
+namespace {
+// Runs each case with the given decimal separator and puts the previous one back.
+class WithSeparator {
+public:
+    explicit WithSeparator(char sep) : old_(DecimalSeparator()) { SetDecimalSeparator(sep); }
+    ~WithSeparator() { SetDecimalSeparator(old_); }
+
+private:
+    char old_;
+};
+}  // namespace
+
+TEST(StrToFloat, AcceptsTheGrammarWithTheLocaleSeparator) {
+    struct Case {
+        char sep;
+        const char* text;
+        Extended value;
+    };
+    const Case cases[] = {
+        {',', "1,5", 1.5L},       {',', "  -2,25\t", -2.25L}, {',', "+3", 3},
+        {',', ",5", 0.5L},        {',', "5,", 5},            {',', "1,5e3", 1500},
+        {',', "2E-2", 0.02L},     {',', "7e+1", 70},         {'.', "1.5", 1.5L},
+        {'.', "314", 314},        {'.', "0.001", 0.001L},    {'.', "1e-5000", 0},
+        {'.', "0000.1000", 0.1L}, {'.', "1e4000", 1e4000L},
+    };
+    for (const Case& c : cases) {
+        WithSeparator s(c.sep);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StrToFloat(c.text), c.value);
+    }
+}
+
+TEST(StrToFloat, RefusesAnythingElseWithTheText) {
+    struct Case {
+        char sep;
+        const char* text;
+    };
+    const Case cases[] = {
+        {',', "1.5"}, {'.', "1,5"},  {',', "1,5,2"}, {',', ""},   {',', "   "},
+        {',', ","},   {',', "e5"},   {',', "1e"},    {',', "1e+"}, {',', "--1"},
+        {',', "1 5"}, {',', "abc"},  {',', "1e5000"}, {',', "0x10"}, {',', "inf"},
+        {',', "nan"}, {',', "1,5j"}, {',', "+-1"},   {',', "1e5.5"},
+    };
+    for (const Case& c : cases) {
+        WithSeparator s(c.sep);
+        SCOPED_TRACE(c.text);
+        Extended v = 42;
+        EXPECT_FALSE(TryStrToFloat(c.text, v));
+        EXPECT_EQ(v, 42);
+        try {
+            StrToFloat(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.what(), "'" + std::string(c.text) + "' is not a valid floating point value");
+        }
+    }
+}
+
+TEST(StrToFloat, LeavesNoFloatingPointFlags) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    Extended v;
+    EXPECT_FALSE(TryStrToFloat("1e99999", v));
+    EXPECT_TRUE(TryStrToFloat("1e-99999", v));
+    EXPECT_NO_THROW(CheckFpuErrors());
+}
+
+TEST(FloatToStr, ShortestGeneralForm) {
+    struct Case {
+        Extended value;
+        const char* point;  // with "." as separator; the same with "," is checked too
+    };
+    const Case cases[] = {
+        {200, "200"},
+        {314, "314"},
+        {0, "0"},
+        {-2.5L, "-2.5"},
+        {0.1L, "0.1"},
+        {0.1, "0.1"},  // a double's binary noise lies beyond 15 digits
+        {1.0L / 3, "0.333333333333333"},
+        {2.0L / 3, "0.666666666666667"},
+        {1234567890.123456789L, "1234567890.12346"},
+        {123456789012345, "123456789012345"},
+        {999999999999999.5L, "1E15"},
+        {1e15L, "1E15"},
+        {1234567890123456.123L, "1.23456789012346E15"},
+        {1e20L, "1E20"},
+        {1e100L, "1E100"},
+        {0.0001L, "0.0001"},
+        {0.00012345L, "0.00012345"},
+        {0.00001L, "1E-5"},
+        {1.5e-7L, "1.5E-7"},
+        {-4.42615029219009e-5L, "-4.42615029219009E-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        {
+            WithSeparator s('.');
+            EXPECT_EQ(FloatToStr(c.value), c.point);
+        }
+        WithSeparator s(',');
+        std::string comma = c.point;
+        for (char& ch : comma)
+            if (ch == '.') ch = ',';
+        EXPECT_EQ(FloatToStr(c.value), comma);
+    }
+}
+
+TEST(FormatFloat, FixedFormatsWithSeparator) {
+    struct Case {
+        char sep;
+        const char* format;
+        Extended value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {'.', "R = %3.3f", 10, "R = 10.000"},
+        {',', "R = %3.3f", 10, "R = 10,000"},
+        {',', "C = %3.3f", 0.000001L, "C = 0,000"},
+        {'.', "%5.3f", 2, "2.000"},
+        {'.', "%5.1f", 2, "  2.0"},
+        {'.', "%5.3fj", 0.5L, "0.500j"},
+        {',', "%3.4f", -0.25L, "-0,2500"},
+        {'.', "%3.0f", 7, "  7"},
+        {'.', "%3.3f", 999.9996L, "1000.000"},
+        {'.', "%3.3f", -0.0001L, "-0.000"},
+        {'.', "%3.3f", -0.0L, "0.000"},
+        {'.', "%3.3f", 1e20L, "100000000000000000000.000"},
+        {'.', "100%% = %.1f", 1, "100% = 1.0"},
+        {'.', "%8.3f", std::numeric_limits<Extended>::infinity(), "     INF"},
+    };
+    for (const Case& c : cases) {
+        WithSeparator s(c.sep);
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(FormatFloat(c.format, c.value), c.text);
+    }
+}
+
+// Decimal ties round away from zero on the digits the value shows, as the classic formatting
+// does: a typed 2.675 reads back as 2.68 although its binary value lies just below.
+TEST(FormatFloat, TiesRoundAwayFromZero) {
+    WithSeparator s('.');
+    EXPECT_EQ(FormatFixed(2.675L, 1, 2), "2.68");
+    EXPECT_EQ(FormatFixed(0.125L, 1, 2), "0.13");
+    EXPECT_EQ(FormatFixed(-1.5L, 1, 0), "-2");
+    EXPECT_EQ(FormatFixed(1.0005L, 1, 3), "1.001");
+    EXPECT_EQ(FormatFixed(0.0005L, 1, 3), "0.001");
+    EXPECT_EQ(FormatFixed(0.00049L, 1, 3), "0.000");
+    EXPECT_EQ(FormatFixed(9.9995L, 1, 3), "10.000");
+}
