@@ -1,4 +1,4 @@
-#include "FakeCanvas.h"
+#include "support/FakeCanvas.h"
 
 TFakeOp TFakeCanvas::Make(const char* kind) const {
     TFakeOp op;
