@@ -1,0 +1,256 @@
+// The board-wide commands: start-up state, "Wyczyść", the DC/AC switch, open and save.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "model/CircuitFile.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "support/CircuitBuilder.h"
+#include "support/FakeCanvas.h"
+#include "editor/DrawCircuit.h"
+#include "editor/EditorCommands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Commands : public ::testing::Test {
+protected:
+    TEditor ed;
+    TFakeCanvas canvas;
+    fs::path dir;
+
+    void SetUp() override {
+        SetDecimalSeparator('.');
+        ed.BoardCanvas = &canvas;
+        SetupBoardPage(ed.Page);
+        InitBoard(ed);
+        ClearCommand(ed);
+        dir = fs::temp_directory_path() /
+              ("ampernik_cmd_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A small solved-looking circuit: two branches, a resistor and a source, one loop, results.
+    void BuildCircuit() {
+        CircuitBuilder b(ed.Uklad);
+        const int n1 = b.Node(0, 0), n2 = b.Node(96, 0);
+        const int g1 = b.Branch({n1, n2});
+        const int g2 = b.Branch({n2, b.Bend(96, 96), b.Bend(0, 96), n1});
+        b.Resistor(g1, 10, "1");
+        b.Source(g2, Cmplx(5, 0), "2", -1);
+        b.Loop({0, 1});
+        for (int i = 1; i <= 2; ++i) ed.Lista.Add(std::to_string(i));
+        ed.ListaEl.Add("1").SubItems = {"R[1]", "R = 10.000"};
+        ed.ListaEl.Add("2").SubItems = {"E[2]", "U = 5.000"};
+        ed.ListaO.Add("1").SubItems = {"1,2"};
+        ed.Uklad.Prady = {Cmplx(1, 0), Cmplx(1, 0)};
+        ed.Uklad.Napiecia = {Cmplx(10, 0), Cmplx(-10, 0)};
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+};
+
+}  // namespace
+
+TEST_F(Commands, StartUpState) {
+    EXPECT_FALSE(ed.DrawSuspended);
+    EXPECT_FALSE(ed.PrintMode);
+    EXPECT_FALSE(ed.BranchOpen);
+    EXPECT_TRUE(ed.Uklad.Punkty.empty());
+    EXPECT_EQ(ed.Mode, TEditMode::Nodes);
+    EXPECT_FALSE(ed.AcMode);
+    EXPECT_EQ(ed.PSValueText, "200");
+    EXPECT_EQ(ed.Uklad.Pulsacja, 0);
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_FALSE(canvas.Ops.empty()) << "the board was drawn";
+}
+
+TEST_F(Commands, ClearInAcKeepsAcAndEmptiesEverything) {
+    SwitchAC(ed);
+    BuildCircuit();
+    ed.Uklad.Pulsacja = 50;
+    ed.PSValueText = "50";
+    ed.BranchOpen = true;
+    ClearCommand(ed);
+    EXPECT_TRUE(ed.AcMode);
+    EXPECT_EQ(ed.PSValueText, "200");
+    EXPECT_EQ(ed.Uklad.Pulsacja, 50) << "Pulsacja is not changed";
+    EXPECT_FALSE(ed.BranchOpen);
+    EXPECT_TRUE(ed.Uklad.Punkty.empty() && ed.Uklad.Elementy.empty() && ed.Uklad.Galezie.empty() &&
+                ed.Uklad.Oczka.empty() && ed.Uklad.Prady.empty() && ed.Uklad.Napiecia.empty());
+    EXPECT_EQ(ed.Lista.Count() + ed.ListaO.Count() + ed.ListaEl.Count(), 0);
+}
+
+TEST_F(Commands, ClearAfterReportKeepsPagesZeroToThree) {
+    for (int p = 3; p <= 7; ++p) {
+        ed.Page.SetPageNumber(p);
+        ed.Page.Line(0, 0, 1, 1);
+    }
+    ASSERT_EQ(ed.Page.PageCount(), 8);
+    ClearCommand(ed);
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_EQ(ed.Page.Pages()[0].Elements.size(), 176u) << "the grid stays";
+}
+
+TEST_F(Commands, DcAcDcEmptiesResultsKeepsCircuit) {
+    BuildCircuit();
+    const auto before = SaveCircuitToBytes(ed.Uklad);
+    for (bool ac : {true, false}) {
+        ed.Uklad.Prady = {Cmplx(1, 0)};
+        ed.Uklad.Impedancje = {Cmplx(1, 1)};
+        canvas.ClearOps();
+        ac ? SwitchAC(ed) : SwitchDC(ed);
+        EXPECT_EQ(ed.AcMode, ac);
+        EXPECT_TRUE(ed.Uklad.Prady.empty() && ed.Uklad.Napiecia.empty() && ed.Uklad.Impedancje.empty());
+        EXPECT_EQ(SaveCircuitToBytes(ed.Uklad), before);
+        EXPECT_FALSE(canvas.Ops.empty()) << "redrawn";
+    }
+}
+
+TEST_F(Commands, EmptyDcCircuitSavesTo26BytesAndLoadsBackInDc) {
+    const std::string p = Path("empty.uel");
+    SaveCommand(ed, p);
+    EXPECT_EQ(fs::file_size(p), 26u);
+    SwitchAC(ed);
+    OpenCommand(ed, p);
+    EXPECT_FALSE(ed.AcMode);
+    EXPECT_EQ(ed.PSValueText, "0");
+    EXPECT_TRUE(ed.Uklad.Punkty.empty());
+}
+
+TEST_F(Commands, DcSaveStoresZeroEvenWithAnotherFieldValue) {
+    BuildCircuit();
+    ed.PSValueText = "123";
+    const std::string p = Path("dc.uel");
+    SaveCommand(ed, p);
+    EXPECT_EQ(ed.Uklad.Pulsacja, 0);
+    SwitchAC(ed);
+    OpenCommand(ed, p);
+    EXPECT_FALSE(ed.AcMode);
+    EXPECT_EQ(LoadCircuit(p).Pulsacja, 0);
+}
+
+TEST_F(Commands, AcRoundTripRefillsListsFieldAndMode) {
+    BuildCircuit();
+    SwitchAC(ed);
+    ed.PSValueText = "314";
+    const std::string p = Path("ac.uel");
+    SaveCommand(ed, p);
+    EXPECT_EQ(ed.Uklad.Pulsacja, 314);
+
+    // Open over another circuit, in DC, with a report page beyond page 3.
+    ClearCommand(ed);
+    SwitchDC(ed);
+    CircuitBuilder(ed.Uklad).Node(48, 48);
+    ed.Lista.Add("1");
+    ed.Page.SetPageNumber(5);
+    OpenCommand(ed, p);
+
+    EXPECT_TRUE(ed.AcMode);
+    EXPECT_EQ(ed.PSValueText, "314");
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_EQ(ed.Uklad.Galezie.size(), 2u);
+    EXPECT_TRUE(ed.Uklad.Prady.empty()) << "results are never loaded";
+    ASSERT_EQ(ed.Lista.Count(), 2);
+    EXPECT_EQ(ed.Lista.Items[1].Caption, "2");
+    ASSERT_EQ(ed.ListaEl.Count(), 2);
+    EXPECT_EQ(ed.ListaEl.Items[0].Caption, "1");
+    EXPECT_EQ(ed.ListaEl.Items[0].SubItems, (std::vector<std::string>{"R[1]", "R = 10.000"}));
+    EXPECT_EQ(ed.ListaEl.Items[1].SubItems[0], "E[2]");
+    ASSERT_EQ(ed.ListaO.Count(), 1);
+    EXPECT_EQ(ed.ListaO.Items[0].SubItems, std::vector<std::string>{"1,2"});
+    EXPECT_EQ(ed.Uklad.Elementy[1]->Kierunek, -1);
+}
+
+TEST_F(Commands, FieldTextWithCommaSeparator) {
+    SetDecimalSeparator(',');
+    SwitchAC(ed);
+    ed.PSValueText = "2,5";
+    const std::string p = Path("comma.uel");
+    SaveCommand(ed, p);
+    EXPECT_EQ(ed.Uklad.Pulsacja, 2.5L);
+    OpenCommand(ed, p);
+    EXPECT_EQ(ed.PSValueText, "2,5");
+    SetDecimalSeparator('.');
+}
+
+TEST_F(Commands, SaveWithBadFieldStopsBeforeTheFile) {
+    SwitchAC(ed);
+    ed.Uklad.Pulsacja = 7;
+    ed.PSValueText = "abc";
+    const std::string p = Path("bad.uel");
+    try {
+        SaveCommand(ed, p);
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+    }
+    EXPECT_FALSE(fs::exists(p));
+    EXPECT_EQ(ed.Uklad.Pulsacja, 7);
+}
+
+TEST_F(Commands, RefusedFileKeepsCircuitListsAndMode) {
+    BuildCircuit();
+    SwitchAC(ed);
+    ed.PSValueText = "50";
+    ed.Uklad.Prady = {Cmplx(1, 0)};
+    const auto before = SaveCircuitToBytes(ed.Uklad);
+
+    // A file cut short, one with an element type code 9, and one that does not exist.
+    std::vector<uint8_t> bytes = before;
+    const std::string cut = Path("cut.uel"), bad = Path("code.uel");
+    std::ofstream(cut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() - 3));
+    std::vector<uint8_t> code(26, 0);
+    code[10] = 0;  // no points
+    code[14] = 1;  // one element ...
+    code.insert(code.begin() + 18, 9);  // ... of type code 9
+    std::ofstream(bad, std::ios::binary)
+        .write(reinterpret_cast<const char*>(code.data()), static_cast<std::streamsize>(code.size()));
+
+    for (const std::string& p : {cut, bad, Path("missing.uel")}) {
+        EXPECT_THROW(OpenCommand(ed, p), EAmpernikError) << p;
+        EXPECT_EQ(SaveCircuitToBytes(ed.Uklad), before) << p;
+        EXPECT_EQ(ed.Uklad.Prady.size(), 1u) << p;
+        EXPECT_TRUE(ed.AcMode);
+        EXPECT_EQ(ed.PSValueText, "50");
+        EXPECT_EQ(ed.Lista.Count(), 2);
+        EXPECT_EQ(ed.ListaO.Count(), 1);
+        EXPECT_EQ(ed.ListaEl.Count(), 2);
+    }
+    const std::string tiny = Path("tiny.uel");
+    std::ofstream(tiny, std::ios::binary).write("\0\0\0\0\0", 5);
+    try {
+        OpenCommand(ed, tiny);
+        ADD_FAILURE() << "no error";
+    } catch (const EAmpernikError& e) {
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_EQ(ed.Lista.Count(), 2);
+}
+
+TEST_F(Commands, UnfinishedBranchLoadsAsOrdinaryBranchDrawnRed) {
+    CircuitBuilder b(ed.Uklad);
+    const int n = b.Node(0, 0);
+    b.Branch({n, b.Bend(48, 0)});
+    const std::string p = Path("open.uel");
+    SaveCommand(ed, p);
+    ClearCommand(ed);
+    OpenCommand(ed, p);
+    EXPECT_FALSE(ed.BranchOpen);
+    ASSERT_EQ(ed.Lista.Count(), 1);
+    canvas.ClearOps();
+    DrawCircuit(ed);
+    bool redWire = false, marker = false;
+    for (const TFakeOp& op : canvas.Ops) {
+        if (op.Kind == "LineTo" && op.Pen.Color == 0x0000FF) redWire = true;
+        if (op.Kind == "Ellipse" && op.Brush.Color == 0x00FFFF) marker = true;
+    }
+    EXPECT_TRUE(redWire);
+    EXPECT_TRUE(marker);
+}
