@@ -1,0 +1,460 @@
+#include "analysis/ObwodyU.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/Errors.h"
+#include "support/CircuitBuilder.h"
+
+namespace {
+
+// The solver's pivot guard perturbs every division by about 1e-15 / pivot; over a few divisions
+// that adds up to a few 1e-14 on the small systems here.
+constexpr Extended kTol = 1e-13L;
+
+class AnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearFpuErrors(); }
+};
+
+// Two nodes a = (0, 0), b = (96, 0); branch 0 from a to b, branch 1 from b back to a; loop (0, 1).
+struct TwoBranches {
+    CircuitBuilder b;
+    int32_t a, z, g0, g1;
+    TwoBranches() {
+        a = b.Node(0, 0);
+        z = b.Node(96, 0);
+        g0 = b.Branch({a, z});
+        g1 = b.Branch({z, b.Bend(96, 96), b.Bend(0, 96), a});
+    }
+};
+
+// Fills the results with values an analysis must not leave in place (or must leave, where it
+// does not write).
+void FillResults(TUklad& u, TComplex v) {
+    u.Prady.assign(u.Galezie.size(), v);
+    u.Napiecia.assign(u.Galezie.size(), v);
+    u.Impedancje.assign(u.Galezie.size(), v);
+    for (auto& e : u.Elementy)
+        if (TZrodloPr* j = ElementAs<TZrodloPr>(e.get())) j->Napiecie = v;
+}
+
+std::vector<TComplex> SourceVoltages(const TUklad& u) {
+    std::vector<TComplex> v;
+    for (const auto& e : u.Elementy)
+        if (const TZrodloPr* j = ElementAs<TZrodloPr>(e.get())) v.push_back(j->Napiecie);
+    return v;
+}
+
+TEqMatrix Signs(const TUklad& u) {
+    std::vector<std::size_t> lengths;
+    for (const TWsk& l : u.Oczka) lengths.push_back(l.size());
+    TEqMatrix s(lengths);
+    OrientLoops(u, s);
+    return s;
+}
+
+TEST_F(AnalysisTest, OneLoopVoltageSourceBothOrientations) {
+    for (int8_t d : {int8_t{1}, int8_t{-1}}) {
+        SCOPED_TRACE(static_cast<int>(d));
+        TwoBranches c;
+        c.b.Source(c.g0, {10, 0}, "1", d);
+        c.b.Resistor(c.g1, 5);
+        c.b.Loop({0, 1});
+        TUklad u = c.b.Take();
+        const TEqMatrix s = Signs(u);
+        EXPECT_EQ(s[0][0], 1);
+        EXPECT_EQ(s[0][1], 1);
+        SolveDC(u);
+        ASSERT_EQ(u.Prady.size(), 2u);
+        EXPECT_NEAR(u.Prady[0].re, 2 * d, kTol);
+        EXPECT_NEAR(u.Prady[1].re, 2 * d, kTol);
+        EXPECT_NEAR(u.Napiecia[1].re, 10 * d, kTol);
+        EXPECT_EQ(u.Napiecia[0].re, 0);
+        EXPECT_EQ(u.Prady[0].im, 0);
+        EXPECT_EQ(u.Napiecia[1].im, 0);
+    }
+}
+
+TEST_F(AnalysisTest, OrientationFollowsTheFirstListedBranch) {
+    CircuitBuilder b;
+    const int32_t a = b.Node(0, 0), p = b.Node(96, 0), q = b.Node(96, 96);
+    b.Branch({a, p});  // 0, parallel to 1
+    b.Branch({a, p});  // 1
+    b.Branch({p, q});  // 2
+    b.Branch({q, a});  // 3
+    b.Branch({a, q});  // 4, against the path 1-2-3
+    b.Loop({0, 1});
+    b.Loop({1, 2, 3});
+    b.Loop({1, 3, 2});
+    b.Loop({3, 1, 2});
+    b.Loop({2, 4, 1});
+    const TUklad u = b.Take();
+    const TEqMatrix s = Signs(u);
+    const std::vector<std::vector<Extended>> expected = {
+        {1, -1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, -1, 1}};
+    for (std::size_t l = 0; l < expected.size(); ++l)
+        for (std::size_t p = 0; p < expected[l].size(); ++p)
+            EXPECT_EQ(s[static_cast<int32_t>(l)][p], expected[l][p]) << l << " " << p;
+}
+
+TEST_F(AnalysisTest, CurrentSourceSystemAndVoltage) {
+    TwoBranches c;
+    c.b.CurrentSource(c.g0, {1, 0}, "1", 1);
+    c.b.Resistor(c.g1, 3);
+    c.b.Loop({0, 1});
+    TUklad u = c.b.Take();
+    const TEqMatrix s = Signs(u);
+    TEqMatrix A(2, 3);
+    AddLoopPair(u, s, 1, A, 0, 0);
+    const Extended expected[2][3] = {{3, -1, 0}, {1, 0, 1}};
+    for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(A[r][col], expected[r][col]) << r << col;
+    SolveDC(u);
+    EXPECT_NEAR(u.Prady[0].re, 1, kTol);
+    EXPECT_NEAR(u.Prady[1].re, 1, kTol);
+    EXPECT_NEAR(SourceVoltages(u)[0].re, 3, kTol);
+    EXPECT_NEAR(u.Napiecia[1].re, 3, kTol);
+}
+
+TEST_F(AnalysisTest, SharedBranchInOppositeDirections) {
+    // Two meshes sharing branch 1 (a to z); branch 5 runs parallel to it over bend points.
+    CircuitBuilder b;
+    const int32_t a = b.Node(0, 0), z = b.Node(96, 0), l = b.Node(0, 96), r = b.Node(96, 96);
+    const int32_t g0 = b.Branch({l, a}), g1 = b.Branch({a, z}), g2 = b.Branch({z, r}),
+                  g3 = b.Branch({r, l});
+    b.Branch({z, b.Node(192, 0)});  // 4: in no loop
+    const int32_t g5 = b.Branch({a, b.Bend(0, -96), b.Bend(96, -96), z});
+    b.Source(g0, {12, 0});
+    b.Resistor(g1, 4);
+    b.Resistor(g2, 2);
+    b.Resistor(g3, 6);
+    b.Resistor(g5, 8);
+    b.Loop({g0, g1, g2, g3});
+    b.Loop({g1, g5});  // runs along branch 1, like loop 0
+    TUklad u = b.Take();
+    auto matrix = [&u]() {
+        const TEqMatrix s = Signs(u);
+        TEqMatrix A(2, 3);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) AddLoopPair(u, s, 2, A, i, j);
+        return A;
+    };
+    EXPECT_EQ(matrix()[0][1], 4);
+    u.Oczka[1] = {g5, g1};  // now along branch 5, so against branch 1
+    const TEqMatrix A = matrix();
+    EXPECT_EQ(A[0][1], -4);
+    EXPECT_EQ(A[1][0], -4);
+    EXPECT_EQ(A[0][0], 12);
+    EXPECT_EQ(A[1][1], 12);
+    SolveDC(u);
+    // 12 = 12 I0 - 4 I1 and 0 = -4 I0 + 12 I1: I0 = 9/8, I1 = 3/8.
+    const Extended i0 = 9.0L / 8, i1 = 3.0L / 8;
+    EXPECT_NEAR(u.Prady[g1].re, i0 - i1, kTol);
+    EXPECT_NEAR(u.Prady[g5].re, i1, kTol);
+    EXPECT_NEAR(u.Prady[g0].re, i0, kTol);
+    EXPECT_NEAR(u.Napiecia[g1].re, 4 * (i0 - i1), kTol);
+    EXPECT_EQ(u.Prady[4].re, 0);
+}
+
+TEST_F(AnalysisTest, DcIgnoresCapacitorsInductorsAndImaginaryParts) {
+    auto build = [](bool reactive) {
+        TwoBranches c;
+        c.b.Source(c.g0, {10, 7}, "1", 1);
+        if (reactive) c.b.Capacitor(c.g0, 1e-6L);
+        c.b.Resistor(c.g1, 5);
+        if (reactive) c.b.Inductor(c.g1, 2);
+        c.b.Loop({0, 1});
+        return c.b.Take();
+    };
+    TUklad plain = build(false);
+    TUklad reactive = build(true);
+    FillResults(reactive, {-3, -4});
+    SolveDC(plain);
+    SolveDC(reactive);
+    for (int b = 0; b < 2; ++b) {
+        EXPECT_EQ(reactive.Prady[b].re, plain.Prady[b].re);
+        EXPECT_EQ(reactive.Napiecia[b].re, plain.Napiecia[b].re);
+        // Imaginary parts and impedances are not written in DC.
+        EXPECT_EQ(reactive.Prady[b].im, -4);
+        EXPECT_EQ(reactive.Napiecia[b].im, -4);
+        EXPECT_EQ(reactive.Impedancje[b], (TComplex{-3, -4}));
+    }
+    EXPECT_NEAR(plain.Prady[0].re, 2, kTol);
+}
+
+TEST_F(AnalysisTest, CurrentSourceOnNoLoop) {
+    auto build = []() {
+        TwoBranches c;
+        c.b.Source(c.g0, {10, 0});
+        c.b.Resistor(c.g1, 5);
+        const int32_t g2 = c.b.Branch({c.a, c.z});
+        c.b.CurrentSource(g2, {1, 0});
+        c.b.Resistor(g2, 1);
+        c.b.Loop({0, 1});
+        return c.b.Take();
+    };
+    TUklad dc = build();
+    FillResults(dc, {9, 9});
+    SolveDC(dc);
+    EXPECT_EQ(SourceVoltages(dc)[0], (TComplex{0, 9}));
+    EXPECT_NEAR(dc.Prady[0].re, 2, kTol);
+    EXPECT_EQ(dc.Prady[2].re, 0);
+
+    TUklad ac = build();
+    ac.Pulsacja = 50;
+    FillResults(ac, {9, 9});
+    try {
+        SolveAC(ac);
+        FAIL() << "no error";
+    } catch (const EInvalidOp& e) {
+        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+    }
+    // Failed in the solver: impedances are new, nothing after them is written.
+    EXPECT_EQ(ac.Impedancje[1], (TComplex{5, 0}));
+    EXPECT_EQ(ac.Impedancje[2], (TComplex{1, 0}));
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_EQ(ac.Prady[b], (TComplex{9, 9}));
+        EXPECT_EQ(ac.Napiecia[b], (TComplex{9, 9}));
+    }
+    EXPECT_EQ(SourceVoltages(ac)[0], (TComplex{9, 9}));
+}
+
+TEST_F(AnalysisTest, AcSourceAndRlBranch) {
+    TwoBranches c;
+    c.b.Source(c.g0, {10, 0}, "1", 1);
+    c.b.Resistor(c.g1, 5);
+    c.b.Inductor(c.g1, 2.5L);
+    c.b.Loop({0, 1});
+    c.b.Pulsacja(2);
+    TUklad u = c.b.Take();
+    SolveAC(u);
+    // Pivot (5, 5) exactly, so the loop current is exactly (1, -1).
+    EXPECT_EQ(u.Prady[0], (TComplex{1, -1}));
+    EXPECT_EQ(u.Prady[1], (TComplex{1, -1}));
+    EXPECT_EQ(u.Impedancje[1], (TComplex{5, 5}));
+    EXPECT_EQ(u.Napiecia[1], (TComplex{10, 0}));
+    EXPECT_EQ(u.Impedancje[0], (TComplex{0, 0}));
+    EXPECT_EQ(u.Napiecia[0], (TComplex{0, 0}));
+}
+
+TEST_F(AnalysisTest, AcImpedances) {
+    struct Case {
+        const char* name;
+        Extended w;
+        std::function<void(CircuitBuilder&, int32_t)> place;
+        TComplex z;
+    } cases[] = {
+        {"capacitor 1 F at 1", 1, [](CircuitBuilder& b, int32_t g) { b.Capacitor(g, 1); },
+         {0, -1}},
+        {"inductor 1 H at 2", 2, [](CircuitBuilder& b, int32_t g) { b.Inductor(g, 1); }, {0, 2}},
+        {"resonant RLC", 1,
+         [](CircuitBuilder& b, int32_t g) {
+             b.Resistor(g, 7);
+             b.Inductor(g, 2);
+             b.Capacitor(g, 0.5L);
+         },
+         {7, 0}},
+        {"negative omega", -2, [](CircuitBuilder& b, int32_t g) { b.Inductor(g, 1); }, {0, -2}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TwoBranches c;
+        c.b.Source(c.g0, {1, 0});
+        c.b.Resistor(c.g0, 1);
+        k.place(c.b, c.g1);
+        c.b.Loop({0, 1});
+        c.b.Pulsacja(k.w);
+        TUklad u = c.b.Take();
+        SolveAC(u);
+        EXPECT_NEAR(u.Impedancje[1].re, k.z.re, 1e-15L);
+        EXPECT_NEAR(u.Impedancje[1].im, k.z.im, 1e-15L);
+    }
+}
+
+TEST_F(AnalysisTest, LargeResistanceInAc) {
+    for (Extended w : {1.0L, 314.0L, 1e6L}) {
+        TwoBranches c;
+        c.b.Source(c.g0, {10, 0});
+        c.b.Resistor(c.g1, 1e4L);
+        c.b.Loop({0, 1});
+        c.b.Pulsacja(w);
+        TUklad u = c.b.Take();
+        SolveAC(u);
+        EXPECT_NEAR(u.Prady[1].re, 0.001L, 1e-17L);
+        EXPECT_NEAR(u.Prady[1].im, 0, 1e-17L);
+    }
+}
+
+TEST_F(AnalysisTest, SwappedSourceNegatesEverything) {
+    auto solve = [](int8_t d) {
+        CircuitBuilder b;
+        const int32_t a = b.Node(0, 0), p = b.Node(96, 0), q = b.Node(96, 96);
+        const int32_t g0 = b.Branch({a, p}), g1 = b.Branch({p, q}), g2 = b.Branch({q, a});
+        b.Source(g0, {3, 4}, "1", d);
+        b.Resistor(g0, 2);
+        b.Inductor(g1, 0.01L);
+        b.Resistor(g1, 1);
+        b.Capacitor(g2, 1e-3L);
+        b.Loop({0, 1, 2});
+        b.Pulsacja(314);
+        TUklad u = b.Take();
+        SolveAC(u);
+        return u;
+    };
+    const TUklad plus = solve(1), minus = solve(-1);
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_EQ(minus.Prady[b], (TComplex{-plus.Prady[b].re, -plus.Prady[b].im}));
+        EXPECT_EQ(minus.Napiecia[b], (TComplex{-plus.Napiecia[b].re, -plus.Napiecia[b].im}));
+    }
+    EXPECT_NE(plus.Prady[0].re, 0);
+    EXPECT_NE(plus.Prady[0].im, 0);
+}
+
+TEST_F(AnalysisTest, ZeroOmegaChangesNothing) {
+    TwoBranches c;
+    c.b.CurrentSource(c.g0, {1, 0});
+    c.b.Resistor(c.g1, 5);
+    c.b.Capacitor(c.g1, 0);  // would fail at any other omega
+    c.b.Loop({0, 1});
+    TUklad u = c.b.Take();
+    FillResults(u, {4, 2});
+    u.Prady.pop_back();  // sizes are not touched either
+    SolveAC(u);
+    EXPECT_EQ(u.Prady, (TPrady{{4, 2}}));
+    EXPECT_EQ(u.Napiecia, (TPrady{{4, 2}, {4, 2}}));
+    EXPECT_EQ(u.Impedancje, (TPrady{{4, 2}, {4, 2}}));
+    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{4, 2}));
+}
+
+TEST_F(AnalysisTest, ZeroCapacitorStopsWhileImpedancesAreRecomputed) {
+    CircuitBuilder b;
+    const int32_t a = b.Node(0, 0), p = b.Node(96, 0), q = b.Node(96, 96);
+    const int32_t g0 = b.Branch({a, p}), g1 = b.Branch({p, q}), g2 = b.Branch({q, a});
+    b.Resistor(g0, 2);
+    b.Source(g0, {1, 0});
+    b.Resistor(g1, 3);
+    b.Inductor(g1, 1);
+    b.Capacitor(g1, 0);
+    b.Resistor(g1, 4);
+    b.Resistor(g2, 5);
+    b.CurrentSource(g2, {1, 0});
+    b.Loop({0, 1, 2});
+    b.Pulsacja(10);
+    TUklad u = b.Take();
+    FillResults(u, {7, 7});
+    try {
+        SolveAC(u);
+        FAIL() << "no error";
+    } catch (const EZeroDivide& e) {
+        EXPECT_STREQ(e.what(), "Floating point division by zero");
+    }
+    EXPECT_EQ(u.Impedancje[0], (TComplex{2, 0}));
+    EXPECT_EQ(u.Impedancje[1], (TComplex{3, 10}));  // up to the capacitor
+    EXPECT_EQ(u.Impedancje[2], (TComplex{7, 7}));
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(u.Prady[g], (TComplex{7, 7}));
+        EXPECT_EQ(u.Napiecia[g], (TComplex{7, 7}));
+    }
+    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{7, 7}));
+}
+
+TEST_F(AnalysisTest, DcOverflowLeavesResultsAlone) {
+    TwoBranches c;
+    c.b.Source(c.g0, {10, 0});
+    c.b.CurrentSource(c.g0, {1, 0});
+    c.b.Resistor(c.g1, 1e3000L);
+    c.b.Loop({0, 1});
+    TUklad u = c.b.Take();
+    FillResults(u, {5, 6});
+    try {
+        SolveDC(u);
+        FAIL() << "no error";
+    } catch (const EOverflow& e) {
+        EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+    for (int g = 0; g < 2; ++g) {
+        EXPECT_EQ(u.Prady[g], (TComplex{5, 6}));
+        EXPECT_EQ(u.Napiecia[g], (TComplex{5, 6}));
+    }
+    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{5, 6}));
+}
+
+TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
+    struct Case {
+        const char* name;
+        std::function<void(TUklad&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"empty loop", [](TUklad& u) { u.Oczka.push_back({}); },
+         "Oczko 2 nie zawiera żadnej gałęzi."},
+        {"branch past the end", [](TUklad& u) { u.Oczka.push_back({1, 4}); },
+         "Oczko 2 odwołuje się do nieistniejącej gałęzi 5."},
+        {"negative branch", [](TUklad& u) { u.Oczka.insert(u.Oczka.begin(), {-1, 0}); },
+         "Oczko 1 odwołuje się do nieistniejącej gałęzi 0."},
+        {"branch without points",
+         [](TUklad& u) {
+             u.Galezie.push_back({});
+             u.Oczka.push_back({0, 2});
+         },
+         "Oczko 2 zawiera gałąź 3 bez punktów."},
+        {"element past the end", [](TUklad& u) { u.Galezie[1].Elementy.push_back(2); },
+         "Gałąź 2 odwołuje się do nieistniejącego elementu 3."},
+    };
+    for (const Case& k : cases)
+        for (bool ac : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (ac ? " AC" : " DC"));
+            TwoBranches c;
+            c.b.Source(c.g0, {10, 0});
+            c.b.Resistor(c.g1, 5);
+            c.b.Loop({0, 1});
+            c.b.Pulsacja(50);
+            TUklad u = c.b.Take();
+            k.spoil(u);
+            FillResults(u, {1, 2});
+            const TPrady before = u.Prady;
+            try {
+                ac ? SolveAC(u) : SolveDC(u);
+                ADD_FAILURE() << "no error";
+            } catch (const ECircuitError& e) {
+                EXPECT_STREQ(e.what(), k.message);
+            }
+            EXPECT_EQ(u.Prady, before);
+            EXPECT_EQ(u.Napiecia, before);
+            EXPECT_EQ(u.Impedancje, before);
+        }
+}
+
+TEST_F(AnalysisTest, LoopThatIsNoClosedPathStillEnds) {
+    // Branches 0 and 2 do not touch: the walk matches branch 0 twice (the later sign stays)
+    // and leaves branch 2 at 0.
+    CircuitBuilder b;
+    const int32_t a = b.Node(0, 0), p = b.Node(96, 0), q = b.Node(192, 0), r = b.Node(288, 0);
+    b.Branch({a, p});
+    b.Branch({p, q});
+    b.Branch({q, r});
+    b.Loop({0, 2});
+    const TUklad u = b.Take();
+    const TEqMatrix s = Signs(u);
+    EXPECT_EQ(s[0][0], -1);
+    EXPECT_EQ(s[0][1], 0);
+}
+
+TEST(CurrentSourceIndexTest, CountsCurrentSourcesBefore) {
+    TwoBranches c;
+    c.b.Resistor(c.g0, 1);                  // 0
+    c.b.CurrentSource(c.g0, {1, 0});        // 1 -> 0
+    c.b.Source(c.g1, {1, 0});               // 2
+    c.b.CurrentSource(c.g1, {1, 0});        // 3 -> 1
+    c.b.Resistor(c.g1, 2);                  // 4
+    c.b.Resistor(c.g1, 3);                  // 5
+    const TUklad u = c.b.Take();
+    EXPECT_EQ(CurrentSourceIndex(u, 1), 0);
+    EXPECT_EQ(CurrentSourceIndex(u, 3), 1);
+    EXPECT_EQ(CurrentSourceCount(u), 2);
+    EXPECT_EQ(BranchResistance(u, 0), 1);
+    EXPECT_EQ(BranchResistance(u, 1), 5);
+}
+
+}  // namespace
