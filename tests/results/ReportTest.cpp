@@ -1,0 +1,415 @@
+#include "results/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/ObwodyU.h"
+#include "platform/Numbers.h"
+#include "results/PageInspect.h"
+#include "support/CircuitBuilder.h"
+
+namespace {
+
+ElementPlace Seg(int32_t s) {
+    ElementPlace p;
+    p.Segment = s;
+    return p;
+}
+
+constexpr TColor kGrey = 0x808080;
+constexpr TJustify kLeftTop = tjLeft | tjTop;
+constexpr TJustify kRightTop = tjRight | tjTop;
+
+const std::string kNapiecia = "NAPI\xCA" "CIA";
+const std::string kImpedancje = "IMPEDANCJE";
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator('.');
+        ed.DrawSuspended = false;
+    }
+    std::vector<TRecorded> Page3() { return Drawings(ed.Page.Pages().at(3)); }
+
+    // The text recorded at (x, y): exactly once there, with the given justification.
+    static TRecorded ExpectText(const std::vector<TRecorded>& all, const std::string& text,
+                                Extended x, Extended y, TJustify justify) {
+        std::vector<TRecorded> at;
+        for (const auto& r : TextsEqual(all, text))
+            if (std::fabs(r.X1 - x) < 1e-12 && std::fabs(r.Y1 - y) < 1e-12) at.push_back(r);
+        EXPECT_EQ(at.size(), 1u) << text << " at " << static_cast<double>(x) << ", "
+                                 << static_cast<double>(y);
+        if (at.size() != 1) return {};
+        EXPECT_EQ(at[0].Justify, justify) << text;
+        return at[0];
+    }
+
+    TEditor ed;
+};
+
+// Three branches between nodes A (0, 48) and B (144, 48): straight, over the top (a voltage
+// source), under the bottom (a current source).
+void ThreeBranches(TUklad& u) {
+    CircuitBuilder b(u);
+    const int32_t a = b.Node(0, 48), c = b.Node(144, 48);
+    const int32_t g0 = b.Branch({a, c});
+    const int32_t g1 = b.Branch({a, b.Bend(0, 0), b.Bend(144, 0), c});
+    const int32_t g2 = b.Branch({a, b.Bend(0, 96), b.Bend(144, 96), c});
+    b.Resistor(g0, 10, "1");
+    b.Source(g1, Cmplx(9, 0), "1", 1, Seg(2));
+    b.CurrentSource(g2, Cmplx(2, 0), "1", 1, Seg(2));
+}
+
+TEST_F(ReportTest, DcThreeBranchesPlacesRowsHeadingsAndSourceVoltage) {
+    ThreeBranches(ed.Uklad);
+    ed.Uklad.Prady = {{1.5, 0}, {-2, 0}, {0.5, 0}};
+    ed.Uklad.Napiecia = {{15, 0}, {0, 0}, {0, 0}};
+    ElementAs<TZrodloPr>(ed.Uklad.Elementy[2].get())->Napiecie = {3, 0};
+    BuildReport(ed);
+
+    ASSERT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_EQ(ed.Page.PageNumber(), 3);
+    const auto all = Page3();
+
+    const auto frames = OfCode(all, pcRectangle);
+    ASSERT_EQ(frames.size(), 4u);
+    const Extended expected[4][4] = {{-1.5L, 138.5L, 55.55L, 179},
+                                     {57, 138.5L, 90, 217.5L},
+                                     {91.5L, 138.5L, 124.5L, 217.5L},
+                                     {126, 138.5L, 161.5L, 217.5L}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(frames[k].X1, expected[k][0]);
+        EXPECT_EQ(frames[k].Y1, expected[k][1]);
+        EXPECT_EQ(frames[k].X2, expected[k][2]);
+        EXPECT_EQ(frames[k].Y2, expected[k][3]);
+        EXPECT_EQ(frames[k].PenColor, kGrey);
+        EXPECT_EQ(frames[k].PenWidth, 0.35L);
+        EXPECT_EQ(frames[k].BrushStyle, bsClear);
+    }
+
+    const TRecorded head = TextAt(all, "ROZP\xA3YW PR\xA5" "D\xD3W");
+    ASSERT_EQ(head.Code, pcTextOut);
+    EXPECT_EQ(head.FontStyle, fsBold | fsUnderline);
+    EXPECT_EQ(head.FontHeight, 4);
+    ExpectText(all, "ROZP\xA3YW PR\xA5" "D\xD3W", -1, 133, kLeftTop);
+    ExpectText(all, "PR\xA5" "DY", 57.5L, 133, kLeftTop);
+    ExpectText(all, kNapiecia, 92, 133, kLeftTop);
+    ExpectText(all, "PARAMETRY", 126.5L, 133, kLeftTop);
+    EXPECT_TRUE(TextsEqual(all, kImpedancje).empty());
+
+    // Currents: rows 3 mm apart, shown without the sign of the real part.
+    ExpectText(all, "I/#D/1/#-/ =", 57.5L, 140, kLeftTop);
+    ExpectText(all, "I/#D/2/#-/ =", 57.5L, 143, kLeftTop);
+    ExpectText(all, "I/#D/3/#-/ =", 57.5L, 146, kLeftTop);
+    ExpectText(all, "1.500 A", 89.5L, 140, kRightTop);
+    ExpectText(all, "2.000 A", 89.5L, 143, kRightTop);
+    ExpectText(all, "500.000m A", 89.5L, 146, kRightTop);
+    EXPECT_EQ(TextAt(all, "1.500 A").FontColor, ed.CurrentColor);
+    EXPECT_EQ(TextAt(all, "1.500 A").FontStyle, fsBold);
+    EXPECT_EQ(ExpectText(all, "2.000 A", 160, 146, kRightTop).FontColor, 0u);
+
+    ExpectText(all, "U/#D/1/#-/ =", 92, 140, kLeftTop);
+    ExpectText(all, "15.000 V", 124, 140, kRightTop);
+    EXPECT_EQ(TextAt(all, "15.000 V").FontColor, ed.VoltageColor);
+
+    const auto lines = OfCode(all, pcLine);
+    int under = 0;
+    for (const auto& l : lines)
+        if (l.X1 == 91.5L && l.X2 == 124.3L) {
+            ++under;
+            EXPECT_EQ(l.Y1, 149);
+            EXPECT_EQ(l.Y2, 149);
+            EXPECT_EQ(l.PenColor, kGrey);
+        }
+    EXPECT_EQ(under, 1);
+
+    ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 149.5L, kLeftTop);
+    ExpectText(all, "3.000 V", 124, 149.5L, kRightTop);
+    EXPECT_EQ(TextAt(all, "U/#D/X/#D/1/#-/ =").FontColor, ed.VoltageColor);
+
+    // Parameters in branch order, 3 mm apart in DC, values as stored.
+    ExpectText(all, "R/#D/1 /#-/=", 126.5L, 140, kLeftTop);
+    ExpectText(all, "10.000 /$S/W", 160, 140, kRightTop);
+    ExpectText(all, "E/#D/1 /#-/=", 126.5L, 143, kLeftTop);
+    ExpectText(all, "9.000 V", 160, 143, kRightTop);
+    ExpectText(all, "J/#D/1 /#-/=", 126.5L, 146, kLeftTop);
+    ExpectText(all, "2.000 A", 160, 146, kRightTop);
+    EXPECT_EQ(TextAt(all, "R/#D/1 /#-/=").FontColor, 0u);
+    EXPECT_TRUE(TextsEqual(all, "/$S/w/$-/ =").empty());
+
+    ASSERT_EQ(ed.PageL.Count(), 1);
+    EXPECT_EQ(ed.PageL.Items[0].Caption, "#1");
+    EXPECT_TRUE(ed.PageL.Items[0].Selected);
+}
+
+TEST_F(ReportTest, DcValuesOfARealSolution) {
+    // 9 V source and 10 ohm in one loop: 0.9 A and 9 V across the resistor.
+    CircuitBuilder b(ed.Uklad);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    b.Resistor(b.Branch({a, c}), 10, "1");
+    b.Source(b.Branch({c, b.Bend(96, 48), b.Bend(0, 48), a}), Cmplx(9, 0), "1", 1, Seg(2));
+    b.Loop({0, 1});
+    SolveDC(ed.Uklad);
+    BuildReport(ed);
+    const auto all = Page3();
+    ExpectText(all, "900.000m A", 89.5L, 140, kRightTop);
+    ExpectText(all, "9.000 V", 124, 140, kRightTop);
+}
+
+// Two branches: a voltage source on A-B, and R, L and a current source on the way back.
+void TwoBranchesAc(TUklad& u) {
+    CircuitBuilder b(u);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    const int32_t g0 = b.Branch({a, c});
+    const int32_t g1 = b.Branch({c, b.Bend(96, 96), b.Bend(0, 96), a});
+    b.Source(g0, Cmplx(10, 0), "1");
+    b.Resistor(g1, 5, "1", Seg(1));
+    b.Inductor(g1, 0.025L, "1", Seg(2));
+    b.CurrentSource(g1, Cmplx(2, 0), "1", 1, Seg(3));
+    u.Pulsacja = 200;
+    u.Prady = {{1, -1}, {-1, 1}};
+    u.Napiecia = {{-3, 4}, {10, 0}};
+    u.Impedancje = {{0, 0}, {5, 5}};
+    ElementAs<TZrodloPr>(u.Elementy[3].get())->Napiecie = {3, 4};
+}
+
+TEST_F(ReportTest, AcImpedanceViewPutsVoltageHeadingUnderTheImpedances) {
+    TwoBranchesAc(ed.Uklad);
+    ed.AcMode = true;
+    ed.ImpOn = true;
+    BuildReport(ed);
+    const auto all = Page3();
+
+    ExpectText(all, kImpedancje, 92, 133, kLeftTop);
+    ExpectText(all, kNapiecia, 92, 151, kLeftTop);
+    ExpectText(all, "Z/#D/1/#-/ =", 92, 140, kLeftTop);
+    ExpectText(all, "Z/#D/2/#-/ =", 92, 145.5L, kLeftTop);
+    ExpectText(all, "0.000  ", 124, 140, kRightTop);
+    ExpectText(all, "0.000j /$S/W", 124, 142.5L, kRightTop);
+    ExpectText(all, "5.000  ", 124, 145.5L, kRightTop);
+    ExpectText(all, "5.000j /$S/W", 124, 148, kRightTop);
+    EXPECT_EQ(TextAt(all, "5.000j /$S/W").FontColor, ed.ImpedanceColor);
+    EXPECT_TRUE(TextsEqual(all, "U/#D/1/#-/ =").empty());
+
+    bool line151 = false;
+    for (const auto& l : OfCode(all, pcLine))
+        if (l.X1 == 91.5L && l.X2 == 124.3L) line151 = l.Y1 == 151 && l.Y2 == 151;
+    EXPECT_TRUE(line151);
+
+    ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 156.5L, kLeftTop);
+    ExpectText(all, "3.000  ", 124, 156.5L, kRightTop);
+    ExpectText(all, "4.000j V", 124, 159, kRightTop);
+
+    // Currents in the arrow's direction: the imaginary part takes the real part's sign.
+    const auto ones = TextsEqual(all, "1.000  ");
+    ASSERT_EQ(ones.size(), 2u);
+    EXPECT_EQ(ones[0].Y1, 140);
+    EXPECT_EQ(ones[1].Y1, 145.5L);
+    const auto ims = TextsEqual(all, "-1.000j A");
+    ASSERT_EQ(ims.size(), 2u);
+    EXPECT_EQ(ims[0].Y1, 142.5L);
+    EXPECT_EQ(ims[1].Y1, 148);
+    EXPECT_EQ(ims[0].X1, 89.5L);
+}
+
+TEST_F(ReportTest, AcWithoutImpedanceViewListsBranchVoltages) {
+    TwoBranchesAc(ed.Uklad);
+    ed.AcMode = true;
+    ed.ImpOn = false;
+    BuildReport(ed);
+    const auto all = Page3();
+
+    EXPECT_TRUE(TextsEqual(all, kImpedancje).empty());
+    ExpectText(all, kNapiecia, 92, 133, kLeftTop);
+    ExpectText(all, "U/#D/1/#-/ =", 92, 140, kLeftTop);
+    ExpectText(all, "3.000  ", 124, 140, kRightTop);
+    ExpectText(all, "-4.000j V", 124, 142.5L, kRightTop);
+    EXPECT_EQ(ExpectText(all, "10.000  ", 124, 145.5L, kRightTop).FontColor, ed.VoltageColor);
+    // Without the impedance block the source voltages follow the branch voltages directly.
+    ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 151.5L, kLeftTop);
+}
+
+TEST_F(ReportTest, AcParameterColumnStartsWithOmegaAndStepsByElementClass) {
+    TwoBranchesAc(ed.Uklad);
+    ed.AcMode = true;
+    BuildReport(ed);
+    const auto all = Page3();
+
+    ExpectText(all, "/$S/w/$-/ =", 126.5L, 140, kLeftTop);
+    ExpectText(all, "200.000/$-/ Hz", 160, 140, kRightTop);
+    ExpectText(all, "E/#D/1 /#-/=", 126.5L, 143, kLeftTop);
+    ExpectText(all, "10.000  ", 160, 143, kRightTop);
+    ExpectText(all, "0.000j V", 160, 145.5L, kRightTop);
+    // A source row takes 5.5 mm, a resistor or inductor row 3 mm.
+    ExpectText(all, "R/#D/1 /#-/=", 126.5L, 148.5L, kLeftTop);
+    ExpectText(all, "5.000 /$S/W", 160, 148.5L, kRightTop);
+    ExpectText(all, "L/#D/1 /#-/=", 126.5L, 151.5L, kLeftTop);
+    ExpectText(all, "25.000m H", 160, 151.5L, kRightTop);
+    ExpectText(all, "J/#D/1 /#-/=", 126.5L, 154.5L, kLeftTop);
+    ExpectText(all, "2.000  ", 160, 154.5L, kRightTop);
+    ExpectText(all, "0.000j A", 160, 157, kRightTop);
+
+    // The imaginary line of a source is recorded before its real part.
+    size_t im = 0, re = 0;
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (all[k].Text == "0.000j V") im = k;
+        if (all[k].Text == "10.000  " && all[k].X1 == 160) re = k;
+    }
+    EXPECT_LT(im, re);
+}
+
+// Branch 0 runs right from (0, 0) to (96, 0); branch 1 returns down, left and up.
+void TwoBranchesDc(TUklad& u) {
+    CircuitBuilder b(u);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    b.Branch({a, c});
+    b.Branch({c, b.Bend(96, 48), b.Bend(0, 48), a});
+}
+
+struct ArrowCase {
+    Extended current;
+    Extended tipDx;     // tip relative to the segment's middle (5.333.., 140)
+    Extended strokeDx;  // stroke ends relative to the tip
+    const char* row;
+};
+
+class ReportArrowTest : public ReportTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ReportArrowTest, ArrowFollowsTheSignOfTheRealPart) {
+    const ArrowCase& k = GetParam();
+    TwoBranchesDc(ed.Uklad);
+    ed.Uklad.Prady = {{k.current, 0}, {1, 0}};
+    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    BuildReport(ed);
+    const auto all = Page3();
+
+    const Extended mx = 48.0L / 48 * 16 / 3;
+    const TRecorded label = TextAt(all, "I/#D/1");
+    ASSERT_EQ(label.Code, pcMarkupText);
+    EXPECT_NEAR(label.X1, mx + k.tipDx + 1, 1e-12);
+    EXPECT_NEAR(label.Y1, 141, 1e-12);
+    EXPECT_EQ(label.FontColor, ed.DiagramColor);
+    EXPECT_EQ(label.FontStyle, 0);
+
+    // The two strokes of the head start at the tip and lie 1 mm either side of the segment.
+    std::vector<TRecorded> strokes;
+    for (const auto& l : OfCode(all, pcLine))
+        if (std::fabs(l.X1 - (mx + k.tipDx)) < 1e-12 && std::fabs(l.Y1 - 140) < 1e-12)
+            strokes.push_back(l);
+    ASSERT_EQ(strokes.size(), 2u);
+    for (const auto& s : strokes) {
+        EXPECT_NEAR(s.X2 - s.X1, k.strokeDx, 1e-12);
+        EXPECT_NEAR(std::fabs(s.Y2 - 140), 1, 1e-12);
+        EXPECT_EQ(s.PenColor, ed.DiagramColor);
+        EXPECT_EQ(s.PenWidth, 0.18L);
+    }
+    EXPECT_NE(TextAt(all, k.row).Code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs, ReportArrowTest,
+                         ::testing::Values(ArrowCase{2, 1.2L, -1.2L, "2.000 A"},
+                                           ArrowCase{-2, -1.2L, 1.2L, "2.000 A"}));
+
+TEST_F(ReportTest, DiagramScalesTheWiringAndTurnsArrowsWithTheSegment) {
+    TwoBranchesDc(ed.Uklad);
+    ed.Uklad.Prady = {{1, 0}, {1, 0}};
+    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    BuildReport(ed);
+    const auto all = Page3();
+
+    // Branch 1's first segment runs down from (96, 0) to (96, 48): 16/3 mm to the page.
+    const Extended x = 2 * 16 / 3.0L;
+    bool seen = false;
+    for (const auto& l : OfCode(all, pcLine))
+        if (std::fabs(l.X1 - x) < 1e-12 && l.Y1 == 140 && std::fabs(l.X2 - x) < 1e-12 &&
+            std::fabs(l.Y2 - (140 + 16 / 3.0L)) < 1e-12)
+            seen = true;
+    EXPECT_TRUE(seen);
+    // The tip is 1.2 mm further down the segment from its middle.
+    const TRecorded label = TextAt(all, "I/#D/2");
+    EXPECT_NEAR(label.X1, x + 1, 1e-12);
+    EXPECT_NEAR(label.Y1, 140 + 8 / 3.0L + 1.2L + 1, 1e-12);
+}
+
+TEST_F(ReportTest, ZeroCurrentGetsLabelButNoArrow) {
+    TwoBranchesDc(ed.Uklad);
+    ed.Uklad.Prady = {{1e-16L, 0}, {0, 0}};
+    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    BuildReport(ed);
+    const auto all = Page3();
+    EXPECT_NE(TextAt(all, "I/#D/1").Code, 0);
+    EXPECT_NE(TextAt(all, "I/#D/2").Code, 0);
+    int diagramLines = 0;
+    for (const auto& l : OfCode(all, pcLine)) diagramLines += l.PenColor == ed.DiagramColor;
+    EXPECT_EQ(diagramLines, 4);  // the four wiring segments only
+}
+
+TEST_F(ReportTest, WithoutResultsOnlyFramesHeadingsWiringAndParametersAreRecorded) {
+    ThreeBranches(ed.Uklad);
+    BuildReport(ed);
+    const auto all = Page3();
+    EXPECT_EQ(OfCode(all, pcRectangle).size(), 4u);
+    EXPECT_NE(TextAt(all, kNapiecia).Code, 0);
+    EXPECT_NE(TextAt(all, "R/#D/1 /#-/=").Code, 0);
+    EXPECT_NE(TextAt(all, "J/#D/1 /#-/=").Code, 0);
+    for (const auto& r : all) {
+        EXPECT_EQ(r.Text.find("I/#D/"), std::string::npos) << r.Text;
+        EXPECT_EQ(r.Text.find("U/#D/"), std::string::npos) << r.Text;
+        if (r.Code == pcLine) {
+            EXPECT_EQ(r.PenColor, ed.DiagramColor);
+        }
+    }
+    // 1 + 3 + 3 wiring segments.
+    EXPECT_EQ(OfCode(all, pcLine).size(), 7u);
+}
+
+TEST_F(ReportTest, CurrentsForOtherBranchCountDrawOnlyTheWiring) {
+    ThreeBranches(ed.Uklad);
+    ed.Uklad.Prady = {{1, 0}, {1, 0}};
+    ed.Uklad.Napiecia = {{1, 0}, {1, 0}};
+    BuildReport(ed);
+    const auto all = Page3();
+    EXPECT_EQ(TextAt(all, "I/#D/1").Code, 0);
+    EXPECT_NE(TextAt(all, "I/#D/2/#-/ =").Code, 0);
+}
+
+TEST_F(ReportTest, ShortVoltageArrayIsNotReadPastItsEnd) {
+    ThreeBranches(ed.Uklad);
+    ed.Uklad.Prady = {{1, 0}, {2, 0}, {3, 0}};
+    ed.Uklad.Napiecia = {{4, 0}};
+    BuildReport(ed);
+    const auto all = Page3();
+    EXPECT_NE(TextAt(all, "I/#D/3/#-/ =").Code, 0);
+    EXPECT_NE(TextAt(all, "U/#D/1/#-/ =").Code, 0);
+    EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").Code, 0);
+
+    ed.AcMode = true;  // impedance view with no impedances at all
+    BuildReport(ed);
+    EXPECT_EQ(TextAt(Page3(), "Z/#D/1/#-/ =").Code, 0);
+}
+
+TEST_F(ReportTest, DrawSuspendedRecordsNothing) {
+    ThreeBranches(ed.Uklad);
+    ed.PageL.Add("#7");
+    ed.DrawSuspended = true;
+    BuildReport(ed);
+    EXPECT_EQ(ed.Page.PageCount(), 1);
+    EXPECT_TRUE(ed.Page.Pages()[0].Elements.empty());
+    ASSERT_EQ(ed.PageL.Count(), 1);
+    EXPECT_EQ(ed.PageL.Items[0].Caption, "#7");
+}
+
+TEST_F(ReportTest, PagesBeforeThreeAreLeftAlone) {
+    ThreeBranches(ed.Uklad);
+    ed.Page.SetPageNumber(2);
+    ed.Page.Line(1, 2, 3, 4);
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.Pages()[2].Elements.size(), 1u);
+    const size_t once = ed.Page.Pages()[3].Elements.size();
+    BuildReport(ed);
+    EXPECT_EQ(ed.Page.Pages()[3].Elements.size(), once);
+    EXPECT_EQ(ed.Page.Pages()[2].Elements.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+#include "results/WaveformPages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+#include "results/PageInspect.h"
+#include "results/Report.h"
+#include "support/CircuitBuilder.h"
+
+namespace {
+
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kPurple = 0x800080;
+
+const std::string kCharacter = "Ga\xB3\xB9\x9F ma charakter ";
+const std::string kResonance = "Wyst\xEApuje rezonans napi\xEA\xE6 (X=0)";
+
+class WaveformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator('.');
+        ed.DrawSuspended = false;
+        ed.AcMode = true;
+        ed.Uklad.Pulsacja = 100;
+    }
+
+    // n branches side by side, each a resistor from (48k, 0) down to (48k, 48), with the given
+    // results (one current, voltage and impedance per branch), listed in Lista.
+    void Branches(int n) {
+        CircuitBuilder b(ed.Uklad);
+        for (int k = 0; k < n; ++k) {
+            const int32_t g = b.Branch({b.Node(48 * k, 0), b.Node(48 * k, 48)});
+            b.Resistor(g, 1, std::to_string(k + 1));
+            ed.Lista.Add(std::to_string(k + 1));
+        }
+        ed.Uklad.Prady.assign(n, TComplex{1, 0});
+        ed.Uklad.Napiecia.assign(n, TComplex{1, 0});
+        ed.Uklad.Impedancje.assign(n, TComplex{1, 0});
+    }
+    void Select(std::initializer_list<int> rows) {
+        for (int r : rows) ed.Lista.Items[r].Selected = true;
+    }
+    void SetBranch(int k, TComplex i, TComplex z) {
+        ed.Uklad.Prady[k] = i;
+        ed.Uklad.Impedancje[k] = z;
+        ed.Uklad.Napiecia[k] = CMul(i, z);
+    }
+    std::vector<TRecorded> PageOf(int p) { return Drawings(ed.Page.Pages().at(p)); }
+    // The tops of the blocks on page p, from their frames.
+    std::vector<Extended> BlockTops(int p) {
+        std::vector<Extended> tops;
+        for (const auto& r : OfCode(PageOf(p), pcRectangle)) tops.push_back(r.Y1 + 1.5L);
+        return tops;
+    }
+    std::vector<std::string> PageList() {
+        std::vector<std::string> r;
+        for (const auto& it : ed.PageL.Items) r.push_back(it.Caption);
+        return r;
+    }
+
+    TEditor ed;
+};
+
+TEST_F(WaveformTest, OneBranchGivesPageFourWithBandAndOneBlock) {
+    Branches(2);
+    Select({1});
+    BuildReport(ed);
+
+    ASSERT_EQ(ed.Page.PageCount(), 5);
+    EXPECT_EQ(ed.Page.PageNumber(), 4);
+    EXPECT_EQ(PageList(), (std::vector<std::string>{"#1", "#2"}));
+    EXPECT_TRUE(ed.PageL.Items[0].Selected);
+    EXPECT_FALSE(ed.PageL.Items[1].Selected);
+
+    const auto all = PageOf(4);
+    const auto bitmaps = OfCode(all, pcStretchBitmap);
+    ASSERT_EQ(bitmaps.size(), 2u);
+    EXPECT_EQ(bitmaps[0].Bitmap, &ed.BoardPicture);
+    EXPECT_EQ(bitmaps[0].X1, 0);
+    EXPECT_EQ(bitmaps[0].Y1, -10);
+    EXPECT_EQ(bitmaps[0].X2, 30);
+    EXPECT_EQ(bitmaps[0].Y2, -5);
+    EXPECT_EQ(bitmaps[1].X1, 130);
+    EXPECT_EQ(bitmaps[1].X2, 160);
+    const TRecorded title = TextAt(all, "ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH");
+    ASSERT_EQ(title.Code, pcTextOut);
+    EXPECT_EQ(title.X1, 80);
+    EXPECT_EQ(title.Y1, -7.5L);
+    EXPECT_EQ(title.Justify, tjCenter | tjMiddle);
+    EXPECT_EQ(title.FontStyle, fsBold | fsUnderline);
+    EXPECT_EQ(title.FontHeight, 5);
+
+    ASSERT_EQ(BlockTops(4), (std::vector<Extended>{0}));
+    const TRecorded frame = OfCode(all, pcRectangle)[0];
+    EXPECT_EQ(frame.X1, -1.5L);
+    EXPECT_EQ(frame.X2, 161.5L);
+    EXPECT_EQ(frame.Y2, 41.5L);
+    EXPECT_EQ(frame.PenColor, kGrey);
+    EXPECT_EQ(frame.PenWidth, 0.35L);
+
+    // The block is numbered after its branch.
+    const TRecorded label = TextAt(all, "I/#D/2/#-/ =");
+    EXPECT_EQ(label.X1, 90);
+    EXPECT_EQ(label.Y1, 3);
+    EXPECT_EQ(label.FontColor, kGreen);
+    EXPECT_EQ(label.FontStyle, fsBold);
+    EXPECT_EQ(label.FontHeight, 3);
+    EXPECT_EQ(label.Justify, tjLeft | tjTop);
+    EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").Y1, 12);
+    EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").FontColor, kBlue);
+    EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").Y1, 21);
+    EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").FontColor, kRed);
+    EXPECT_EQ(TextAt(all, "1.000  0.000j A").Y1, 3);
+    EXPECT_EQ(TextAt(all, "1.000  0.000j A").X1, 97);
+    EXPECT_EQ(TextAt(all, "1.000  0.000j V").Y1, 12);
+    EXPECT_EQ(TextAt(all, "1.000  0.000j /$S/W").Y1, 21);
+    const TRecorded axis = TextAt(all, "/$S/w/$-/t");
+    EXPECT_EQ(axis.X1, 77);
+    EXPECT_EQ(axis.Y1, 18);
+}
+
+TEST_F(WaveformTest, AxesAndCurvesLieInThePlotArea) {
+    Branches(1);
+    Select({0});
+    SetBranch(0, {0, 1}, {0, 2});  // current at 90 degrees, voltage at 180
+    BuildReport(ed);
+    const auto lines = OfCode(PageOf(4), pcLine);
+    ASSERT_EQ(lines.size(), 6u + 50 + 50);
+
+    // Time axis from T(0, 0) to T(2 pi, 0): value 0 is midway between Y + 10 and Y + 37.
+    EXPECT_NEAR(lines[0].X1, 3, 1e-12);
+    EXPECT_NEAR(lines[0].Y1, 23.5L, 1e-12);
+    EXPECT_NEAR(lines[0].X2, 80, 1e-12);
+    EXPECT_NEAR(lines[0].Y2, 23.5L, 1e-12);
+    // Value axis from -1.2 up to 1.3.
+    EXPECT_NEAR(lines[3].Y1, 10 + 2.2L * 13.5L, 1e-12);
+    EXPECT_NEAR(lines[3].Y2, 10 - 0.3L * 13.5L, 1e-12);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[k].PenColor, 0u);
+
+    // sin(t + pi/2) starts at its top, value 1 at Y + 10; the voltage at sin(pi) = 0.
+    EXPECT_NEAR(lines[6].X1, 3, 1e-12);
+    EXPECT_NEAR(lines[6].Y1, 10, 1e-12);
+    EXPECT_EQ(lines[6].PenColor, kGreen);
+    EXPECT_NEAR(lines[55].X2, 80, 1e-12);
+    EXPECT_NEAR(lines[55].Y2, 10, 1e-9);
+    EXPECT_NEAR(lines[56].Y1, 23.5L, 1e-9);
+    EXPECT_EQ(lines[56].PenColor, kBlue);
+    for (int k = 6; k < 55; ++k) EXPECT_EQ(lines[k].X2, lines[k + 1].X1);
+}
+
+TEST_F(WaveformTest, FourBranchesFillOnePageAndOpenAnother) {
+    Branches(4);
+    Select({0, 1, 2, 3});
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 6);
+    EXPECT_EQ(BlockTops(4), (std::vector<Extended>{0, 63, 126}));
+    EXPECT_EQ(BlockTops(5), (std::vector<Extended>{0}));
+    EXPECT_EQ(OfCode(PageOf(5), pcStretchBitmap).size(), 2u);
+    EXPECT_EQ(TextAt(PageOf(5), "I/#D/4/#-/ =").Y1, 3);
+    EXPECT_EQ(TextAt(PageOf(4), "I/#D/3/#-/ =").Y1, 129);
+    EXPECT_EQ(PageList(), (std::vector<std::string>{"#1", "#2", "#3"}));
+    EXPECT_EQ(ed.Page.PageNumber(), 5);
+}
+
+TEST_F(WaveformTest, RunningTwiceKeepsOnlyTheSecondRunsPages) {
+    Branches(4);
+    Select({0, 1, 2, 3});
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 6);
+    const size_t page3 = ed.Page.Pages()[3].Elements.size();
+
+    ed.Lista.ClearSelection();
+    Select({2});
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 5);
+    EXPECT_EQ(ed.Page.Pages()[3].Elements.size(), page3);
+    EXPECT_EQ(BlockTops(4), (std::vector<Extended>{0}));
+    EXPECT_NE(TextAt(PageOf(4), "I/#D/3/#-/ =").Code, 0);
+    EXPECT_EQ(PageList(), (std::vector<std::string>{"#1", "#2"}));
+}
+
+TEST_F(WaveformTest, NoPageAfterThreeInDcOrWithoutSelection) {
+    Branches(2);
+    BuildReport(ed);  // AC, nothing selected
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_EQ(PageList(), (std::vector<std::string>{"#1"}));
+
+    Select({0, 1});
+    ed.AcMode = false;
+    BuildReport(ed);
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_EQ(PageList(), (std::vector<std::string>{"#1"}));
+}
+
+TEST_F(WaveformTest, SelectedBranchWithoutResultsGetsNoBlock) {
+    Branches(3);
+    Select({0, 2});
+    ed.Uklad.Prady.resize(1);  // results for the first branch only
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 5);
+    EXPECT_EQ(BlockTops(4), (std::vector<Extended>{0}));
+
+    ed.Uklad.ClearResults();  // as after an AC analysis at angular frequency 0
+    BuildReport(ed);
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_EQ(PageList(), (std::vector<std::string>{"#1"}));
+}
+
+TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithResonanceNoteAndPurpleCurve) {
+    Branches(1);
+    Select({0});
+    SetBranch(0, {0.3L, 0.4L}, {5, 0});
+    BuildReport(ed);
+    const auto all = PageOf(4);
+    const TRecorded phase = TextAt(all, "/$S/j/$-/ = 0.0000/#U/g");
+    ASSERT_EQ(phase.Code, pcMarkupText);
+    EXPECT_EQ(phase.X1, 97);
+    EXPECT_EQ(phase.Y1, 25);
+    EXPECT_EQ(phase.FontColor, 0u);
+    const TRecorded word = TextAt(all, kCharacter + "rezystancyjny");
+    ASSERT_EQ(word.Code, pcTextOut);
+    EXPECT_EQ(word.Y1, 30);
+    const TRecorded note = TextAt(all, kResonance);
+    ASSERT_EQ(note.Code, pcTextOut);
+    EXPECT_EQ(note.X1, 97);
+    EXPECT_EQ(note.Y1, 34);
+    // Both phases read 59.0334 grads (atan(4/3)).
+    EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 59.0334/#U/g").size(), 2u);
+
+    const auto lines = OfCode(all, pcLine);
+    ASSERT_EQ(lines.size(), 106u);
+    EXPECT_EQ(lines[6].PenColor, kGreen);
+    EXPECT_EQ(lines[56].PenColor, kPurple);
+    EXPECT_EQ(lines[105].PenColor, kPurple);
+}
+
+struct PhaseCase {
+    const char* what;
+    Extended currentPhase;  // radians
+    TComplex z;
+    const char* phaseText;
+    const char* word;
+};
+
+class WaveformPhaseTest : public WaveformTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(WaveformPhaseTest, ShiftAndCharacterOfTheBranch) {
+    const PhaseCase& k = GetParam();
+    Branches(1);
+    Select({0});
+    SetBranch(0, {std::cos(k.currentPhase), std::sin(k.currentPhase)}, k.z);
+    BuildReport(ed);
+    const auto all = PageOf(4);
+    EXPECT_NE(TextAt(all, k.phaseText).Code, 0) << k.what;
+    EXPECT_NE(TextAt(all, kCharacter + k.word).Code, 0) << k.what;
+    EXPECT_EQ(TextAt(all, kResonance).Code, 0) << k.what;
+    EXPECT_EQ(OfCode(all, pcLine)[56].PenColor, kBlue) << k.what;
+}
+
+// The last two cases cross the positive real axis between current and voltage: the plain
+// difference of the two phases would be -300 and +300 grads.
+INSTANTIATE_TEST_SUITE_P(
+    Reactive, WaveformPhaseTest,
+    ::testing::Values(
+        PhaseCase{"inductor", 0.3L, {0, 5}, "/$S/j/$-/ = 100.0000/#U/g", "indukcyjny"},
+        PhaseCase{"capacitor", 2.0L, {0, -5}, "/$S/j/$-/ = -100.0000/#U/g", "pojemno\x9C" "ciowy"},
+        PhaseCase{"RL", 1.0L, {1, 1}, "/$S/j/$-/ = 50.0000/#U/g", "indukcyjny"},
+        PhaseCase{"inductor, current below the axis", 5.5L, {0, 5}, "/$S/j/$-/ = 100.0000/#U/g",
+                  "indukcyjny"},
+        PhaseCase{"capacitor, current above the axis", 0.3L, {0, -5},
+                  "/$S/j/$-/ = -100.0000/#U/g", "pojemno\x9C" "ciowy"}));
+
+TEST_F(WaveformTest, ZeroCurrentPhasorStartsAtSineZero) {
+    Branches(1);
+    Select({0});
+    SetBranch(0, {0, 0}, {5, 0});
+    BuildReport(ed);
+    const auto all = PageOf(4);
+    EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 0.0000/#U/g").size(), 2u);
+    EXPECT_NE(TextAt(all, "/$S/j/$-/ = 0.0000/#U/g").Code, 0);
+    const auto lines = OfCode(all, pcLine);
+    EXPECT_NEAR(lines[6].X1, 3, 1e-12);
+    EXPECT_NEAR(lines[6].Y1, 23.5L, 1e-12);
+}
+
+TEST(BranchPhase, ReducesAndSnaps) {
+    // Voltage just above the real axis, current just below it: a tiny positive shift.
+    EXPECT_NEAR(BranchPhase({1, 1e-3L}, {1, -1e-3L}), 2 * std::atan(1e-3L), 1e-15);
+    EXPECT_NEAR(BranchPhase({1, -1e-3L}, {1, 1e-3L}), -2 * std::atan(1e-3L), 1e-15);
+    // Within 1e-8 of zero across the axis: in phase.
+    EXPECT_EQ(BranchPhase({1, 1e-12L}, {1, -1e-12L}), 0);
+    EXPECT_EQ(BranchPhase({2, 2e-9L}, {1, 0}), 0);
+    // Opposite phasors: +pi (the upper end of the range), whichever comes first.
+    EXPECT_NEAR(BranchPhase({-1, 0}, {1, 0}), kPi, 1e-15);
+    EXPECT_NEAR(BranchPhase({1, 0}, {-1, 0}), kPi, 1e-15);
+}
+
+}  // namespace
