@@ -122,7 +122,9 @@ TEST_F(SolverTest, RealSystems) {
         // The pivot guard shifts each division by about 1e-15 / pivot: a few 1e-14 here.
         for (std::size_t i = 0; i < x.size(); ++i) {
             EXPECT_NEAR(x[i], c.x[i], 1e-13L) << i;
-            if (c.x[i] == 0) EXPECT_EQ(x[i], 0) << i;  // 0 / (0 + guard), exactly
+            if (c.x[i] == 0) {
+                EXPECT_EQ(x[i], 0) << i;  // 0 / (0 + guard), exactly
+            }
         }
         EXPECT_EQ(a.RowCount(), static_cast<int32_t>(c.a.size()));
         for (int32_t r = 0; r < a.RowCount(); ++r) EXPECT_EQ(a.RowLength(r), 0);
