@@ -113,19 +113,35 @@ public:
 
 std::string Num(size_t index) { return std::to_string(index + 1); }
 
-// Reads an index list whose entries must lie in [0, limit); `owner` and `kind` name the list
-// in a refusal ("gałąź 3", "punkt"/"element").
-TWsk ReadIndices(Reader& r, const std::string& countWhat, const std::string& owner,
-                 const std::string& kind, size_t limit) {
-    const size_t n = r.Count(countWhat, 4);
+// "gałąź 3" -> "gałęzi 3" (the only owner of index lists checked against an array).
+std::string Genitive(const std::string& owner) {
+    const std::string nominative = "gałąź ";
+    if (owner.rfind(nominative, 0) == 0) return "gałęzi " + owner.substr(nominative.size());
+    return owner;
+}
+
+// The Polish forms of what an index list refers to: "punkt", "punktu", "punktów".
+struct Noun {
+    const char* accusative;
+    const char* genitive;
+    const char* genitivePlural;
+};
+constexpr Noun kPoint{"punkt", "punktu", "punktów"};
+constexpr Noun kElement{"element", "elementu", "elementów"};
+
+// Reads an index list whose entries must lie in [0, limit); `owner` names the list's record in
+// a refusal ("gałąź 3").
+TWsk ReadIndices(Reader& r, const std::string& owner, const Noun& noun, size_t limit) {
+    const size_t n = r.Count(std::string(noun.genitivePlural) + " " + Genitive(owner), 4);
     TWsk w(n);
     for (size_t i = 0; i < n; ++i) {
         const int32_t v = r.I32();
         if (v < 0)
-            Bad(owner + " zawiera ujemny indeks " + kind + " (" + std::to_string(v) + ")");
+            Bad(owner + " zawiera ujemny indeks " + noun.genitive + " (" + std::to_string(v) +
+                ")");
         if (static_cast<size_t>(v) >= limit)
-            Bad(owner + " wskazuje " + kind + " o indeksie " + std::to_string(v) + ", a " +
-                kind + "ów jest " + std::to_string(limit));
+            Bad(owner + " wskazuje " + noun.accusative + " o indeksie " + std::to_string(v) +
+                ", a " + noun.genitivePlural + " jest " + std::to_string(limit));
         w[i] = v;
     }
     return w;
@@ -244,11 +260,10 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < b; ++i) {
         const std::string owner = "gałąź " + Num(i);
         TGalaz& g = u.Galezie[i];
-        g.Punkty = ReadIndices(r, "punktów gałęzi " + Num(i), owner, "punkt", u.Punkty.size());
+        g.Punkty = ReadIndices(r, owner, kPoint, u.Punkty.size());
         // A branch under construction may have a single point, but never none.
         if (g.Punkty.empty()) Bad(owner + " nie ma żadnego punktu");
-        g.Elementy =
-            ReadIndices(r, "elementów gałęzi " + Num(i), owner, "element", u.Elementy.size());
+        g.Elementy = ReadIndices(r, owner, kElement, u.Elementy.size());
     }
 
     const size_t k = r.Count("oczek", kMinLoopRecord);

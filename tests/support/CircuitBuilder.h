@@ -22,6 +22,20 @@ struct ElementPlace {
     int32_t Segment = 1;
     std::optional<int32_t> X, Y;
     std::optional<double> Kat;
+
+    // Brace-initialising only some fields warns (-Wmissing-field-initializers): use these.
+    static ElementPlace OnSegment(int32_t segment) {
+        ElementPlace p;
+        p.Segment = segment;
+        return p;
+    }
+    static ElementPlace At(int32_t x, int32_t y, double kat) {
+        ElementPlace p;
+        p.X = x;
+        p.Y = y;
+        p.Kat = kat;
+        return p;
+    }
 };
 
 class CircuitBuilder {
