@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "editor/DrawCircuit.h"
+#include "editor/ListCommands.h"
 #include "platform/Cp1250.h"
 
 namespace {
@@ -20,18 +21,9 @@ QString FromCp1250(const std::string& s) { return QString::fromStdString(Cp1250T
 
 }  // namespace
 
-QString ShortenToColumn(QString text, int columnWidth,
-                        const std::function<int(const QString&)>& width) {
-    const int room = columnWidth - 8;
-    if (width(text) >= room) {
-        while (!text.isEmpty() && width(text + QStringLiteral("...")) >= room) text.chop(1);
-        if (!text.isEmpty()) text += QStringLiteral("...");
-    }
-    return text;
-}
-
-TElmRowLayout LayoutElementRow(const QStringList& texts, const std::vector<int>& columnWidths,
-                               const QRect& row, const std::function<int(const QString&)>& width) {
+TElmRowLayout LayoutElementRow(const std::vector<std::string>& texts,
+                               const std::vector<int>& columnWidths, const QRect& row,
+                               const std::function<int32_t(const std::string&)>& width) {
     TElmRowLayout out;
     const int top = row.top();
     const int height = row.height();
@@ -40,8 +32,8 @@ TElmRowLayout LayoutElementRow(const QStringList& texts, const std::vector<int>&
     int running = 0;
     const int n = static_cast<int>(columnWidths.size());
     for (int c = 0; c < n; ++c) {
-        const QString text = ShortenToColumn(c < texts.size() ? texts[c] : QString(),
-                                             columnWidths[c], width);
+        const std::string text = ShortenToColumn(
+            c < static_cast<int>(texts.size()) ? texts[c] : std::string(), columnWidths[c], width);
         // The right edge runs on by the sum of the widths so far, as the list always drew it.
         running += columnWidths[c];
         right = left + running;
@@ -77,19 +69,18 @@ int TElmModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 
 int TElmModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
 
-QStringList TElmModel::RowTexts(int row) const {
-    QStringList texts{QString(), QString(), QString()};
+std::vector<std::string> TElmModel::RowTexts(int row) const {
+    std::vector<std::string> texts(3);
     if (row < 0 || row >= rows_ || row >= ed_.ListaEl.Count()) return texts;
     const TListItem& it = ed_.ListaEl.Items[row];
-    texts[0] = FromCp1250(it.Caption);
-    for (size_t i = 0; i < it.SubItems.size() && i < 2; ++i)
-        texts[static_cast<int>(i) + 1] = FromCp1250(it.SubItems[i]);
+    texts[0] = it.Caption;
+    for (size_t i = 0; i < it.SubItems.size() && i < 2; ++i) texts[i + 1] = it.SubItems[i];
     return texts;
 }
 
 QVariant TElmModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.column() > 2) return {};
-    return RowTexts(index.row()).value(index.column());
+    return FromCp1250(RowTexts(index.row())[index.column()]);
 }
 
 QVariant TElmModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -178,10 +169,13 @@ void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     painter->setFont(font);
     painter->setPen(palette().color(QPalette::Text));
     const QFontMetrics fm(font);
-    const TElmRowLayout layout = LayoutElementRow(
-        m->RowTexts(row), widths, r, [&fm](const QString& s) { return fm.horizontalAdvance(s); });
+    const TElmRowLayout layout =
+        LayoutElementRow(m->RowTexts(row), widths, r, [&fm](const std::string& s) {
+            return static_cast<int32_t>(fm.horizontalAdvance(FromCp1250(s)));
+        });
     constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    for (const auto& part : layout.Columns) painter->drawText(part.Rect, flags, part.Text);
+    for (const auto& part : layout.Columns)
+        painter->drawText(part.Rect, flags, FromCp1250(part.Text));
 
     bool symbol = false;
     const QString unit = ElementUnit(ed_.Uklad, row, &symbol);

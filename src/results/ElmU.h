@@ -4,35 +4,33 @@
 // (core data kept in step with Uklad.Elementy by the editor); selecting rows here highlights the
 // elements on the board.
 #include <QAbstractTableModel>
-#include <QStringList>
 #include <QTreeView>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/EditorState.h"
 
 class QLabel;
 
-// Layout of one owner-drawn row: each column's text, shortened with "..." to fit its width,
-// and the rectangle it is drawn in; then where the value's unit goes.
+// Layout of one owner-drawn row: each column's text (Windows-1250 bytes), shortened with "..."
+// to fit its column as every owner-drawn list does, and the rectangle it is drawn in; then the
+// rectangle of the value's unit.
 struct TElmRowLayout {
     struct Part {
-        QString Text;
+        std::string Text;
         QRect Rect;
     };
     std::vector<Part> Columns;
     QRect UnitRect;
 };
 
-// The column text cut to fit a column of `columnWidth` pixels: when it is at least
-// columnWidth - 8 wide, characters are dropped from its end until text + "..." is narrower than
-// that, then "..." is appended (a text cut to nothing stays empty, without dots).
-QString ShortenToColumn(QString text, int columnWidth, const std::function<int(const QString&)>& width);
-
-// Lays out the row whose item rectangle is `row`, with the columns' current widths.
-TElmRowLayout LayoutElementRow(const QStringList& texts, const std::vector<int>& columnWidths,
-                               const QRect& row, const std::function<int(const QString&)>& width);
+// Lays out the row whose item rectangle is `row`, with the columns' current widths; `width`
+// measures a text in the row's font.
+TElmRowLayout LayoutElementRow(const std::vector<std::string>& texts,
+                               const std::vector<int>& columnWidths, const QRect& row,
+                               const std::function<int32_t(const std::string&)>& width);
 
 // The unit drawn after the value of element `index`: "V" for a voltage source, "A" for a
 // current source, "W" (the ohm sign in the Symbol face) for a resistor, nothing otherwise or
@@ -49,8 +47,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The texts of row `row`, columns 0 to 2 (empty for missing sub-items).
-    QStringList RowTexts(int row) const;
+    // The texts of row `row`, columns 0 to 2, Windows-1250 bytes (empty for missing sub-items).
+    std::vector<std::string> RowTexts(int row) const;
     // Takes up the editor's row count (the only place where the count the view sees changes).
     void Reset();
     void TextsChanged();

@@ -1,0 +1,531 @@
+// The preview's core (views, page list, rendering on a borrowed page set), printing and bitmap
+// export of the preview and the board, and the compute command, on recording fakes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/ComputeCommand.h"
+#include "editor/EditorCommands.h"
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "platform/Printer.h"
+#include "results/Preview.h"
+#include "results/PrintExport.h"
+#include "support/CircuitBuilder.h"
+#include "support/FakeCanvas.h"
+
+namespace {
+
+class TFakePrinter : public TPrinter {
+public:
+    TFakeCanvas Sheet;
+    int Docs = 0;
+    int Sheets = 0;  // sheets started after the first
+    int Ends = 0;
+    bool Fail = false;
+
+    void Refresh() override {
+        if (Fail) throw EPrinterError("Printer is not currently printing");
+    }
+    bool DeviceSettings(TPrinterDeviceSettings&) override { return false; }
+    int32_t DpiX() const override { return 300; }
+    int32_t DpiY() const override { return 300; }
+    int32_t PhysicalOffsetX() const override { return 0; }
+    int32_t PhysicalOffsetY() const override { return 0; }
+    int32_t PageWidth() const override { return 2480; }
+    int32_t PageHeight() const override { return 3508; }
+    void BeginDoc(const std::string&) override {
+        ++Docs;
+        printing_ = true;
+    }
+    void NewPage() override { ++Sheets; }
+    void EndDoc() override {
+        ++Ends;
+        printing_ = false;
+    }
+    void Abort() override { printing_ = false; }
+    bool Printing() const override { return printing_; }
+    TCanvas* Canvas() override { return &Sheet; }
+
+private:
+    bool printing_ = false;
+};
+
+class TFakeView : public IPreviewView {
+public:
+    TFakeCanvas Image;
+    int32_t W = 0, H = 0, RangeX = -1, RangeY = -1, PosX = -1, PosY = -1;
+    int Rendered = 0;
+    void ResizeImage(int32_t w, int32_t h) override {
+        W = w;
+        H = h;
+        Image.ClearOps();
+    }
+    TCanvas* ImageCanvas() override { return &Image; }
+    void SetScroll(int32_t rx, int32_t ry, int32_t px, int32_t py) override {
+        RangeX = rx;
+        RangeY = ry;
+        PosX = px;
+        PosY = py;
+    }
+    void ImageRendered() override { ++Rendered; }
+};
+
+class TFakeOutput : public IOutputHost {
+public:
+    explicit TFakeOutput(TEditor& ed) : ed_(ed) {}
+    TFakePrinter Printer;
+    bool CancelPrinter = false;
+    std::optional<std::string> File = "out.bmp";
+    bool FailWrite = false;
+    std::vector<std::string> Written;
+    std::vector<bool> PrintModeWhileWriting;
+
+    TPrinter* SetupPrinter() override { return CancelPrinter ? nullptr : &Printer; }
+    std::optional<std::string> ChooseBitmapFile() override { return File; }
+    void WriteBitmap(const std::string& path) override {
+        PrintModeWhileWriting.push_back(ed_.PrintMode);
+        if (FailWrite) throw EInOutError("Disk full");
+        Written.push_back(path);
+    }
+
+private:
+    TEditor& ed_;
+};
+
+class TFakeCompute : public IComputeHost {
+public:
+    int Shown = 0;
+    std::function<void()> WhileOpen;
+    void ShowPreviewModal() override {
+        ++Shown;
+        if (WhileOpen) WhileOpen();
+    }
+};
+
+std::string Cp(const char* utf8) { return Utf8ToCp1250Lossy(utf8); }
+
+int Count(const TFakeCanvas& c, const std::string& kind) {
+    return static_cast<int>(c.OfKind(kind).size());
+}
+bool HasText(const TFakeCanvas& c, const std::string& cpText) { return c.FindText(cpText) != nullptr; }
+// Lines drawn with a red pen (0x0000FF): the board's highlight of a selected branch.
+int RedLines(const TFakeCanvas& c) {
+    int n = 0;
+    for (const auto& op : c.OfKind("LineTo")) n += op.Pen.Color == 0x0000FF ? 1 : 0;
+    return n;
+}
+
+// Two loops: a 10 V source on the left branch, 10 Ω in the middle, 20 Ω on the right.
+TUklad TwoLoops(Extended pulsacja = 0, Extended r1 = 10, Extended r2 = 20) {
+    CircuitBuilder b;
+    const int32_t a = b.Node(48, 0), c = b.Node(48, 96);
+    const int32_t g0 = b.Branch({a, b.Bend(0, 0), b.Bend(0, 96), c});
+    const int32_t g1 = b.Branch({a, c});
+    const int32_t g2 = b.Branch({a, b.Bend(96, 0), b.Bend(96, 96), c});
+    b.Source(g0, Cmplx(10, 0), "1", 1, ElementPlace{2, {}, {}, {}});
+    b.Resistor(g1, r1, "1");
+    b.Resistor(g2, r2, "2", ElementPlace{2, {}, {}, {}});
+    b.Loop({0, 1});
+    b.Loop({1, 2});
+    b.Pulsacja(pulsacja);
+    return b.Take();
+}
+
+class PreviewTest : public ::testing::Test {
+public:
+    TFakeCanvas board;
+    TEditor ed;
+    TFakeView view;
+    TPreview preview{ed, view};
+    TFakeOutput out{ed};
+    TFakeCompute modal;
+
+    PreviewTest() {
+        SetDecimalSeparator('.');
+        ed.BoardCanvas = &board;
+        SetupBoardPage(ed.Page);
+        InitBoard(ed);
+        ClearCommand(ed);
+    }
+
+    void Load(TUklad u) { AdoptLoadedCircuit(ed, std::move(u)); }
+    void Compute() { CalcBClick(ed, preview, modal); }
+
+    void ExpectPageBackOnBoard() {
+        EXPECT_EQ(ed.Page.canvas, &board);
+        EXPECT_EQ(ed.Page.ScreenRect, (TRect{0, 0, 631, 421}));
+        EXPECT_EQ(ed.Page.ScreenOffset, (TRect{0, 0, 631, 421}));
+        EXPECT_EQ(ed.Page.WorldRect, (TRect{0, 0, 210, 140}));
+        // The calibrator maps the board again: grid point (0, 0) mm at pixel (75, 75).
+        board.ClearOps();
+        DrawCircuit(ed);
+        const auto crosses = board.OfKind("MoveTo");
+        ASSERT_FALSE(crosses.empty());
+        EXPECT_NEAR(crosses[0].Points[0].X, 75, 1);
+        EXPECT_NEAR(crosses[0].Points[0].Y, 75, 1);
+    }
+};
+
+TEST_F(PreviewTest, ViewButtonsSizeTheImageAndScrollToTheirPart) {
+    struct Case {
+        void (TPreview::*click)();
+        int32_t w, h, px, py;
+    };
+    const Case cases[] = {
+        {&TPreview::Res1Click, 525, 598, 39, 32},
+        {&TPreview::Res2Click, 969, 1105, 95, 700},
+        {&TPreview::Res3Click, 969, 1105, 448, 700},
+    };
+    Load(TwoLoops());
+    Compute();
+    for (const Case& c : cases) {
+        ed.PageL.ClearSelection();
+        (preview.*c.click)();
+        EXPECT_EQ(view.W, c.w);
+        EXPECT_EQ(view.H, c.h);
+        EXPECT_EQ(preview.ImageWidth(), c.w);
+        EXPECT_EQ(view.RangeX, c.w - 16);
+        EXPECT_EQ(view.RangeY, c.h - 16);
+        EXPECT_EQ(view.PosX, c.px);
+        EXPECT_EQ(view.PosY, c.py);
+        EXPECT_EQ(ed.PageL.FirstSelected(), 0);
+        // Rendered on the preview image: white first, then the circuit and the results page.
+        const auto fills = view.Image.OfKind("FillRect");
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills[0].Points[0], (TPoint{0, 0}));
+        EXPECT_EQ(fills[0].Points[1], (TPoint{c.w, c.h}));
+        EXPECT_EQ(fills[0].Brush.Color, 0xFFFFFFu);
+        EXPECT_TRUE(HasText(view.Image, Cp("PRĄDY")));
+        ExpectPageBackOnBoard();
+    }
+    EXPECT_EQ(ed.PageL.Count(), 1);  // DC: the composite view only
+}
+
+TEST_F(PreviewTest, SheetIsStretchedOverTheWholeImage) {
+    Load(TwoLoops());
+    Compute();
+    preview.Res1Click();
+    // The frame of the circuit drawing, (-1.5, -1.5) mm plus the 25 mm margin, on a 210 x 250
+    // mm sheet spread over 526 x 599 device units.
+    const auto rects = view.Image.OfKind("Rectangle");
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects[0].Points[0].X, RoundHalfEven((25 - 1.5L) * 526 / 210));
+    EXPECT_EQ(rects[0].Points[0].Y, RoundHalfEven((25 - 1.5L) * 599 / 250));
+}
+
+TEST_F(PreviewTest, GridBoxDecidesWhetherTheGridIsRendered) {
+    Load(TwoLoops());
+    Compute();
+    preview.Res1Click();
+    const int withGrid = Count(view.Image, "LineTo");
+    preview.Siatka = false;
+    view.Image.ClearOps();
+    preview.SiatkaClick();
+    const int without = Count(view.Image, "LineTo");
+    EXPECT_EQ(withGrid - without, 2 * 11 * 8);  // two strokes per grid cross
+    // Even with a waveform entry selected, the grid box shows the composite view again.
+    ed.PageL.Items[0].Selected = false;
+    view.Image.ClearOps();
+    preview.SiatkaClick();
+    EXPECT_TRUE(HasText(view.Image, Cp("PRĄDY")));
+    ExpectPageBackOnBoard();
+}
+
+TEST_F(PreviewTest, WaveformEntryShowsItsPageAtTheLargeScaleFromTheCorner) {
+    Load(TwoLoops(100));
+    ed.Lista.Items[1].Selected = true;
+    Compute();
+    ASSERT_EQ(ed.PageL.Count(), 2);
+    EXPECT_EQ(ed.Page.PageCount(), 5);
+    ed.PageL.ClearSelection();
+    ed.PageL.Items[1].Selected = true;
+    view.Image.ClearOps();
+    preview.PageLClick();
+    EXPECT_EQ(view.W, 969);
+    EXPECT_EQ(view.H, 1105);
+    EXPECT_EQ(view.PosX, 0);
+    EXPECT_EQ(view.PosY, 0);
+    // The last rendering was page 4 alone: after its white fill, no results page.
+    const auto& ops = view.Image.Ops;
+    size_t lastFill = 0;
+    for (size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].Kind == "FillRect") lastFill = i;
+    TFakeCanvas tail;
+    tail.Ops.assign(ops.begin() + static_cast<long>(lastFill), ops.end());
+    EXPECT_FALSE(HasText(tail, Cp("PRĄDY")));
+    EXPECT_GT(tail.Ops.size(), 1u);
+    EXPECT_EQ(ed.Page.PageNumber(), 4);
+    EXPECT_TRUE(ed.PageL.Items[1].Selected);
+    ExpectPageBackOnBoard();
+
+    // #1 again: the "&Układ" view.
+    ed.PageL.ClearSelection();
+    ed.PageL.Items[0].Selected = true;
+    preview.PageLClick();
+    EXPECT_EQ(view.W, 525);
+    EXPECT_EQ(view.PosX, 39);
+    EXPECT_EQ(view.PosY, 32);
+}
+
+TEST_F(PreviewTest, ImpedanceBoxRecordsTheResultsPageAgainInAcOnly) {
+    Load(TwoLoops(100));
+    Compute();
+    EXPECT_TRUE(HasText(view.Image, Cp("IMPEDANCJE")));
+    ed.ImpOn = false;
+    view.Image.ClearOps();
+    preview.ImpOnClick();
+    EXPECT_FALSE(HasText(view.Image, Cp("IMPEDANCJE")));
+    ASSERT_TRUE(HasText(view.Image, Cp("NAPIĘCIA")));
+    EXPECT_EQ(ed.PageL.FirstSelected(), 0);
+    ExpectPageBackOnBoard();
+
+    // DC: the box changes nothing on the page.
+    SwitchDC(ed);
+    Compute();
+    const auto before = view.Image.Texts();
+    ed.ImpOn = true;
+    view.Image.ClearOps();
+    preview.ImpOnClick();
+    EXPECT_EQ(view.Image.Texts(), before);
+}
+
+TEST_F(PreviewTest, PreviewPrintsCircuitAndResultsOnOneSheetWithoutGridOrHighlights) {
+    Load(TwoLoops());
+    ed.Lista.Items[1].Selected = true;
+    std::vector<bool> modeAfter;
+    modal.WhileOpen = [&] {
+        PreviewPrintBClick(ed, out);
+        modeAfter.push_back(ed.PrintMode);
+    };
+    Compute();
+    ASSERT_EQ(out.Printer.Docs, 1);
+    EXPECT_EQ(out.Printer.Ends, 1);
+    EXPECT_EQ(out.Printer.Sheets, 0);
+    const TFakeCanvas& sheet = out.Printer.Sheet;
+    EXPECT_TRUE(HasText(sheet, Cp("PRĄDY")));
+    EXPECT_EQ(RedLines(sheet), 0);
+    // Page 1 draws 6 wire segments and the frame; the grid would add 176 strokes.
+    EXPECT_LT(Count(sheet, "LineTo"), 100);
+    // The preview stays in print mode; the page set is back on the board.
+    ASSERT_EQ(modeAfter.size(), 1u);
+    EXPECT_TRUE(modeAfter[0]);
+    EXPECT_EQ(ed.Page.WorldRect, (TRect{0, 0, 210, 140}));
+    EXPECT_EQ(ed.Page.printer, nullptr);
+    EXPECT_FALSE(ed.PrintMode);
+    ExpectPageBackOnBoard();
+}
+
+TEST_F(PreviewTest, PreviewPrintsTheSelectedWaveformPage) {
+    Load(TwoLoops(100));
+    ed.Lista.Items[0].Selected = true;
+    modal.WhileOpen = [&] {
+        ed.PageL.ClearSelection();
+        ed.PageL.Items[1].Selected = true;
+        preview.PageLClick();
+        PreviewPrintBClick(ed, out);
+    };
+    Compute();
+    ASSERT_EQ(out.Printer.Docs, 1);
+    EXPECT_FALSE(HasText(out.Printer.Sheet, Cp("PRĄDY")));
+    EXPECT_FALSE(out.Printer.Sheet.Ops.empty());
+}
+
+TEST_F(PreviewTest, BoardPrintHoldsPagesTwoThenOneOnlyEvenWithAReport) {
+    Load(TwoLoops());
+    Compute();
+    ed.Lista.Items[1].Selected = true;
+    ed.ListaEl.Items[1].Selected = true;
+    DrawCircuit(ed);
+    BoardPrintBClick(ed, out);
+    ASSERT_EQ(out.Printer.Docs, 1);
+    EXPECT_EQ(out.Printer.Sheets, 0);
+    const TFakeCanvas& sheet = out.Printer.Sheet;
+    EXPECT_FALSE(HasText(sheet, Cp("PRĄDY")));
+    EXPECT_EQ(RedLines(sheet), 0);
+    EXPECT_LT(Count(sheet, "LineTo"), 100);
+    // Page 2 (element labels, drawn by markup) comes before page 1 (the title band).
+    const auto texts = sheet.Texts();
+    const auto title = std::find(texts.begin(), texts.end(),
+                                 Cp("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH"));
+    ASSERT_NE(title, texts.end());
+    EXPECT_NE(std::find(texts.begin(), title, "R"), title);
+    // Afterwards the board shows its highlights again.
+    EXPECT_FALSE(ed.PrintMode);
+    EXPECT_GT(RedLines(board), 0);
+    ExpectPageBackOnBoard();
+}
+
+TEST_F(PreviewTest, CancelledDialogsChangeNothing) {
+    Load(TwoLoops());
+    out.CancelPrinter = true;
+    board.ClearOps();
+    BoardPrintBClick(ed, out);
+    PreviewPrintBClick(ed, out);
+    out.File.reset();
+    BoardSaveBMPClick(ed, out);
+    PreviewSaveBMPClick(ed, out);
+    EXPECT_EQ(out.Printer.Docs, 0);
+    EXPECT_TRUE(out.PrintModeWhileWriting.empty());
+    EXPECT_TRUE(board.Ops.empty());
+    EXPECT_FALSE(ed.PrintMode);
+}
+
+TEST_F(PreviewTest, ExportsWriteInPrintModeAndRestoreIt) {
+    Load(TwoLoops());
+    ed.Lista.Items[0].Selected = true;
+    DrawCircuit(ed);
+    board.ClearOps();
+    BoardSaveBMPClick(ed, out);
+    ASSERT_EQ(out.Written.size(), 1u);
+    EXPECT_TRUE(out.PrintModeWhileWriting[0]);
+    EXPECT_FALSE(ed.PrintMode);
+    EXPECT_GT(RedLines(board), 0);  // the last drawing is in normal mode again
+
+    bool modeAfter = false;
+    modal.WhileOpen = [&] {
+        PreviewSaveBMPClick(ed, out);
+        modeAfter = ed.PrintMode;
+    };
+    Compute();
+    ASSERT_EQ(out.Written.size(), 2u);
+    EXPECT_TRUE(out.PrintModeWhileWriting[1]);
+    EXPECT_TRUE(modeAfter);
+}
+
+TEST_F(PreviewTest, FailedOutputStillRestoresTheBoard) {
+    Load(TwoLoops());
+    ed.Lista.Items[0].Selected = true;
+    out.FailWrite = true;
+    EXPECT_THROW(BoardSaveBMPClick(ed, out), EInOutError);
+    EXPECT_FALSE(ed.PrintMode);
+    out.Printer.Fail = true;
+    EXPECT_THROW(BoardPrintBClick(ed, out), EPrinterError);
+    EXPECT_FALSE(ed.PrintMode);
+    EXPECT_GT(RedLines(board), 0);
+    ExpectPageBackOnBoard();
+}
+
+TEST_F(PreviewTest, ComputeDoesNothingWithoutLoops) {
+    TUklad u = TwoLoops();
+    u.Oczka.clear();
+    Load(std::move(u));
+    ed.AcMode = true;
+    ed.PSValueText = "abc";  // not even read
+    board.ClearOps();
+    const int pages = ed.Page.PageCount();
+    Compute();
+    EXPECT_EQ(modal.Shown, 0);
+    EXPECT_TRUE(board.Ops.empty());
+    EXPECT_TRUE(ed.Uklad.Prady.empty());
+    EXPECT_EQ(ed.Page.PageCount(), pages);
+    EXPECT_EQ(view.W, 0);
+}
+
+TEST_F(PreviewTest, ComputeOpensThePreviewInPrintModeAndRestoresHighlights) {
+    Load(TwoLoops());
+    ed.Lista.Items[1].Selected = true;
+    DrawCircuit(ed);
+    int redWhileOpen = -1;
+    bool modeWhileOpen = false;
+    modal.WhileOpen = [&] {
+        modeWhileOpen = ed.PrintMode;
+        redWhileOpen = RedLines(board);
+        EXPECT_EQ(view.W, 525);
+        EXPECT_EQ(view.H, 598);
+        EXPECT_EQ(view.PosX, 39);
+        EXPECT_EQ(view.PosY, 32);
+        EXPECT_EQ(ed.PageL.Count(), 1);
+        EXPECT_EQ(ed.PageL.FirstSelected(), 0);
+        board.ClearOps();
+    };
+    board.ClearOps();
+    Compute();
+    EXPECT_EQ(modal.Shown, 1);
+    EXPECT_TRUE(modeWhileOpen);
+    EXPECT_EQ(redWhileOpen, 0);
+    EXPECT_FALSE(ed.PrintMode);
+    EXPECT_GT(RedLines(board), 0);
+    ASSERT_EQ(ed.Uklad.Prady.size(), 3u);
+    // 10 V over 10 Ω parallel to 20 Ω.
+    EXPECT_NEAR(std::fabs(static_cast<double>(ed.Uklad.Prady[0].re)), 1.5, 1e-9);
+}
+
+TEST_F(PreviewTest, AcReadsTheFieldAndZeroStillOpensThePreview) {
+    Load(TwoLoops(100));
+    ed.PSValueText = "250.5";
+    Compute();
+    EXPECT_EQ(ed.Uklad.Pulsacja, 250.5L);
+    EXPECT_EQ(modal.Shown, 1);
+
+    SwitchAC(ed);  // empties the results
+    ed.PSValueText = "0";
+    Compute();
+    EXPECT_EQ(ed.Uklad.Pulsacja, 0);
+    EXPECT_EQ(modal.Shown, 2);
+    EXPECT_TRUE(ed.Uklad.Prady.empty());
+    EXPECT_FALSE(ed.PrintMode);
+}
+
+TEST_F(PreviewTest, FailingComputeShowsNoPreviewAndDrawsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(PreviewTest&)> setup;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"text that is not a number",
+         [](PreviewTest& t) {
+             t.Load(TwoLoops(100));
+             t.ed.PSValueText = "abc";
+         },
+         "'abc' is not a valid floating point value"},
+        {"singular DC loops",
+         [](PreviewTest& t) {
+             // Four loops over three branches: the normal equations are singular and
+             // rounding leaves a negative pivot under the square root.
+             TUklad u = TwoLoops(0, 4700, 20);
+             u.Oczka = {{0, 1}, {1, 2}, {0, 2}, {0, 1}};
+             t.Load(std::move(u));
+         },
+         "Invalid floating point operation"},
+        {"capacitor of 0 F in AC",
+         [](PreviewTest& t) {
+             CircuitBuilder b;
+             const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+             const int32_t g = b.Branch({a, c});
+             b.Capacitor(b.Branch({a, b.Bend(0, 96), b.Bend(96, 96), c}), 0, "1");
+             b.Source(g, Cmplx(5, 0), "1");
+             b.Loop({0, 1});
+             b.Pulsacja(100);
+             t.Load(b.Take());
+         },
+         "Floating point division by zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setup(*this);
+        const Extended w = ed.Uklad.Pulsacja;
+        board.ClearOps();
+        modal.Shown = 0;
+        try {
+            Compute();
+            ADD_FAILURE() << "no error";
+        } catch (const EAmpernikError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(modal.Shown, 0);
+        EXPECT_TRUE(board.Ops.empty());
+        EXPECT_FALSE(ed.PrintMode);
+        if (c.message.front() == '\'') {
+            EXPECT_EQ(ed.Uklad.Pulsacja, w);
+        }
+    }
+}
+
+}  // namespace
