@@ -1,0 +1,252 @@
+#include "editor/ElementValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EditingFixture.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+constexpr long double kDeg = 3.141592653589793238462643383279502884L / 180;
+
+class SeparatorGuard {
+public:
+    explicit SeparatorGuard(char sep) : old_(DecimalSeparator()) { SetDecimalSeparator(sep); }
+    ~SeparatorGuard() { SetDecimalSeparator(old_); }
+
+private:
+    char old_;
+};
+
+struct ParseCase {
+    const char* text;
+    long double re, im;
+};
+
+TEST(ParseValue, RectangularAndPolarForms) {
+    const ParseCase cases[] = {
+        {"10", 10, 0},
+        {"-5", -5, 0},
+        {"3+4j", 3, 4},
+        {"3-4j", 3, -4},
+        {"-3-4j", -3, -4},
+        {"3+j", 3, 1},
+        {"3-j", 3, -1},
+        {"4j", 0, 4},
+        {"-4j", 0, -4},
+        {"3+4", 3, 0},  // without "j" the text after the sign is ignored
+        {"3+4jxyz", 3, 4},  // and so is the text after "j"
+        {"2.5", 2.5, 0},
+        {"+7", 7, 0},  // a leading sign belongs to the real part
+        {"2e90j", 0, 2},
+        {"e90j", 0, 1},
+        {"2e-90j", 0, -2},
+        {"2e", 2 * std::cos(kDeg), 2 * std::sin(kDeg)},
+        {"e+j", std::cos(kDeg), std::sin(kDeg)},
+        {"1e30.5j", std::cos((30 + 50.0L / 60) * kDeg), std::sin((30 + 50.0L / 60) * kDeg)},
+        {"2e180j", -2, 0},
+        {"1e3", std::cos(kDeg), std::sin(kDeg)},  // no exponents: magnitude 1 at 1 degree
+        {"1e3j", std::cos(3 * kDeg), std::sin(3 * kDeg)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TComplex v = ParseValue(c.text);
+        EXPECT_NEAR(static_cast<double>(v.re), static_cast<double>(c.re), 1e-15);
+        EXPECT_NEAR(static_cast<double>(v.im), static_cast<double>(c.im), 1e-15);
+    }
+    // Exact parts where no trigonometry is involved.
+    EXPECT_EQ(ParseValue("3-4j"), Cmplx(3, -4));
+    EXPECT_EQ(ParseValue("-4j"), Cmplx(0, -4));
+}
+
+TEST(ParseValue, TextsThatAreNoNumberNameTheWholeText) {
+    for (const char* t : {"", "j", "x", "1.2.3", "3+xj", "1E3", "--5", "-e90j", "j4", "abc", "1,5"}) {
+        SCOPED_TRACE(t);
+        try {
+            ParseValue(t);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("'") + t + "' is not a valid floating point value");
+        }
+    }
+}
+
+TEST(ParseValue, UsesTheLocaleSeparator) {
+    SeparatorGuard g(',');
+    EXPECT_EQ(ParseValue("2,5+1,5j"), Cmplx(2.5L, 1.5L));
+    EXPECT_THROW(ParseValue("2.5"), EConvertError);
+}
+
+TEST(ParseValue, HugeAnglesStayFinite) {
+    const TComplex v = ParseValue("1e1" + std::string(4000, '0') + "j");
+    EXPECT_TRUE(std::isfinite(v.re) && std::isfinite(v.im));
+    EXPECT_NEAR(static_cast<double>(CAbs(v)), 1.0, 1e-12);
+}
+
+TEST(DmsToDegrees, ReadsDegreesMinutesSeconds) {
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(30.1530L)), 30 + 15 / 60.0 + 30 / 3600.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(-30.1530L)), -(30 + 15 / 60.0 + 30 / 3600.0),
+                1e-12);
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(30.5L)), 30 + 50 / 60.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(90)), 90, 0);
+    // 30.20 is held just below 30.2; its minutes are still 20, not 19 with 100 seconds.
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(StrToFloat("30.20"))), 30 + 20 / 60.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(StrToFloat("-0.45"))), -0.75, 1e-12);
+}
+
+TEST(FormatValue, PrefixesAndMarkup) {
+    const std::pair<long double, const char*> cases[] = {
+        {4700, "4.700K"},
+        {12, "12.000"},
+        {0, "0.000"},
+        {1, "1.000"},
+        {999, "999.000"},
+        {1000, "1.000K"},
+        {2.5e6L, "2.500M"},
+        {-7.25e9L, "-7.250G"},
+        {3e21L, "3000.000E"},
+        {0.0047L, "4.700m"},
+        {0.5L, "500.000m"},
+        {-0.0000047L, "-4.700/$S/m/$-/"},
+        {2.2e-9L, "2.200/$S/h/$-/"},
+        {3.3e-12L, "3.300p"},
+        {1.5e-15L, "1.500f"},
+        {5e-16L, "0"},
+        {-5e-16L, "0"},
+    };
+    for (const auto& [v, text] : cases) EXPECT_EQ(FormatValue(v), text) << static_cast<double>(v);
+    SeparatorGuard g(',');
+    EXPECT_EQ(FormatValue(4700), "4,700K");
+}
+
+TEST(Sign, NegativeOnlyBelowZero) {
+    EXPECT_EQ(Sign(-2), -1);
+    EXPECT_EQ(Sign(-1e-300L), -1);
+    EXPECT_EQ(Sign(0), 1);
+    EXPECT_EQ(Sign(-0.0L), 1);
+    EXPECT_EQ(Sign(3), 1);
+}
+
+TEST(FilterValueKey, DcRefusesComplexCharacters) {
+    struct K {
+        char key;
+        char dc, ac;
+    };
+    const K cases[] = {
+        {'+', 0, '+'}, {'e', 0, 'e'}, {'j', 0, 'j'}, {'-', '-', '-'}, {'0', '0', '0'},
+        {'9', '9', '9'}, {'.', '.', '.'}, {',', '.', '.'}, {'\b', '\b', '\b'}, {'a', 0, 0},
+        {'E', 0, 0},   {'J', 0, 0},   {' ', 0, 0},   {'i', 0, 0},   {'/', 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FilterValueKey(c.key, false), c.dc) << c.key;
+        EXPECT_EQ(FilterValueKey(c.key, true), c.ac) << c.key;
+    }
+    SeparatorGuard g(',');
+    EXPECT_EQ(FilterValueKey('.', true), ',');
+    EXPECT_EQ(FilterValueKey(',', false), ',');
+}
+
+class ElementValuesTest : public EditingTest {
+protected:
+    // One horizontal branch from (0, 0) to (192, 0).
+    void SetUp() override {
+        Node(0, 0);
+        Node(192, 0);
+        Wire({{0, 0}, {192, 0}});
+        ASSERT_EQ(ed.Uklad.Galezie.size(), 1u);
+    }
+};
+
+TEST_F(ElementValuesTest, ResistorKeepsOnlyTheRealPart) {
+    Put(1, "5+2j", 96, 0, "7");
+    ASSERT_EQ(ed.Uklad.Elementy.size(), 1u);
+    const auto* r = ElementAs<TRezystor>(ed.Uklad.Elementy[0].get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Wartosc, 5);
+    EXPECT_EQ(r->Nazwa, "7");
+    EXPECT_EQ(r->Kat, 0);
+    EXPECT_EQ(r->Kierunek, 1);
+    ASSERT_EQ(ed.ListaEl.Count(), 1);
+    EXPECT_EQ(ed.ListaEl.Items[0].Caption, "1");
+    EXPECT_EQ(ed.ListaEl.Items[0].SubItems, (std::vector<std::string>{"R[7]", "R = 5.000"}));
+}
+
+TEST_F(ElementValuesTest, EveryPageGivesItsClassAndSourcesTheirDirection) {
+    const TElementKind kinds[5] = {TElementKind::Zrodlo, TElementKind::Rezystor,
+                                   TElementKind::ZrodloPr, TElementKind::Kondensator,
+                                   TElementKind::Cewka};
+    ed.Pages.ZRKier = false;  // voltage source against the branch
+    ed.Pages.ZPKier = true;
+    ed.AcMode = true;
+    for (int p = 0; p < 5; ++p) {
+        ClearCommand(ed);
+        SetUp();
+        Put(p, "3+4j", 96, 0);
+        ASSERT_EQ(ed.Uklad.Elementy.size(), 1u) << p;
+        const TElement& e = *ed.Uklad.Elementy[0];
+        EXPECT_EQ(e.Kind(), kinds[p]);
+        EXPECT_EQ(e.Kierunek, p == 0 ? -1 : 1);
+        EXPECT_EQ(ElementValue(e), (p == 0 || p == 2) ? Cmplx(3, 4) : Cmplx(3, 0));
+    }
+}
+
+TEST_F(ElementValuesTest, PassiveElementsIgnoreTheDirectionBoxes) {
+    ed.Pages.ZRKier = false;
+    ed.Pages.ZPKier = false;
+    InsertElement(ed, 96, 0, -1, 0, 0, 1);
+    ed.Pages.ActivePage = 1;
+    InsertElement(ed, 150, 0, -1, 0, 0, 1);
+    ASSERT_EQ(ed.Uklad.Elementy.size(), 2u);
+    EXPECT_EQ(ed.Uklad.Elementy[0]->Kierunek, -1);  // page 0: a voltage source
+    EXPECT_EQ(ed.Uklad.Elementy[1]->Kierunek, 1);
+}
+
+TEST_F(ElementValuesTest, UnreadableValueChangesNothing) {
+    ed.Pages.ActivePage = 1;
+    ed.Pages.Value[1] = "4.700K";
+    ed.Mode = TEditMode::Elements;
+    try {
+        RysMouseDown(ed, kLeft, 96 + 75, 75);
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'4.700K' is not a valid floating point value");
+    }
+    EXPECT_TRUE(ed.Uklad.Elementy.empty());
+    EXPECT_TRUE(ed.Uklad.Galezie[0].Elementy.empty());
+    EXPECT_EQ(ed.ListaEl.Count(), 0);
+    EXPECT_FALSE(ed.DrawSuspended);  // the board keeps redrawing after the message
+}
+
+TEST_F(ElementValuesTest, NamesAreKeptWithin255Bytes) {
+    ed.Pages.ActivePage = 1;
+    ed.Pages.Name[1] = std::string(300, 'a');
+    InsertElement(ed, 96, 0, 1, 0, 0, 1);
+    ASSERT_EQ(ed.Uklad.Elementy.size(), 1u);
+    EXPECT_EQ(ed.Uklad.Elementy[0]->Nazwa.size(), 255u);
+}
+
+TEST_F(ElementValuesTest, ShowElementPageOfASourceFillsItsFields) {
+    Put(0, "9", 60, 0, "E1");
+    Put(1, "10", 140, 0);
+    ed.Pages.ActivePage = 3;
+    ed.Pages.Name[0] = "x";
+    ed.Pages.Value[0] = "1";
+    ShowElementPage(ed, 0);
+    EXPECT_EQ(ed.Pages.ActivePage, 0);
+    EXPECT_EQ(ed.Pages.Name[0], "E1");
+    EXPECT_EQ(ed.Pages.Value[0], "9.000+0.000i");
+    // ... and reading that display text back gives its real part only.
+    EXPECT_EQ(ParseValue(ed.Pages.Value[0]), Cmplx(9, 0));
+
+    ed.Pages.Name[1] = "keep";
+    ed.Pages.Value[1] = "33";
+    ShowElementPage(ed, 1);
+    EXPECT_EQ(ed.Pages.ActivePage, 1);
+    EXPECT_EQ(ed.Pages.Name[1], "keep");
+    EXPECT_EQ(ed.Pages.Value[1], "33");
+}
+
+}  // namespace
