@@ -9,6 +9,7 @@
 #include "editor/DrawCircuit.h"
 #include "editor/ListCommands.h"
 #include "platform/Cp1250.h"
+#include "qt/QtFonts.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     if (!unit.isEmpty()) {
         QRect ur = layout.UnitRect;
         if (symbol) {
-            QFont sf(QStringLiteral("Symbol"));
+            QFont sf(MapFontFamily("Symbol"));
             sf.setPointSize(9);
             sf.setBold(font.bold());
             painter->setFont(sf);
@@ -197,7 +198,7 @@ TElmF::TElmF(TEditor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Lista elementów"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(QFont(MapFontFamily("MS Sans Serif"), 8));
     setMinimumSize(kMinWidth, kMinHeight);
 
     label1_ = new QLabel(QStringLiteral("Elementy"), this);

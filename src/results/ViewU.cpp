@@ -1,0 +1,379 @@
+#include "results/ViewU.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <algorithm>
+
+#include "editor/AmpernikU.h"
+#include "platform/Errors.h"
+#include "qt/QtBitmap.h"
+#include "qt/QtCanvas.h"
+#include "qt/QtFonts.h"
+#include "qt/QtPrinter.h"
+
+namespace {
+
+constexpr int kClientWidth = 484;
+constexpr int kClientHeight = 433;
+constexpr int kControlBandTop = 337;
+
+// The glyphs of the two output buttons, drawn here so that no picture file is needed.
+QIcon PrinterGlyph() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 5);  // the sheet coming out
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(1, 6, 13, 6);  // the printer body
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 7, 4);
+    p.fillRect(11, 8, 2, 1, QColor(0, 128, 0));
+    return QIcon(pm);
+}
+
+QIcon BitmapGlyph() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(1, 2, 13, 11);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 255));
+    p.drawEllipse(9, 4, 3, 3);
+    p.setBrush(QColor(0, 128, 0));
+    const QPoint hill[] = {{2, 12}, {6, 6}, {10, 12}};
+    p.drawPolygon(hill, 3);
+    return QIcon(pm);
+}
+
+QToolButton* FlatButton(const QString& text, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+}  // namespace
+
+bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {
+    QPrintDialog dlg(&printer.Printer(), parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+TPreviewImage::TPreviewImage(const QImage& image, QWidget* parent)
+    : QWidget(parent), image_(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPreviewImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+TPreviewScroller::TPreviewScroller(QWidget* parent) : QAbstractScrollArea(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The thumb is tracked: the view follows while it is dragged.
+    horizontalScrollBar()->setTracking(true);
+    verticalScrollBar()->setTracking(true);
+}
+
+void TPreviewScroller::SetContent(QWidget* content) {
+    content_ = content;
+    content_->setParent(viewport());
+    PlaceContent();
+}
+
+void TPreviewScroller::SetRanges(int32_t rangeX, int32_t rangeY) {
+    rangeX_ = std::max(0, rangeX);
+    rangeY_ = std::max(0, rangeY);
+    UpdateBars();
+    PlaceContent();
+}
+
+void TPreviewScroller::ScrollTo(int32_t x, int32_t y) {
+    horizontalScrollBar()->setValue(x);
+    verticalScrollBar()->setValue(y);
+    PlaceContent();
+}
+
+int32_t TPreviewScroller::PosX() const { return horizontalScrollBar()->value(); }
+int32_t TPreviewScroller::PosY() const { return verticalScrollBar()->value(); }
+
+void TPreviewScroller::UpdateBars() {
+    // The visible area is worked out from the viewport's own size rather than read from the
+    // viewport, because the window may not have been laid out yet (the compute command sets the
+    // view before it shows the window).
+    const int frame = 2 * frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int w = width() - frame;
+    int h = height() - frame;
+    bool needH = rangeX_ > w;
+    bool needV = rangeY_ > h;
+    if (needH) h -= bar;
+    if (needV) w -= bar;
+    if (!needH && rangeX_ > w) {
+        needH = true;
+        h -= bar;
+    }
+    if (!needV && rangeY_ > h) {
+        needV = true;
+        w -= bar;
+    }
+    QScrollBar* hb = horizontalScrollBar();
+    QScrollBar* vb = verticalScrollBar();
+    hb->setRange(0, needH ? rangeX_ - w : 0);
+    hb->setPageStep(std::max(1, w));
+    hb->setSingleStep(std::max(1, w / 20));
+    vb->setRange(0, needV ? rangeY_ - h : 0);
+    vb->setPageStep(std::max(1, h));
+    vb->setSingleStep(std::max(1, h / 20));
+}
+
+void TPreviewScroller::PlaceContent() {
+    if (content_) content_->move(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+void TPreviewScroller::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateBars();
+    PlaceContent();
+}
+
+void TPreviewScroller::scrollContentsBy(int, int) { PlaceContent(); }
+
+TViewF::TViewF(TEditor& ed, QWidget* parent)
+    : QDialog(parent),
+      ed_(ed),
+      preview_(ed, *this),
+      printer_(std::make_unique<TQtPrinter>()),
+      defaultDialogs_(std::make_unique<TQtFileDialogs>()),
+      dialogs_(defaultDialogs_.get()),
+      defaultErrorBox_(this),
+      guard_(&defaultErrorBox_) {
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Okno podglądu wyników"));
+    setModal(true);
+    setFont(QFont(MapFontFamily("MS Sans Serif"), 8));
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont bold = font();
+    bold.setBold(true);
+
+    Scroller = new TPreviewScroller(this);
+    Scroller->setGeometry(8, 8, 465, 329);
+    VRys = new TPreviewImage(image_, nullptr);
+    Scroller->SetContent(VRys);
+
+    SaveBMP = FlatButton(QStringLiteral("Eksport w BMP"), this);
+    SaveBMP->setGeometry(8, 344, 81, 33);
+    SaveBMP->setIcon(BitmapGlyph());
+    SaveBMP->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    PrintB = FlatButton(QStringLiteral("Drukuj"), this);
+    PrintB->setGeometry(8, 384, 81, 33);
+    PrintB->setIcon(PrinterGlyph());
+    PrintB->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    Label2 = new QLabel(QStringLiteral("Strony"), this);
+    Label2->setFont(bold);
+    Label2->move(120, 342);
+    Label2->adjustSize();
+    PageL = new QListWidget(this);
+    PageL->setGeometry(120, 360, 41, 65);
+    PageL->setSelectionMode(QAbstractItemView::SingleSelection);
+    PageL->setUniformItemSizes(true);
+    PageL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(168, 348, 305, 76);
+    Label1 = new QLabel(QStringLiteral("Podgląd wyników"), this);
+    Label1->setFont(bold);
+    Label1->setAutoFillBackground(true);  // hides the frame line behind it, as a caption
+    Label1->move(176, 342);
+    Label1->adjustSize();
+
+    Res1 = FlatButton(QStringLiteral("&Układ"), this);
+    Res1->setGeometry(176, 360, 57, 25);
+    Res3 = FlatButton(QStringLiteral("&Parametry"), this);
+    Res3->setGeometry(240, 360, 57, 25);
+    Res2 = FlatButton(QStringLiteral("&Rozpływ prądów"), this);
+    Res2->setGeometry(176, 392, 121, 25);
+
+    ImpOn = new QCheckBox(QStringLiteral("Wyświetl wart. impedancji"), this);
+    ImpOn->setFont(bold);
+    ImpOn->setGeometry(303, 356, 169, 17);
+    ImpOn->setChecked(true);
+    Siatka = new QCheckBox(QStringLiteral("Siatka punktów"), this);
+    Siatka->setFont(bold);
+    Siatka->setGeometry(303, 376, 110, 17);
+    Siatka->setChecked(true);
+
+    connect(Res1, &QToolButton::clicked, this, [this] { Res1Click(); });
+    connect(Res2, &QToolButton::clicked, this, [this] { Res2Click(); });
+    connect(Res3, &QToolButton::clicked, this, [this] { Res3Click(); });
+    connect(PrintB, &QToolButton::clicked, this, [this] { PrintBClick(); });
+    connect(SaveBMP, &QToolButton::clicked, this, [this] { SaveBMPClick(); });
+    connect(ImpOn, &QCheckBox::clicked, this, [this] { ImpOnClick(); });
+    connect(Siatka, &QCheckBox::clicked, this, [this] { SiatkaClick(); });
+    connect(PageL, &QListWidget::currentRowChanged, this, [this] {
+        if (!syncing_) PageLClick();
+    });
+
+    FormCreate();
+}
+
+TViewF::~TViewF() {
+    // The page set may still point at the preview image's canvas only while rendering, and
+    // ShowPreviewPage always hands it back; nothing else refers to the canvas.
+    canvas_.reset();
+}
+
+void TViewF::FormCreate() {
+    SaveBMP->setText(QStringLiteral("Eksport\nw BMP"));
+    // VRys starts at its design size until the first view is chosen.
+    ResizeImage(preview_.ImageWidth(), preview_.ImageHeight());
+    SyncFromEditor();
+}
+
+void TViewF::SetPrinterSetup(IPrinterSetup* s) { setup_ = s ? s : &defaultSetup_; }
+void TViewF::SetFileDialogs(IFileDialogs* d) { dialogs_ = d ? d : defaultDialogs_.get(); }
+void TViewF::SetErrorBox(IErrorBox* box) {
+    guard_.SetErrorBox(box ? box : &defaultErrorBox_);
+}
+
+void TViewF::ShowPreviewModal() {
+    SyncFromEditor();
+    exec();
+}
+
+void TViewF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+}
+
+void TViewF::Run(const std::function<void()>& command) {
+    guard_.Run(command);
+    SyncFromEditor();
+}
+
+void TViewF::Res1Click() {
+    Run([this] { preview_.Res1Click(); });
+}
+void TViewF::Res2Click() {
+    Run([this] { preview_.Res2Click(); });
+}
+void TViewF::Res3Click() {
+    Run([this] { preview_.Res3Click(); });
+}
+
+void TViewF::PageLClick() {
+    const int row = PageL->currentRow();
+    ed_.PageL.ClearSelection();
+    if (row >= 0 && row < ed_.PageL.Count()) {
+        ed_.PageL.Items[row].Selected = true;
+        ed_.PageL.ItemFocused = row;
+    }
+    Run([this] { preview_.PageLClick(); });
+}
+
+void TViewF::ImpOnClick() {
+    ed_.ImpOn = ImpOn->isChecked();
+    Run([this] { preview_.ImpOnClick(); });
+}
+
+void TViewF::SiatkaClick() {
+    preview_.Siatka = Siatka->isChecked();
+    Run([this] { preview_.SiatkaClick(); });
+}
+
+void TViewF::PrintBClick() {
+    Run([this] { PreviewPrintBClick(ed_, *this); });
+}
+
+void TViewF::SaveBMPClick() {
+    Run([this] { PreviewSaveBMPClick(ed_, *this); });
+}
+
+void TViewF::SyncFromEditor() {
+    syncing_ = true;
+    bool same = PageL->count() == ed_.PageL.Count();
+    for (int i = 0; same && i < PageL->count(); ++i)
+        same = PageL->item(i)->text() == QString::fromStdString(ed_.PageL.Items[i].Caption);
+    if (!same) {
+        PageL->clear();
+        for (const TListItem& it : ed_.PageL.Items) {
+            auto* item = new QListWidgetItem(QString::fromStdString(it.Caption), PageL);
+            item->setSizeHint(QSize(0, 13));
+        }
+    }
+    const int sel = ed_.PageL.FirstSelected();
+    if (PageL->currentRow() != sel) PageL->setCurrentRow(sel);
+    if (sel >= 0 && !PageL->item(sel)->isSelected()) PageL->item(sel)->setSelected(true);
+    if (sel < 0) PageL->clearSelection();
+    ImpOn->setChecked(ed_.ImpOn);
+    Siatka->setChecked(preview_.Siatka);
+    syncing_ = false;
+}
+
+void TViewF::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    // The band under the viewport, where the controls sit, in the button-face colour.
+    QPainter p(this);
+    p.fillRect(0, kControlBandTop, width(), height() - kControlBandTop,
+               palette().color(QPalette::Button));
+}
+
+void TViewF::ResizeImage(int32_t width, int32_t height) {
+    canvas_.reset();
+    image_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB888);
+    image_.fill(Qt::white);
+    canvas_ = std::make_unique<TQtCanvas>(&image_);
+    VRys->setFixedSize(image_.size());
+    VRys->update();
+}
+
+TCanvas* TViewF::ImageCanvas() { return canvas_.get(); }
+
+void TViewF::SetScroll(int32_t rangeX, int32_t rangeY, int32_t posX, int32_t posY) {
+    Scroller->SetRanges(rangeX, rangeY);
+    Scroller->ScrollTo(posX, posY);
+}
+
+void TViewF::ImageRendered() {
+    if (canvas_) canvas_->Finish();
+    VRys->update();
+}
+
+TPrinter* TViewF::SetupPrinter() {
+    if (!setup_->Setup(*printer_, this)) return nullptr;
+    return printer_.get();
+}
+
+std::optional<std::string> TViewF::ChooseBitmapFile() {
+    const std::optional<QString> p = dialogs_->SaveBitmap(this);
+    if (!p) return std::nullopt;
+    return QFile::encodeName(*p).toStdString();
+}
+
+void TViewF::WriteBitmap(const std::string& path) {
+    if (canvas_) canvas_->Finish();
+    const QString p = QFile::decodeName(QByteArray::fromStdString(path));
+    if (!SaveBmp(p, image_)) throw EInOutError("Nie można zapisać pliku " + path);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// TViewF, the results preview window ("Okno podglądu wyników"): the report pages of the
+// editor's page set rendered on the image VRys inside the scrolling viewport Scroller, the
+// three prepared views, the page list, the impedance and grid boxes, printing and bitmap
+// export. Shown modally by the compute command.
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QImage>
+#include <memory>
+#include <optional>
+
+#include "editor/ComputeCommand.h"
+#include "editor/EditorState.h"
+#include "qt/CommandGuard.h"
+#include "results/Preview.h"
+#include "results/PrintExport.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QToolButton;
+class TQtCanvas;
+class TQtPrinter;
+class IFileDialogs;
+
+// The printer set-up dialog PSD. Tests replace it (for instance with a PDF file).
+class IPrinterSetup {
+public:
+    virtual ~IPrinterSetup() = default;
+    // Lets the user set up `printer`; false when the user cancels.
+    virtual bool Setup(TQtPrinter& printer, QWidget* parent) = 0;
+};
+
+// QPrintDialog on the printer.
+class TQtPrinterSetup : public IPrinterSetup {
+public:
+    bool Setup(TQtPrinter& printer, QWidget* parent) override;
+};
+
+// The image VRys: always as large as its 24-bit bitmap.
+class TPreviewImage : public QWidget {
+    Q_OBJECT
+public:
+    TPreviewImage(const QImage& image, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    const QImage& image_;
+};
+
+// Scroller: a viewport whose scroll ranges are set apart from the size of what it shows (the
+// last pixels of the image lie outside the range). A range is the scrollable extent; the
+// furthest position is the range less the visible width.
+class TPreviewScroller : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TPreviewScroller(QWidget* parent);
+    void SetContent(QWidget* content);
+    void SetRanges(int32_t rangeX, int32_t rangeY);
+    // The positions, limited to what the ranges allow.
+    void ScrollTo(int32_t x, int32_t y);
+    int32_t RangeX() const { return rangeX_; }
+    int32_t RangeY() const { return rangeY_; }
+    int32_t PosX() const;
+    int32_t PosY() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void UpdateBars();
+    void PlaceContent();
+
+    QWidget* content_ = nullptr;
+    int32_t rangeX_ = 0;
+    int32_t rangeY_ = 0;
+};
+
+class TViewF : public QDialog, private IPreviewView, public IComputeHost, private IOutputHost {
+    Q_OBJECT
+public:
+    explicit TViewF(TEditor& ed, QWidget* parent = nullptr);
+    ~TViewF() override;
+
+    TPreview& Preview() { return preview_; }
+    TEditor& Editor() { return ed_; }
+    const QImage& Image() const { return image_; }
+    TCommandGuard& Guard() { return guard_; }
+
+    // Replaceable services (not owned; nullptr puts back the defaults).
+    void SetPrinterSetup(IPrinterSetup* s);
+    void SetFileDialogs(IFileDialogs* d);
+    void SetErrorBox(IErrorBox* box);
+    TQtPrinter& Printer() { return *printer_; }
+
+    // IComputeHost: shows the window modally, centred on the desktop.
+    void ShowPreviewModal() override;
+
+    // The event handlers of the controls; each runs through the general error handler.
+    void Res1Click();
+    void Res2Click();
+    void Res3Click();
+    void PageLClick();
+    void ImpOnClick();
+    void SiatkaClick();
+    void PrintBClick();
+    void SaveBMPClick();
+
+    // Brings the page list and the boxes in step with the editor state.
+    void SyncFromEditor();
+
+    // Controls, named as the layout names them.
+    TPreviewScroller* Scroller = nullptr;
+    TPreviewImage* VRys = nullptr;
+    QToolButton* SaveBMP = nullptr;
+    QToolButton* PrintB = nullptr;
+    QLabel* Label2 = nullptr;  // "Strony"
+    QListWidget* PageL = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;  // "Podgląd wyników"
+    QToolButton* Res1 = nullptr;
+    QToolButton* Res3 = nullptr;
+    QToolButton* Res2 = nullptr;
+    QCheckBox* ImpOn = nullptr;
+    QCheckBox* Siatka = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;  // FormPaint
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // IPreviewView
+    void ResizeImage(int32_t width, int32_t height) override;
+    TCanvas* ImageCanvas() override;
+    void SetScroll(int32_t rangeX, int32_t rangeY, int32_t posX, int32_t posY) override;
+    void ImageRendered() override;
+    // IOutputHost
+    TPrinter* SetupPrinter() override;
+    std::optional<std::string> ChooseBitmapFile() override;
+    void WriteBitmap(const std::string& path) override;
+
+    void FormCreate();
+    void Run(const std::function<void()>& command);
+
+    TEditor& ed_;
+    TPreview preview_;
+    QImage image_;
+    std::unique_ptr<TQtCanvas> canvas_;
+    std::unique_ptr<TQtPrinter> printer_;
+    TQtPrinterSetup defaultSetup_;
+    IPrinterSetup* setup_ = &defaultSetup_;
+    std::unique_ptr<IFileDialogs> defaultDialogs_;
+    IFileDialogs* dialogs_ = nullptr;
+    TMessageErrorBox defaultErrorBox_;
+    TCommandGuard guard_;
+    bool syncing_ = false;
+};
