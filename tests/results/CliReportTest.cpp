@@ -1,0 +1,138 @@
+// ampernik-cli report, run as a program on circuit files written here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "model/CircuitFile.h"
+#include "support/CircuitBuilder.h"
+
+#ifdef AMPERNIK_CLI_PATH
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t BigEndian(const std::string& s, size_t at) {
+    return (static_cast<uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3]));
+}
+uint32_t LittleEndian(const std::string& s, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24);
+}
+
+class CliReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ampernik_cli_report_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // A source with a resistor, and an R-C branch beside a shared inductor: two loops.
+        CircuitBuilder b;
+        b.Pulsacja(314);
+        const int32_t a = b.Node(96, 0), c = b.Node(96, 144);
+        const int32_t g0 = b.Branch({a, b.Bend(0, 0), b.Bend(0, 144), c});
+        const int32_t g1 = b.Branch({a, c});
+        const int32_t g2 = b.Branch({a, b.Bend(240, 0), b.Bend(240, 144), c});
+        ElementPlace second;
+        second.Segment = 2;
+        b.Source(g0, Cmplx(10, 5), "1", 1, second);
+        b.Resistor(g0, 10, "1");
+        b.Inductor(g1, 0.1L, "1");
+        b.Capacitor(g2, 100e-6L, "1", second);
+        b.Resistor(g2, 20, "2");
+        b.Loop({0, 1});
+        b.Loop({1, 2});
+        circuit = (dir / "ac.uel").string();
+        SaveCircuit(b.Take(), circuit);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args) {
+        const std::string cmd = std::string("\"") + AMPERNIK_CLI_PATH + "\" report " + args +
+                                " > \"" + (dir / "out.txt").string() + "\" 2> \"" +
+                                (dir / "err.txt").string() + "\"";
+        return std::system(cmd.c_str());
+    }
+
+    fs::path dir;
+    std::string circuit;
+};
+
+TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
+    const fs::path out = dir / "r.png";
+    ASSERT_EQ(Run(circuit + " --out " + out.string() + " --branches 1,2,3,2"), 0)
+        << ReadAll(dir / "err.txt");
+    // Three blocks (a branch named twice counts once): the composite view and one waveform page.
+    for (const char* name : {"r.png", "r-2.png"}) {
+        const std::string png = ReadAll(dir / name);
+        ASSERT_GT(png.size(), 24u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+        EXPECT_EQ(BigEndian(png, 16), 969u) << name;
+        EXPECT_EQ(BigEndian(png, 20), 1105u) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "r-3.png"));
+}
+
+TEST_F(CliReportTest, DcGivesOneBmpWhateverIsSelected) {
+    const fs::path out = dir / "r.bmp";
+    ASSERT_EQ(Run(circuit + " --dc --no-grid --branches 1 --out " + out.string()), 0)
+        << ReadAll(dir / "err.txt");
+    const std::string bmp = ReadAll(out);
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(LittleEndian(bmp, 18), 969u);
+    EXPECT_EQ(LittleEndian(bmp, 22), 1105u);
+    EXPECT_EQ(bmp[28], 24);  // bits per pixel
+    EXPECT_FALSE(fs::exists(dir / "r-2.bmp"));
+}
+
+TEST_F(CliReportTest, PdfHasOneA4SheetPerView) {
+    const fs::path out = dir / "r.pdf";
+    ASSERT_EQ(Run(circuit + " --omega 1000 --no-impedance --branches 2 --out " + out.string()), 0)
+        << ReadAll(dir / "err.txt");
+    const std::string pdf = ReadAll(out);
+    ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+    const std::regex page("/Type\\s*/Page[^s]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page),
+                            std::sregex_iterator()),
+              2);
+}
+
+TEST_F(CliReportTest, RefusesBadArguments) {
+    const std::string out = " --out " + (dir / "r.png").string();
+    EXPECT_NE(Run(circuit + out + " --branches 4"), 0);
+    EXPECT_NE(ReadAll(dir / "err.txt").find("'4'"), std::string::npos);
+    EXPECT_NE(Run(circuit + out + " --branches 1,x"), 0);
+    EXPECT_NE(Run(circuit + out + " --omega abc"), 0);
+    EXPECT_NE(Run(circuit + " --out " + (dir / "r.txt").string()), 0);
+    EXPECT_NE(Run((dir / "missing.uel").string() + out), 0);
+    EXPECT_FALSE(fs::exists(dir / "r.png"));
+
+    CircuitBuilder noLoops;
+    noLoops.Branch({noLoops.Node(0, 0), noLoops.Node(48, 0)});
+    SaveCircuit(noLoops.Take(), (dir / "noloops.uel").string());
+    EXPECT_NE(Run((dir / "noloops.uel").string() + out), 0);
+    EXPECT_FALSE(fs::exists(dir / "r.png"));
+}
+
+}  // namespace
+
+#endif
