@@ -1,0 +1,304 @@
+#include "qt/QtCanvas.h"
+
+#include <QPaintEngine>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Bitmap.h"
+#include "qt/QtBitmap.h"
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QPainter::CompositionMode ModeOf(TPenMode m) {
+    switch (m) {
+        case pmNot: return QPainter::RasterOp_NotDestination;
+        case pmNotCopy: return QPainter::RasterOp_NotSource;
+        case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+        case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+        case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+        case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+        case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+        case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+        case pmMask: return QPainter::RasterOp_SourceAndDestination;
+        case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+        case pmXor: return QPainter::RasterOp_SourceXorDestination;
+        case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+        default: return QPainter::CompositionMode_SourceOver;  // copy, black, white
+    }
+}
+
+Qt::BrushStyle BrushOf(TBrushStyle s) {
+    switch (s) {
+        case bsSolid: return Qt::SolidPattern;
+        case bsHorizontal: return Qt::HorPattern;
+        case bsVertical: return Qt::VerPattern;
+        case bsFDiagonal: return Qt::FDiagPattern;
+        case bsBDiagonal: return Qt::BDiagPattern;
+        case bsCross: return Qt::CrossPattern;
+        case bsDiagCross: return Qt::DiagCrossPattern;
+        default: return Qt::NoBrush;
+    }
+}
+
+Qt::PenStyle PenStyleOf(TPenStyle s) {
+    switch (s) {
+        case psDash: return Qt::DashLine;
+        case psDot: return Qt::DotLine;
+        case psDashDot: return Qt::DashDotLine;
+        case psDashDotDot: return Qt::DashDotDotLine;
+        case psClear: return Qt::NoPen;
+        default: return Qt::SolidLine;
+    }
+}
+
+// Both corners in order, as GDI takes a box given by any two opposite corners.
+void Normalise(int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+}
+
+uint64_t HashPixels(const TBitmap& b) {
+    uint64_t h = 1469598103934665603ull ^ (uint64_t(uint32_t(b.Width)) << 32 | uint32_t(b.Height));
+    for (uint32_t p : b.Pixels) h = (h ^ p) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+TQtCanvas::TQtCanvas(QImage* image, int32_t dpi) : FImage(image), FDpi(dpi) {}
+
+TQtCanvas::TQtCanvas(QPainter* painter, int32_t dpi) : FPainter(painter), FDpi(dpi) {
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+}
+
+TQtCanvas::~TQtCanvas() { Finish(); }
+
+void TQtCanvas::Finish() {
+    if (FOwnPainter) {
+        FOwnPainter->end();
+        FOwnPainter.reset();
+        FPainter = nullptr;
+    }
+    FPenBrushValid = false;
+    FAppliedMode = -1;
+}
+
+QPainter* TQtCanvas::P() {
+    if (!FPainter && FImage && !FImage->isNull()) {
+        FOwnPainter = std::make_unique<QPainter>(FImage);
+        FPainter = FOwnPainter.get();
+        // Geometry lands on exact pixels; text keeps its smoothing.
+        FPainter->setRenderHint(QPainter::Antialiasing, false);
+        FPainter->setRenderHint(QPainter::TextAntialiasing, true);
+        FPenBrushValid = false;
+        FAppliedMode = -1;
+    }
+    return FPainter && FPainter->isActive() ? FPainter : nullptr;
+}
+
+void TQtCanvas::ApplyMode() {
+    QPainter* p = FPainter;
+    int mode = ModeOf(Pen.Mode);
+    // Raster operations exist on raster devices only; a PDF sheet draws them as copies.
+    if (mode != QPainter::CompositionMode_SourceOver &&
+        !(p->paintEngine() && p->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)))
+        mode = QPainter::CompositionMode_SourceOver;
+    if (mode != FAppliedMode) {
+        p->setCompositionMode(static_cast<QPainter::CompositionMode>(mode));
+        FAppliedMode = mode;
+    }
+}
+
+bool TQtCanvas::ApplyPenBrush(bool withBrush) {
+    if (Pen.Mode == pmNop) return false;
+    ApplyMode();
+    if (FPenBrushValid && FAppliedPen == Pen && FAppliedBrush == Brush && FAppliedWithBrush == withBrush)
+        return true;
+    QColor pc = ToQColor(Pen.Color);
+    if (Pen.Mode == pmBlack) pc = Qt::black;
+    if (Pen.Mode == pmWhite) pc = Qt::white;
+    QPen pen(PenStyleOf(Pen.Style));
+    pen.setColor(pc);
+    if (Pen.Width <= 1) {
+        // Width 0 and 1 are the one-pixel pen.
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::SquareCap);
+    } else {
+        pen.setWidth(std::min(Pen.Width, 100000));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    FPainter->setPen(pen);
+    if (withBrush && Brush.Style != bsClear) {
+        QColor bc = ToQColor(Brush.Color);
+        if (Pen.Mode == pmBlack) bc = Qt::black;
+        if (Pen.Mode == pmWhite) bc = Qt::white;
+        FPainter->setBrush(QBrush(bc, BrushOf(Brush.Style)));
+    } else {
+        FPainter->setBrush(Qt::NoBrush);
+    }
+    FAppliedPen = Pen;
+    FAppliedBrush = Brush;
+    FAppliedWithBrush = withBrush;
+    FPenBrushValid = true;
+    return true;
+}
+
+void TQtCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (!P() || !ApplyPenBrush(true)) return;
+    Normalise(x1, y1, x2, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    if (Pen.Style == psClear)
+        FPainter->drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+    else
+        FPainter->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TQtCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (!P() || !ApplyPenBrush(true)) return;
+    Normalise(x1, y1, x2, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    if (Pen.Style == psClear)
+        FPainter->drawEllipse(QRect(x1, y1, x2 - x1, y2 - y1));
+    else
+        FPainter->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TQtCanvas::Polygon(const std::vector<TPoint>& points) {
+    if (points.empty() || !P() || !ApplyPenBrush(true)) return;
+    QPolygon poly(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) poly.setPoint(static_cast<int>(i), points[i].X, points[i].Y);
+    FPainter->drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void TQtCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                    int32_t x4, int32_t y4) {
+    if (!P() || Pen.Style == psClear || !ApplyPenBrush(false)) return;
+    Normalise(x1, y1, x2, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+    const double rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
+    // Qt measures the ellipse's parameter angle, GDI gives rays from the centre.
+    auto angle = [&](int32_t px, int32_t py) {
+        return std::atan2((cy - py) * rx, (px - cx) * ry) * 180.0 / std::numbers::pi;
+    };
+    const double a1 = angle(x3, y3);
+    double span = angle(x4, y4) - a1;
+    while (span <= 0) span += 360;  // counter-clockwise; equal rays give the whole ellipse
+    FPainter->drawArc(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), static_cast<int>(std::lround(a1 * 16)),
+                      static_cast<int>(std::lround(span * 16)));
+}
+
+void TQtCanvas::MoveTo(int32_t x, int32_t y) { FPos = TPoint{x, y}; }
+
+void TQtCanvas::LineTo(int32_t x, int32_t y) {
+    const TPoint from = FPos;
+    FPos = TPoint{x, y};
+    if (from == FPos || Pen.Style == psClear || !P() || !ApplyPenBrush(false)) return;
+    if (Pen.Width > 1) {
+        FPainter->drawLine(from.X, from.Y, x, y);
+        return;
+    }
+    // A one-pixel line has one pixel per step along its major axis; clipping away the end
+    // point's column (or row) leaves out exactly the end point, in either direction.
+    const int64_t dx = int64_t(x) - from.X, dy = int64_t(y) - from.Y;
+    const bool major_x = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    constexpr int32_t Far = 1 << 29;
+    QRect keep;
+    if (major_x)
+        keep = dx > 0 ? QRect(QPoint(-Far, -Far), QPoint(x - 1, Far)) : QRect(QPoint(x + 1, -Far), QPoint(Far, Far));
+    else
+        keep = dy > 0 ? QRect(QPoint(-Far, -Far), QPoint(Far, y - 1)) : QRect(QPoint(-Far, y + 1), QPoint(Far, Far));
+    const bool hadClip = FPainter->hasClipping();
+    if (hadClip) {
+        FPainter->save();
+        FPainter->setClipRect(keep, Qt::IntersectClip);
+    } else {
+        FPainter->setClipRect(keep);
+    }
+    FPainter->drawLine(from.X, from.Y, x, y);
+    if (hadClip)
+        FPainter->restore();
+    else
+        FPainter->setClipping(false);
+}
+
+TQtFontEntry& TQtCanvas::CurrentFont() {
+    TFont key = Font;
+    key.Color = 0;
+    key.Charset = 0;
+    key.Escapement = 0;
+    if (!FFontValid || !(key == FFontKey)) {
+        FFontEntry = &FFonts.Get(key);
+        FFontKey = key;
+        FFontValid = true;
+    }
+    return *FFontEntry;
+}
+
+void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
+    if (text.empty() || !P()) return;
+    TQtFontEntry& e = CurrentFont();
+    const QString q = ToQString(text, e.RawSymbols || Font.Charset == 2);
+    const int32_t adv = e.Advance(text, q);
+    // Text takes no raster operation.
+    if (FAppliedMode != QPainter::CompositionMode_SourceOver) {
+        FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        FAppliedMode = QPainter::CompositionMode_SourceOver;
+    }
+    if (FPainter->font() != e.Font) FPainter->setFont(e.Font);
+    FPainter->setPen(ToQColor(Font.Color));
+    FPenBrushValid = false;
+    const bool rotated = Font.Escapement % 3600 != 0;
+    if (rotated) {
+        FPainter->save();
+        FPainter->translate(x, y);
+        FPainter->rotate(-Font.Escapement / 10.0);
+        x = 0;
+        y = 0;
+    }
+    if (Brush.Style == bsSolid) FPainter->fillRect(QRect(x, y, adv, e.CellHeight), ToQColor(Brush.Color));
+    FPainter->drawText(x, y + e.Ascent, q);
+    if (rotated) FPainter->restore();
+}
+
+TSize TQtCanvas::TextExtent(const std::string& text) {
+    TQtFontEntry& e = CurrentFont();
+    if (text.empty()) return TSize{0, e.CellHeight};
+    return TSize{e.Advance(text, ToQString(text, e.RawSymbols || Font.Charset == 2)), e.CellHeight};
+}
+
+void TQtCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
+    if (bitmap.Empty() || !P()) return;
+    const uint64_t h = HashPixels(bitmap);
+    if (FLastBitmap != &bitmap || FLastBitmapHash != h || FLastImage.isNull()) {
+        FLastImage = BitmapToQImage(bitmap);
+        FLastBitmap = &bitmap;
+        FLastBitmapHash = h;
+    }
+    if (FAppliedMode != QPainter::CompositionMode_SourceOver) {
+        FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        FAppliedMode = QPainter::CompositionMode_SourceOver;
+    }
+    int32_t l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+    // Reversed corners mirror the picture, as a stretch with negative extent does.
+    const bool mx = r < l, my = b < t;
+    Normalise(l, t, r, b);
+    if (r == l || b == t) return;
+    FPainter->drawImage(QRect(l, t, r - l, b - t), (mx || my) ? FLastImage.mirrored(mx, my) : FLastImage);
+}
+
+void TQtCanvas::FillRect(const TRect& rect) {
+    if (!P() || Brush.Style == bsClear) return;
+    int32_t l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+    Normalise(l, t, r, b);
+    if (FAppliedMode != QPainter::CompositionMode_SourceOver) {
+        FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        FAppliedMode = QPainter::CompositionMode_SourceOver;
+    }
+    FPainter->fillRect(QRect(l, t, r - l, b - t), QBrush(ToQColor(Brush.Color), BrushOf(Brush.Style)));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// TCanvas on a QPainter, with the GDI conventions the pictures rely on: boxes without their
+// right and bottom edge, lines without their end point, GDI arcs, text placed by the top-left
+// corner of its cell with an opaque background while the brush is solid, font height as cell
+// height. Either paints on a QImage (its own painter, begun on first use) or on a painter that
+// the caller owns (a widget, a printer sheet).
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "platform/Canvas.h"
+#include "qt/QtFonts.h"
+
+class TQtCanvas : public TCanvas {
+public:
+    // Paints on the image; the painter is begun lazily and ended by Finish or destruction.
+    explicit TQtCanvas(QImage* image, int32_t dpi = 96);
+    // Paints with the caller's painter, which must stay active while the canvas is used.
+    TQtCanvas(QPainter* painter, int32_t dpi);
+    ~TQtCanvas() override;
+    TQtCanvas(const TQtCanvas&) = delete;
+    TQtCanvas& operator=(const TQtCanvas&) = delete;
+
+    // Ends the own painter so the image can be shown or saved; the next drawing begins again.
+    void Finish();
+    QImage* Image() const { return FImage; }
+
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void Polygon(const std::vector<TPoint>& points) override;
+    void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+             int32_t y4) override;
+    void MoveTo(int32_t x, int32_t y) override;
+    void LineTo(int32_t x, int32_t y) override;
+    void TextOut(int32_t x, int32_t y, const std::string& text) override;
+    TSize TextExtent(const std::string& text) override;
+    void StretchDraw(const TRect& rect, const TBitmap& bitmap) override;
+    void FillRect(const TRect& rect) override;
+    int32_t PixelsPerInch() const override { return FDpi; }
+
+private:
+    QPainter* P();
+    TQtFontEntry& CurrentFont();
+    // Applies the pen and brush; false when the pen mode draws nothing.
+    bool ApplyPenBrush(bool withBrush);
+    void ApplyMode();
+
+    QImage* FImage = nullptr;
+    std::unique_ptr<QPainter> FOwnPainter;
+    QPainter* FPainter = nullptr;
+    int32_t FDpi = 96;
+    TPoint FPos;
+
+    TQtFontCache FFonts;
+    TQtFontEntry* FFontEntry = nullptr;
+    TFont FFontKey;  // the attributes FFontEntry was built for
+    bool FFontValid = false;
+
+    TPen FAppliedPen;
+    TBrush FAppliedBrush;
+    bool FPenBrushValid = false;
+    bool FAppliedWithBrush = false;
+    int FAppliedMode = -1;
+
+    const TBitmap* FLastBitmap = nullptr;
+    uint64_t FLastBitmapHash = 0;
+    QImage FLastImage;
+};

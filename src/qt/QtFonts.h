@@ -1,0 +1,44 @@
+#pragma once
+// Fonts of the Qt canvas: the program's font names mapped onto the fonts Debian ships, GDI-style
+// heights (positive = cell height, negative = character height) turned into pixel sizes, and
+// Windows-1250 or raw symbol bytes turned into the text Qt draws. Built fonts are cached.
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Canvas.h"
+
+struct TQtFontEntry {
+    QFont Font;
+    QFontMetrics Metrics;
+    int32_t Ascent = 0;      // baseline below the top of the cell
+    int32_t CellHeight = 0;  // the height text is laid out on
+    bool RawSymbols = false; // the font takes raw single-byte codes (Symbol, Wingdings)
+    // Advances of texts already measured in this font.
+    std::unordered_map<std::string, int32_t> Widths;
+
+    explicit TQtFontEntry(const QFont& f) : Font(f), Metrics(f) {}
+    int32_t Advance(const std::string& text, const QString& qtext);
+};
+
+class TQtFontCache {
+public:
+    // The entry for the font attributes that shape glyphs (name, height, width, weight, style,
+    // pitch); colour, character set and rotation are applied at drawing time.
+    TQtFontEntry& Get(const TFont& font);
+    void Clear() { FEntries.clear(); }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<TQtFontEntry>> FEntries;
+};
+
+// The family Qt is asked for, for one of the program's font names.
+QString MapFontFamily(const std::string& name);
+// Whether text in this font is passed as raw byte codes rather than Windows-1250 letters.
+bool IsRawSymbolFont(const std::string& name);
+// The program's single-byte text for Qt: Windows-1250, or one character per byte (U+0000 to
+// U+00FF) for the symbol fonts, whose glyphs sit at the byte codes themselves.
+QString ToQString(const std::string& bytes, bool rawSymbols);
