@@ -179,7 +179,14 @@ std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
     e->Y = r.I32();
     double kat = r.F64();
     if (!std::isfinite(kat)) Bad(owner + " ma nieprawidłowy kąt");
+    // The program writes 0 <= Kat < 360, and older files hold negative angles down to -360.
+    // Anything else is folded into the same range, so that reading is idempotent.
     if (kat < 0) kat += 360;
+    if (kat < 0 || kat >= 360) {
+        kat = std::fmod(kat, 360.0);
+        if (kat < 0) kat += 360;
+        if (kat >= 360) kat = 0;  // -tiny + 360 rounds to 360
+    }
     e->Kat = kat;
     // Only the sign counts: the program writes +1 or -1, and older files may hold 0 for +1.
     const auto kierunek = static_cast<int8_t>(r.U8());

@@ -9,7 +9,8 @@
 // ends early, EFileFormatError (a Polish message naming the faulty record) for contents that
 // cannot form a circuit, and EInOutError with the system's text when the file cannot be read.
 //
-// What the reader changes while reading: a negative Kat gets 360 added; Kierunek keeps only its
+// What the reader changes while reading: a negative Kat gets 360 added (angles still outside
+// [0, 360) after that are folded into it); non-finite numbers are refused; Kierunek keeps only its
 // sign (0 and positive values become +1, negative ones -1); the three reserved bytes of a point
 // are not looked at. Loop entries that name a branch past the end of the branch array are kept
 // as they stand (the editor keeps such entries after a branch deletion; the analyses refuse

@@ -189,6 +189,9 @@ TEST(CircuitFile, ReaderNormalisesKatAndKierunek) {
     const Case cases[] = {
         {-90, 1, 270, 1}, {-180, -1, 180, -1}, {90, 0, 90, 1},
         {0, 5, 0, 1},     {270, -7, 270, -1},  {-0.5, -128, 359.5, -1},
+        // Not written by the program: folded into [0, 360) so that a second read changes nothing.
+        {-450, 1, 270, 1}, {720, 1, 0, 1},     {400, 1, 40, 1},
+        {-1e-20, 1, 0, 1},
     };
     for (const Case& c : cases) {
         Bytes f;
