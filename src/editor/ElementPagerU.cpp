@@ -1,0 +1,172 @@
+#include "editor/ElementPagerU.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include "editor/DrawCircuit.h"
+#include "editor/ElementValues.h"
+#include "page/LumoPage.h"
+#include "platform/Cp1250.h"
+#include "qt/QtCanvas.h"
+
+namespace {
+
+struct TPageInfo {
+    const char* title;
+    const char* prefix;  // object names: ZRName, ZRValue, ...
+    const char* valueLabel;
+    const char* unit;
+    TElementKind kind;
+};
+// Ω is the resistor's unit, as the Symbol font's "W" shows it.
+const TPageInfo kPages[5] = {
+    {"Źródło napięciowe [E]", "ZR", "Napięcie", "V", TElementKind::Zrodlo},
+    {"Rezystor [R]", "RZ", "Opór", "Ω", TElementKind::Rezystor},
+    {"Źródło prądowe [J]", "ZP", "Natężenie", "A", TElementKind::ZrodloPr},
+    {"Kondensator [C]", "KD", "Pojemność", "F", TElementKind::Kondensator},
+    {"Cewka [L]", "CW", "Indukcyjność", "H", TElementKind::Cewka},
+};
+
+QString Utf(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+TValueEdit::TValueEdit(std::function<bool()> acMode, QWidget* parent)
+    : QLineEdit(parent), acMode_(std::move(acMode)) {}
+
+void TValueEdit::keyPressEvent(QKeyEvent* e) {
+    const QString t = e->text();
+    // Only typed characters are filtered; editing keys and shortcuts (control characters)
+    // go their usual way.
+    if (t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7F) {
+        const char16_t c = t[0].unicode();
+        const char out = c < 0x80 ? FilterValueKey(static_cast<char>(c), acMode_ && acMode_()) : 0;
+        e->accept();
+        if (out == 0) return;
+        if (out != static_cast<char>(c)) {
+            insert(QString(QChar(out)));
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+QValidator::State TNameValidator::validate(QString& input, int&) const {
+    if (input.size() > 255) return Invalid;
+    return CanEncodeCp1250(input.toStdString()) ? Acceptable : Invalid;
+}
+
+QPixmap ElementTabPicture(int page) {
+    if (page < 0 || page > 4) return {};
+    // 16 x 8 mm at 2.5 pixels per millimetre, the symbol in the middle on a short wire.
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TQtCanvas canvas(&img);
+        TLumoPage pg;
+        pg.canvas = &canvas;
+        pg.Clear();
+        pg.ScreenRect = TRect{0, 0, 40, 20};
+        pg.ScreenOffset = TRect{0, 0, 40, 20};
+        pg.WorldRect = TRect{0, 0, 16, 8};
+        pg.MarginRect = TRect{0, 0, 16, 8};
+        pg.SelectOutput(0);
+        pg.SetPenColor(0);
+        pg.SetPenWidth(0.18L);
+        pg.SetBrushColor(0);
+        pg.SetBrushStyle(bsSolid);
+        pg.Line(0, 4, 16, 4);
+        RecordElementSymbol(pg, kPages[page].kind, 8, 4, 0, 1);
+        pg.Show(0);
+        canvas.Finish();
+    }
+    return QPixmap::fromImage(img);
+}
+
+TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent), ed_(ed) {
+    setObjectName(QStringLiteral("Pager"));
+    setIconSize(QSize(40, 20));
+    QFont bold = font();
+    bold.setBold(true);
+    for (int p = 0; p < 5; ++p) {
+        const TPageInfo& info = kPages[p];
+        auto* page = new QWidget(this);
+        auto* grid = new QGridLayout(page);
+        auto* title = new QLabel(Utf(info.title), page);
+        title->setFont(bold);
+        grid->addWidget(title, 0, 0, 1, 3);
+
+        grid->addWidget(new QLabel(QStringLiteral("Nazwa"), page), 1, 0);
+        name_[p] = new QLineEdit(page);
+        name_[p]->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Name"));
+        name_[p]->setMaxLength(255);
+        name_[p]->setValidator(new TNameValidator(name_[p]));
+        QPalette pal = name_[p]->palette();
+        pal.setColor(QPalette::Base, QColor(255, 255, 96));
+        name_[p]->setPalette(pal);
+        grid->addWidget(name_[p], 1, 1);
+
+        grid->addWidget(new QLabel(Utf(info.valueLabel), page), 2, 0);
+        value_[p] = new TValueEdit([this] { return ed_.AcMode; }, page);
+        value_[p]->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Value"));
+        grid->addWidget(value_[p], 2, 1);
+        grid->addWidget(new QLabel(Utf(info.unit), page), 2, 2);
+
+        if (p == 0 || p == 2) {
+            grid->addWidget(new QLabel(QStringLiteral("Kierunek"), page), 3, 0);
+            auto* box = new QCheckBox(QStringLiteral("Zgodny"), page);
+            box->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Kier"));
+            grid->addWidget(box, 3, 1);
+            (p == 0 ? zrKier_ : zpKier_) = box;
+            connect(box, &QCheckBox::toggled, this, [this] { FromWidgets(); });
+        }
+        grid->setRowStretch(4, 1);
+        connect(name_[p], &QLineEdit::textChanged, this, [this] { FromWidgets(); });
+        connect(value_[p], &QLineEdit::textChanged, this, [this] { FromWidgets(); });
+
+        // The tab shows the element's picture; its title is on the page and in the tooltip.
+        addTab(page, QIcon(ElementTabPicture(p)), QString());
+        setTabToolTip(p, Utf(info.title));
+    }
+    connect(this, &QTabWidget::currentChanged, this, [this] { FromWidgets(); });
+    Refresh();
+}
+
+void TElementPager::FromWidgets() {
+    if (refreshing_) return;
+    TElementPages& pg = ed_.Pages;
+    for (int p = 0; p < 5; ++p) {
+        pg.Name[p] = Utf8ToCp1250Lossy(name_[p]->text().toStdString());
+        pg.Value[p] = value_[p]->text().toStdString();
+    }
+    pg.ZRKier = zrKier_->isChecked();
+    pg.ZPKier = zpKier_->isChecked();
+    if (currentIndex() >= 0) pg.ActivePage = currentIndex();
+    emit PagesEdited();
+}
+
+void TElementPager::Refresh() {
+    refreshing_ = true;
+    const TElementPages& pg = ed_.Pages;
+    for (int p = 0; p < 5; ++p) {
+        const QString n = QString::fromStdString(Cp1250ToUtf8(pg.Name[p]));
+        if (name_[p]->text() != n) name_[p]->setText(n);
+        const QString v = QString::fromStdString(pg.Value[p]);
+        if (value_[p]->text() != v) value_[p]->setText(v);
+    }
+    zrKier_->setChecked(pg.ZRKier);
+    zpKier_->setChecked(pg.ZPKier);
+    setTabVisible(3, ed_.AcMode);
+    setTabVisible(4, ed_.AcMode);
+    int page = pg.ActivePage >= 0 && pg.ActivePage < 5 ? pg.ActivePage : 0;
+    // A page whose tab is hidden is not left in front: the nearest page before it takes over.
+    if (!ed_.AcMode && page > 2) page = 2;
+    if (currentIndex() != page) setCurrentIndex(page);
+    setVisible(pg.Visible);
+    refreshing_ = false;
+    // The editor follows the page shown.
+    if (currentIndex() >= 0 && currentIndex() != ed_.Pages.ActivePage)
+        ed_.Pages.ActivePage = currentIndex();
+}

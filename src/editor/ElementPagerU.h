@@ -1,0 +1,70 @@
+#pragma once
+// The element pages `Pager`: one page per element class (E, R, J, C, L) with the name field,
+// the value field with its key filter and, for the sources, the "Zgodny" box. The widget keeps
+// the editor's TElementPages in step: user edits go to the editor at once, Refresh() shows what
+// the editor holds (the page ShowElementPage chose, the C and L tabs by the DC/AC switch).
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QValidator>
+#include <functional>
+
+#include "editor/EditorState.h"
+
+// A value field: typed characters pass FilterValueKey ("," and "." become the locale's
+// separator; DC refuses "+", "e", "j"). Pasted text is not filtered.
+class TValueEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TValueEdit(std::function<bool()> acMode, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    std::function<bool()> acMode_;
+};
+
+// Names are stored as Windows-1250 bytes with a one-byte length: at most 255 characters, each
+// one the code page can hold.
+class TNameValidator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+// The picture of an element class on its tab (page order: 0 E, 1 R, 2 J, 3 C, 4 L), drawn by
+// the board's own symbol drawing.
+QPixmap ElementTabPicture(int page);
+
+class TElementPager : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TElementPager(TEditor& ed, QWidget* parent = nullptr);
+
+    QLineEdit* NameField(int page) const { return name_[page]; }
+    QLineEdit* ValueField(int page) const { return value_[page]; }
+    QCheckBox* ZRKier() const { return zrKier_; }
+    QCheckBox* ZPKier() const { return zpKier_; }
+
+public slots:
+    // Shows the editor's element pages: active page, field texts, boxes, the capacitor and
+    // inductor tabs (AC only) and the Pager's visibility.
+    void Refresh();
+
+signals:
+    // The user changed a field, a box or the page.
+    void PagesEdited();
+
+private:
+    void FromWidgets();
+
+    TEditor& ed_;
+    QLineEdit* name_[5] = {};
+    TValueEdit* value_[5] = {};
+    QCheckBox* zrKier_ = nullptr;
+    QCheckBox* zpKier_ = nullptr;
+    bool refreshing_ = false;
+};
