@@ -55,21 +55,26 @@ public:
         std::memcpy(&d, &u, sizeof d);
         return d;
     }
-    // A finite Extended; `what` names the field in the refusal.
-    Extended Ext(const std::string& what) {
+    // The texts of a refusal are built by `what()` only when one happens: reading stays free
+    // of string work.
+
+    // A finite Extended; `what()` is the refusal.
+    template <class What>
+    Extended Ext(const What& what) {
         const uint8_t* b = Take(10);
-        if (!ValidExtended80(b)) Bad(what);
+        if (!ValidExtended80(b)) Bad(what());
         const Extended v = DecodeExtended80(b);
-        if (!std::isfinite(v)) Bad(what);
+        if (!std::isfinite(v)) Bad(what());
         return v;
     }
     // A count of records of at least `minRecord` bytes each, checked against the bytes left
-    // before anything is allocated for them.
-    size_t Count(const std::string& what, size_t minRecord) {
+    // before anything is allocated for them; `what()` names the counted things.
+    template <class What>
+    size_t Count(const What& what, size_t minRecord) {
         const int32_t n = I32();
-        if (n < 0) Bad("ujemna liczba " + what + " (" + std::to_string(n) + ")");
+        if (n < 0) Bad("ujemna liczba " + what() + " (" + std::to_string(n) + ")");
         if (static_cast<uint64_t>(n) * minRecord > Left())
-            Bad("liczba " + what + " (" + std::to_string(n) +
+            Bad("liczba " + what() + " (" + std::to_string(n) +
                 ") przekracza to, co mieści reszta pliku (bajtów: " + std::to_string(Left()) +
                 ")");
         return static_cast<size_t>(n);
@@ -113,11 +118,9 @@ public:
 
 std::string Num(size_t index) { return std::to_string(index + 1); }
 
-// "gałąź 3" -> "gałęzi 3" (the only owner of index lists checked against an array).
-std::string Genitive(const std::string& owner) {
-    const std::string nominative = "gałąź ";
-    if (owner.rfind(nominative, 0) == 0) return "gałęzi " + owner.substr(nominative.size());
-    return owner;
+// A fixed text as a `what()` for the reader.
+auto Text(const char* s) {
+    return [s] { return std::string(s); };
 }
 
 // The Polish forms of what an index list refers to: "punkt", "punktu", "punktów".
@@ -129,18 +132,19 @@ struct Noun {
 constexpr Noun kPoint{"punkt", "punktu", "punktów"};
 constexpr Noun kElement{"element", "elementu", "elementów"};
 
-// Reads an index list whose entries must lie in [0, limit); `owner` names the list's record in
-// a refusal ("gałąź 3").
-TWsk ReadIndices(Reader& r, const std::string& owner, const Noun& noun, size_t limit) {
-    const size_t n = r.Count(std::string(noun.genitivePlural) + " " + Genitive(owner), 4);
+// Reads one index list of branch `branch` whose entries must lie in [0, limit).
+TWsk ReadIndices(Reader& r, size_t branch, const Noun& noun, size_t limit) {
+    const size_t n =
+        r.Count([&] { return std::string(noun.genitivePlural) + " gałęzi " + Num(branch); }, 4);
     TWsk w(n);
     for (size_t i = 0; i < n; ++i) {
         const int32_t v = r.I32();
         if (v < 0)
-            Bad(owner + " zawiera ujemny indeks " + noun.genitive + " (" + std::to_string(v) +
-                ")");
+            Bad("gałąź " + Num(branch) + " zawiera ujemny indeks " + noun.genitive + " (" +
+                std::to_string(v) + ")");
         if (static_cast<size_t>(v) >= limit)
-            Bad(owner + " wskazuje " + noun.accusative + " o indeksie " + std::to_string(v) +
+            Bad("gałąź " + Num(branch) + " wskazuje " + noun.accusative + " o indeksie " +
+                std::to_string(v) +
                 ", a " + noun.genitivePlural + " jest " + std::to_string(limit));
         w[i] = v;
     }
@@ -148,12 +152,12 @@ TWsk ReadIndices(Reader& r, const std::string& owner, const Noun& noun, size_t l
 }
 
 std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
-    const std::string owner = "element " + Num(index);
+    auto owner = [index] { return "element " + Num(index); };
     const uint8_t code = r.U8();
     if (code > static_cast<uint8_t>(TElementKind::Cewka))
-        Bad(owner + " ma nieznany kod typu " + std::to_string(code));
+        Bad(owner() + " ma nieznany kod typu " + std::to_string(code));
     std::unique_ptr<TElement> e = NewElement(static_cast<TElementKind>(code));
-    const std::string badValue = owner + " ma nieprawidłową wartość";
+    auto badValue = [&] { return owner() + " ma nieprawidłową wartość"; };
     switch (e->Kind()) {
         case TElementKind::Rezystor:
             static_cast<TRezystor&>(*e).Wartosc = r.Ext(badValue);
@@ -178,7 +182,7 @@ std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
     e->X = r.I32();
     e->Y = r.I32();
     double kat = r.F64();
-    if (!std::isfinite(kat)) Bad(owner + " ma nieprawidłowy kąt");
+    if (!std::isfinite(kat)) Bad(owner() + " ma nieprawidłowy kąt");
     // The program writes 0 <= Kat < 360, and older files hold negative angles down to -360.
     // Anything else is folded into the same range, so that reading is idempotent.
     if (kat < 0) kat += 360;
@@ -203,6 +207,9 @@ std::vector<uint8_t> SaveCircuitToBytes(const TUklad& u) {
         if (u.Elementy[i]->Nazwa.size() > 255)
             Bad("nazwa elementu " + Num(i) + " jest dłuższa niż 255 bajtów");
     Writer w;
+    // Enough for most circuits in one allocation (names and long lists may grow it).
+    w.Bytes.reserve(26 + 12 * u.Punkty.size() + 48 * u.Elementy.size() + 24 * u.Galezie.size() +
+                    20 * u.Oczka.size());
     w.Ext(u.Pulsacja);
     w.Count(u.Punkty.size());
     for (const TPkt& p : u.Punkty) {
@@ -248,9 +255,9 @@ std::vector<uint8_t> SaveCircuitToBytes(const TUklad& u) {
 TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
     Reader r(data, size);
     TUklad u;
-    u.Pulsacja = r.Ext("nieprawidłowa pulsacja");
+    u.Pulsacja = r.Ext(Text("nieprawidłowa pulsacja"));
 
-    u.Punkty.resize(r.Count("punktów", kPointRecord));
+    u.Punkty.resize(r.Count(Text("punktów"), kPointRecord));
     for (TPkt& p : u.Punkty) {
         p.X = r.I32();
         p.Y = r.I32();
@@ -258,35 +265,34 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
         r.Take(3);  // reserved
     }
 
-    const size_t m = r.Count("elementów", kMinElementRecord);
+    const size_t m = r.Count(Text("elementów"), kMinElementRecord);
     u.Elementy.reserve(m);
     for (size_t i = 0; i < m; ++i) u.Elementy.push_back(ReadElement(r, i));
 
-    const size_t b = r.Count("gałęzi", kMinBranchRecord);
+    const size_t b = r.Count(Text("gałęzi"), kMinBranchRecord);
     u.Galezie.resize(b);
     for (size_t i = 0; i < b; ++i) {
-        const std::string owner = "gałąź " + Num(i);
         TGalaz& g = u.Galezie[i];
-        g.Punkty = ReadIndices(r, owner, kPoint, u.Punkty.size());
+        g.Punkty = ReadIndices(r, i, kPoint, u.Punkty.size());
         // A branch under construction may have a single point, but never none.
-        if (g.Punkty.empty()) Bad(owner + " nie ma żadnego punktu");
-        g.Elementy = ReadIndices(r, owner, kElement, u.Elementy.size());
+        if (g.Punkty.empty()) Bad("gałąź " + Num(i) + " nie ma żadnego punktu");
+        g.Elementy = ReadIndices(r, i, kElement, u.Elementy.size());
     }
 
-    const size_t k = r.Count("oczek", kMinLoopRecord);
+    const size_t k = r.Count(Text("oczek"), kMinLoopRecord);
     u.Oczka.resize(k);
     for (size_t i = 0; i < k; ++i) {
-        const std::string owner = "oczko " + Num(i);
+        auto owner = [i] { return "oczko " + Num(i); };
         TWsk& o = u.Oczka[i];
-        const size_t c = r.Count("gałęzi oczka " + Num(i), 4);
-        if (c == 0) Bad(owner + " nie zawiera żadnej gałęzi");
+        const size_t c = r.Count([i] { return "gałęzi oczka " + Num(i); }, 4);
+        if (c == 0) Bad(owner() + " nie zawiera żadnej gałęzi");
         o.resize(c);
         // Entries past the branch array are kept: the editor leaves them after deleting a
         // branch, and the analyses refuse them.
         for (int32_t& v : o) {
             v = r.I32();
             if (v < 0)
-                Bad(owner + " zawiera ujemny indeks gałęzi (" + std::to_string(v) + ")");
+                Bad(owner() + " zawiera ujemny indeks gałęzi (" + std::to_string(v) + ")");
         }
     }
     if (r.Left() != 0)
