@@ -1,0 +1,294 @@
+// The results preview window TViewF, offscreen: layout, the views with their image sizes and
+// scroll positions, the page list, the two boxes, printing to a PDF file and BMP export.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+#include "editor/AmpernikU.h"
+#include "editor/ComputeCommand.h"
+#include "editor/EditorCommands.h"
+#include "platform/Cp1250.h"
+#include "qt/QtCanvas.h"
+#include "qt/QtPrinter.h"
+#include "results/ViewU.h"
+#include "support/CircuitBuilder.h"
+
+namespace {
+
+class TPdfSetup : public IPrinterSetup {
+public:
+    QString Path;
+    int Calls = 0;
+    bool Cancel = false;
+    bool Setup(TQtPrinter& printer, QWidget*) override {
+        ++Calls;
+        if (Cancel) return false;
+        printer.SetPdfOutput(Path);
+        return true;
+    }
+};
+
+class TBmpDialogs : public IFileDialogs {
+public:
+    std::optional<QString> Path;
+    std::optional<QString> OpenCircuit(QWidget*) override { return std::nullopt; }
+    std::optional<QString> SaveCircuit(QWidget*) override { return std::nullopt; }
+    std::optional<QString> SaveBitmap(QWidget*) override { return Path; }
+};
+
+class TErrors : public IErrorBox {
+public:
+    QStringList Texts;
+    void ShowError(const QString& text) override { Texts << text; }
+};
+
+// The modal showing replaced: the window is brought in step and the test acts while it is "open".
+class TOpen : public IComputeHost {
+public:
+    explicit TOpen(TViewF& v) : view_(v) {}
+    std::function<void()> WhileOpen;
+    int Shown = 0;
+    void ShowPreviewModal() override {
+        ++Shown;
+        view_.SyncFromEditor();
+        if (WhileOpen) WhileOpen();
+    }
+
+private:
+    TViewF& view_;
+};
+
+TUklad TwoLoops(Extended pulsacja) {
+    CircuitBuilder b;
+    const int32_t a = b.Node(48, 0), c = b.Node(48, 96);
+    const int32_t g0 = b.Branch({a, b.Bend(0, 0), b.Bend(0, 96), c});
+    const int32_t g1 = b.Branch({a, c});
+    const int32_t g2 = b.Branch({a, b.Bend(96, 0), b.Bend(96, 96), c});
+    b.Source(g0, Cmplx(10, 0), "1", 1, ElementPlace{2, {}, {}, {}});
+    b.Resistor(g1, 10, "1");
+    b.Inductor(g2, 0.1L, "1", ElementPlace{2, {}, {}, {}});
+    b.Resistor(g2, 20, "2", ElementPlace{3, {}, {}, {}});
+    b.Loop({0, 1});
+    b.Loop({1, 2});
+    b.Pulsacja(pulsacja);
+    return b.Take();
+}
+
+bool PageHasText(const TLumoPage& page, int32_t n, const std::string& text) {
+    for (const TPgEl& el : page.Pages()[n].Elements) {
+        const std::string data(el.Data.begin(), el.Data.end());
+        if ((el.Code == pcTextOut || el.Code == pcMarkupText) && data.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Bits per pixel from the BMP header.
+int BmpBitsPerPixel(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray h = f.read(30);
+    if (h.size() < 30 || h[0] != 'B' || h[1] != 'M') return -1;
+    return static_cast<unsigned char>(h[28]) | (static_cast<unsigned char>(h[29]) << 8);
+}
+
+QString PdfInfo(const QString& path, const QString& field) {
+    QProcess p;
+    p.start("pdfinfo", {path});
+    if (!p.waitForFinished(20000)) return {};
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(field + ":")) return line.mid(field.size() + 1).trimmed();
+    return {};
+}
+
+// Non-white pixels in a small box of the image.
+int Ink(const QImage& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    return n;
+}
+
+class ViewWindowTest : public ::testing::Test {
+protected:
+    QImage boardImage{630, 420, QImage::Format_RGB888};
+    TQtCanvas boardCanvas{&boardImage};
+    TEditor ed;
+    TViewF view{ed};
+    TOpen open{view};
+    TPdfSetup pdf;
+    TBmpDialogs files;
+    TErrors errors;
+    QTemporaryDir dir;
+
+    ViewWindowTest() {
+        SetDecimalSeparator('.');
+        ed.BoardCanvas = &boardCanvas;
+        SetupBoardPage(ed.Page);
+        InitBoard(ed);
+        ClearCommand(ed);
+        pdf.Path = dir.filePath("sheet.pdf");
+        view.SetPrinterSetup(&pdf);
+        view.SetFileDialogs(&files);
+        view.SetErrorBox(&errors);
+    }
+
+    void Compute(TUklad u, bool selectBranch = false) {
+        AdoptLoadedCircuit(ed, std::move(u));
+        if (selectBranch) ed.Lista.Items[2].Selected = true;
+        view.Guard().Run([&] { CalcBClick(ed, view.Preview(), open); });
+    }
+    void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void ClickPage(int row) {
+        QListWidgetItem* it = view.PageL->item(row);
+        ASSERT_NE(it, nullptr);
+        QTest::mouseClick(view.PageL->viewport(), Qt::LeftButton, {},
+                          view.PageL->visualItemRect(it).center());
+    }
+    void ExpectView(int w, int h, int x, int y) {
+        EXPECT_EQ(view.VRys->size(), QSize(w, h));
+        EXPECT_EQ(view.Image().size(), QSize(w, h));
+        EXPECT_EQ(view.Image().depth(), 24);
+        EXPECT_EQ(view.Scroller->RangeX(), w - 16);
+        EXPECT_EQ(view.Scroller->RangeY(), h - 16);
+        EXPECT_EQ(view.Scroller->PosX(), x);
+        EXPECT_EQ(view.Scroller->PosY(), y);
+    }
+};
+
+TEST_F(ViewWindowTest, LayoutAsDesigned) {
+    EXPECT_EQ(view.windowTitle(), QString("Okno podglądu wyników"));
+    EXPECT_EQ(view.size(), QSize(484, 433));
+    EXPECT_EQ(view.Scroller->geometry(), QRect(8, 8, 465, 329));
+    EXPECT_EQ(view.PageL->geometry(), QRect(120, 360, 41, 65));
+    EXPECT_EQ(view.Res1->text(), QString("&Układ"));
+    EXPECT_EQ(view.Res2->text(), QString("&Rozpływ prądów"));
+    EXPECT_EQ(view.Res3->text(), QString("&Parametry"));
+    EXPECT_EQ(view.SaveBMP->text(), QString("Eksport\nw BMP"));
+    EXPECT_EQ(view.PrintB->text(), QString("Drukuj"));
+    EXPECT_TRUE(view.ImpOn->isChecked());
+    EXPECT_TRUE(view.Siatka->isChecked());
+    EXPECT_EQ(view.VRys->size(), QSize(12, 14));  // design size until the first view
+}
+
+TEST_F(ViewWindowTest, DcComputeOpensOnTheCircuitViewAndViewButtonsMoveIt) {
+    open.WhileOpen = [&] {
+        ASSERT_EQ(view.PageL->count(), 1);
+        EXPECT_EQ(view.PageL->item(0)->text(), QString("#1"));
+        EXPECT_EQ(view.PageL->currentRow(), 0);
+        ExpectView(525, 598, 39, 32);
+        Click(view.Res2);
+        ExpectView(969, 1105, 95, 700);
+        Click(view.Res3);
+        ExpectView(969, 1105, 448, 700);
+        Click(view.Res1);
+        ExpectView(525, 598, 39, 32);
+    };
+    Compute(TwoLoops(0));
+    EXPECT_EQ(open.Shown, 1);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join("; ").toStdString();
+}
+
+TEST_F(ViewWindowTest, UntickingTheGridRendersWithoutItsCrosses) {
+    // Grid point (8, 5), 128 x 80 mm (+ 25 mm margin), far from the circuit and the frame.
+    const int gx = RoundHalfEven(153.0L * 526 / 210), gy = RoundHalfEven(105.0L * 599 / 250);
+    open.WhileOpen = [&] {
+        EXPECT_GT(Ink(view.Image(), gx - 3, gy - 3, gx + 3, gy + 3), 0);
+        if (qEnvironmentVariableIsSet("AMPERNIK_SHOTS")) view.Image().save("/tmp/h7-preview.png");
+        Click(view.Siatka);
+        EXPECT_FALSE(view.Preview().Siatka);
+        if (qEnvironmentVariableIsSet("AMPERNIK_SHOTS")) view.Image().save("/tmp/h7-nogrid.png");
+        EXPECT_EQ(Ink(view.Image(), gx - 3, gy - 3, gx + 3, gy + 3), 0);
+        // Printing is unaffected: the grid is never printed either way.
+        Click(view.PrintB);
+    };
+    Compute(TwoLoops(0));
+    EXPECT_EQ(PdfInfo(pdf.Path, "Pages"), QString("1"));
+}
+
+TEST_F(ViewWindowTest, ImpedanceBoxSwitchesTheThirdColumnInAc) {
+    open.WhileOpen = [&] {
+        EXPECT_TRUE(PageHasText(ed.Page, 3, "IMPEDANCJE"));
+        Click(view.ImpOn);
+        EXPECT_FALSE(ed.ImpOn);
+        EXPECT_FALSE(PageHasText(ed.Page, 3, "IMPEDANCJE"));
+        EXPECT_TRUE(PageHasText(ed.Page, 3, Utf8ToCp1250Lossy("NAPIĘCIA")));
+        EXPECT_EQ(view.PageL->currentRow(), 0);
+    };
+    Compute(TwoLoops(100));
+    EXPECT_TRUE(errors.Texts.isEmpty());
+}
+
+TEST_F(ViewWindowTest, WaveformEntryAfterAcComputeAndBackToTheCircuit) {
+    open.WhileOpen = [&] {
+        ASSERT_EQ(view.PageL->count(), 2);
+        EXPECT_EQ(view.PageL->item(1)->text(), QString("#2"));
+        ClickPage(1);
+        EXPECT_EQ(ed.PageL.FirstSelected(), 1);
+        ExpectView(969, 1105, 0, 0);
+        EXPECT_EQ(ed.Page.PageNumber(), 4);
+        ClickPage(0);
+        ExpectView(525, 598, 39, 32);
+    };
+    Compute(TwoLoops(100), true);
+    EXPECT_TRUE(errors.Texts.isEmpty());
+}
+
+TEST_F(ViewWindowTest, ExportWritesTheShownImageAs24BitBmp) {
+    open.WhileOpen = [&] {
+        files.Path = dir.filePath("res3.bmp");
+        Click(view.Res3);
+        Click(view.SaveBMP);
+        files.Path = dir.filePath("res1.bmp");
+        Click(view.Res1);
+        Click(view.SaveBMP);
+        files.Path.reset();  // cancelled: nothing written
+        Click(view.SaveBMP);
+        EXPECT_TRUE(ed.PrintMode);  // the open preview keeps print mode
+    };
+    Compute(TwoLoops(0));
+    EXPECT_EQ(QImage(dir.filePath("res3.bmp")).size(), QSize(969, 1105));
+    EXPECT_EQ(QImage(dir.filePath("res1.bmp")).size(), QSize(525, 598));
+    EXPECT_EQ(BmpBitsPerPixel(dir.filePath("res3.bmp")), 24);
+    EXPECT_EQ(BmpBitsPerPixel(dir.filePath("res1.bmp")), 24);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.bmp"}).size(), 2);
+    EXPECT_TRUE(errors.Texts.isEmpty());
+}
+
+TEST_F(ViewWindowTest, PrintsOneA4SheetToPdfAndReportsWriteErrors) {
+    open.WhileOpen = [&] {
+        Click(view.PrintB);
+        pdf.Cancel = true;
+        Click(view.PrintB);
+        files.Path = dir.filePath("no/such/dir/x.bmp");
+        Click(view.SaveBMP);
+    };
+    Compute(TwoLoops(100), true);
+    EXPECT_EQ(pdf.Calls, 2);
+    EXPECT_EQ(PdfInfo(pdf.Path, "Pages"), QString("1"));
+    EXPECT_TRUE(PdfInfo(pdf.Path, "Page size").contains("A4")) << PdfInfo(pdf.Path, "Page size").toStdString();
+    ASSERT_EQ(errors.Texts.size(), 1);
+    EXPECT_TRUE(errors.Texts[0].startsWith("Nie można zapisać pliku"));
+    EXPECT_FALSE(ed.PrintMode);
+}
+
+TEST_F(ViewWindowTest, FailedComputeShowsItsTextAndNoPreview) {
+    TUklad u = TwoLoops(100);
+    AdoptLoadedCircuit(ed, std::move(u));
+    ed.PSValueText = "abc";
+    view.Guard().Run([&] { CalcBClick(ed, view.Preview(), open); });
+    EXPECT_EQ(open.Shown, 0);
+    ASSERT_EQ(errors.Texts.size(), 1);
+    EXPECT_EQ(errors.Texts[0], QString("'abc' is not a valid floating point value"));
+    EXPECT_EQ(view.VRys->size(), QSize(12, 14));
+}
+
+}  // namespace
