@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "model/CircuitFile.h"
@@ -34,6 +33,17 @@ uint32_t LittleEndian(const std::string& s, size_t at) {
            (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8) |
            (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16) |
            (static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24);
+}
+
+// The page objects of a PDF: "/Type /Page", not "/Type /Pages".
+int PageObjects(const std::string& pdf) {
+    int n = 0;
+    for (size_t at = pdf.find("/Type"); at != std::string::npos; at = pdf.find("/Type", at + 1)) {
+        size_t k = at + 5;
+        while (k < pdf.size() && (pdf[k] == ' ' || pdf[k] == '\n' || pdf[k] == '\r')) ++k;
+        if (pdf.compare(k, 5, "/Page") == 0 && k + 5 < pdf.size() && pdf[k + 5] != 's') ++n;
+    }
+    return n;
 }
 
 class CliReportTest : public ::testing::Test {
@@ -110,10 +120,7 @@ TEST_F(CliReportTest, PdfHasOneA4SheetPerView) {
         << ReadAll(dir / "err.txt");
     const std::string pdf = ReadAll(out);
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
-    const std::regex page("/Type\\s*/Page[^s]");
-    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page),
-                            std::sregex_iterator()),
-              2);
+    EXPECT_EQ(PageObjects(pdf), 2);
 }
 
 TEST_F(CliReportTest, RefusesBadArguments) {
