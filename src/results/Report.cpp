@@ -21,27 +21,26 @@ constexpr TColor kBlack = 0;
 constexpr Extended kHeadY = 133;
 constexpr Extended kRowY = 140;
 
-// The page's texts are Windows-1250 bytes.
-const std::string& Text(const char* utf8, std::string& cache) {
-    if (cache.empty()) cache = Utf8ToCp1250Lossy(utf8);
-    return cache;
+std::string Number(int32_t v) {
+    return std::to_string(v);
 }
-
-std::string Number(int32_t v) { return std::to_string(v); }
 
 struct TReportContext {
     TEditor& ed;
     TLumoPage& pg;
     const TUklad& u;
     bool ac;
-    bool imp;    // the impedance view: ImpOn in AC
-    Extended h;  // row height: an AC value takes a second line
-    size_t n;    // the number of rows: entries of Prady
+    bool imp;         // the impedance view: ImpOn in AC
+    Extended h;       // row height: an AC value takes a second line
+    size_t n;         // the number of rows: entries of Prady
     Extended yJ = 0;  // where the next current-source voltage goes in the third column
 };
 
 void RecordFramesAndHeadings(TReportContext& c) {
-    static std::string sRozplyw, sPrady, sImpedancje, sNapiecia, sParametry;
+    // The page's texts are Windows-1250 bytes.
+    static const std::string sRozplyw = Utf8ToCp1250Lossy("ROZPŁYW PRĄDÓW");
+    static const std::string sPrady = Utf8ToCp1250Lossy("PRĄDY");
+    static const std::string sNapiecia = Utf8ToCp1250Lossy("NAPIĘCIA");
     TLumoPage& pg = c.pg;
     pg.SetBrushColor(kWhite);
     pg.SetBrushStyle(bsClear);
@@ -63,20 +62,24 @@ void RecordFramesAndHeadings(TReportContext& c) {
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(4);
     pg.SetTextJustify(0);
-    pg.TextOut(-1, kHeadY, Text("ROZPŁYW PRĄDÓW", sRozplyw));
-    pg.TextOut(57.5L, kHeadY, Text("PRĄDY", sPrady));
+    pg.TextOut(-1, kHeadY, sRozplyw);
+    pg.TextOut(57.5L, kHeadY, sPrady);
     if (c.imp) {
-        pg.TextOut(92, kHeadY, Text("IMPEDANCJE", sImpedancje));
+        pg.TextOut(92, kHeadY, "IMPEDANCJE");
         c.yJ = c.yJ + 5;
     }
     // In the impedance view only the current-source voltages follow this heading.
-    pg.TextOut(92, ySub, Text("NAPIĘCIA", sNapiecia));
-    pg.TextOut(126.5L, kHeadY, Text("PARAMETRY", sParametry));
+    pg.TextOut(92, ySub, sNapiecia);
+    pg.TextOut(126.5L, kHeadY, "PARAMETRY");
 }
 
 // Board units to the diagram: whole grid steps of 16 mm, the picture reduced to a third.
-Extended DiagramX(int32_t x) { return static_cast<Extended>(x / 48) * 16 / 3; }
-Extended DiagramY(int32_t y) { return static_cast<Extended>(y / 48) * 16 / 3 + kRowY; }
+Extended DiagramX(int32_t x) {
+    return static_cast<Extended>(x / 48) * 16 / 3;
+}
+Extended DiagramY(int32_t y) {
+    return static_cast<Extended>(y / 48) * 16 / 3 + kRowY;
+}
 
 void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
     TLumoPage& pg = c.pg;
@@ -227,8 +230,8 @@ void RecordParameters(TReportContext& c) {
             Extended step = 3;
             switch (el->Kind()) {
                 case TElementKind::Rezystor:
-                    pg.MarkupText(160, yP, FormatValue(ElementAs<TRezystor>(el)->Wartosc) +
-                                               " /$S/W");
+                    pg.MarkupText(160, yP,
+                                  FormatValue(ElementAs<TRezystor>(el)->Wartosc) + " /$S/W");
                     break;
                 case TElementKind::Kondensator:
                     pg.MarkupText(160, yP,
@@ -264,8 +267,7 @@ void BuildReport(TEditor& ed) {
     if (ed.DrawSuspended) return;
     TLumoPage& pg = ed.Page;
     const bool ac = ed.AcMode;
-    TReportContext c{ed, pg, ed.Uklad, ac, ac && ed.ImpOn, ac ? 5.5L : 3.0L,
-                     ed.Uklad.Prady.size()};
+    TReportContext c{ed, pg, ed.Uklad, ac, ac && ed.ImpOn, ac ? 5.5L : 3.0L, ed.Uklad.Prady.size()};
 
     if (pg.PageCount() > 3) pg.ClearPages({3});
     pg.SetPageNumber(3);

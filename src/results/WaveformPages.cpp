@@ -22,13 +22,8 @@ constexpr Extended kBlockStep = 63;
 
 constexpr Extended kGradsPerRadian = 200 / kPi;
 
-const std::string& Cp(const char* utf8, std::string& cache) {
-    if (cache.empty()) cache = Utf8ToCp1250Lossy(utf8);
-    return cache;
-}
-
 void RecordPageBand(TEditor& ed) {
-    static std::string sTitle;
+    static const std::string sTitle = Utf8ToCp1250Lossy("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH");
     TLumoPage& pg = ed.Page;
     pg.NewPage();
     pg.SetBrushColor(kWhite);
@@ -42,7 +37,7 @@ void RecordPageBand(TEditor& ed) {
     pg.SetFontColor(kBlack);
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(5);
-    pg.TextOut(80, -7.5L, Cp("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH", sTitle));
+    pg.TextOut(80, -7.5L, sTitle);
 }
 
 struct TPlot {
@@ -88,7 +83,10 @@ std::string Phasor(TComplex z, const char* unit) {
 }
 
 void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
-    static std::string sCharacter, sInductive, sResistive, sCapacitive, sResonance;
+    // The page's texts are Windows-1250 bytes.
+    static const std::string sCharacter = Utf8ToCp1250Lossy("Gałąź ma charakter ");
+    static const std::string sCapacitive = Utf8ToCp1250Lossy("pojemnościowy");
+    static const std::string sResonance = Utf8ToCp1250Lossy("Występuje rezonans napięć (X=0)");
     TLumoPage& pg = ed.Page;
     const TUklad& u = ed.Uklad;
     const TComplex I = u.Prady[i];
@@ -143,12 +141,11 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     pg.SetFontColor(kBlack);
 
     pg.MarkupText(97, Y + 25, PhaseText("j", phi));
-    const char* word = phi > 0   ? Cp("indukcyjny", sInductive).c_str()
-                       : phi == 0 ? Cp("rezystancyjny", sResistive).c_str()
-                                  : Cp("pojemnościowy", sCapacitive).c_str();
-    pg.TextOut(97, Y + 30, Cp("Gałąź ma charakter ", sCharacter) + word);
-    if (std::fabs(std::tan(phi)) < 1e-8L)
-        pg.TextOut(97, Y + 34, Cp("Występuje rezonans napięć (X=0)", sResonance));
+    const std::string word = phi > 0    ? std::string("indukcyjny")
+                             : phi == 0 ? std::string("rezystancyjny")
+                                        : sCapacitive;
+    pg.TextOut(97, Y + 30, sCharacter + word);
+    if (std::fabs(std::tan(phi)) < 1e-8L) pg.TextOut(97, Y + 34, sResonance);
     pg.MarkupText(77, Y + 18, "/$S/w/$-/t");
 }
 

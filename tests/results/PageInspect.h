@@ -29,13 +29,27 @@ inline std::vector<TRecorded> Drawings(const TPgF& page) {
     for (const TPgEl& el : page.Elements) {
         const auto& d = el.Data;
         switch (el.Code) {
-            case pcFontColor: state.FontColor = GetU32(d, 0); break;
-            case pcPenColor: state.PenColor = GetU32(d, 0); break;
-            case pcPenWidth: state.PenWidth = GetExt(d, 0); break;
-            case pcFontHeight: state.FontHeight = GetExt(d, 0); break;
-            case pcFontStyle: state.FontStyle = d[0]; break;
-            case pcTextJustify: state.Justify = d[0]; break;
-            case pcBrushStyle: state.BrushStyle = static_cast<TBrushStyle>(d[0]); break;
+            case pcFontColor:
+                state.FontColor = GetU32(d, 0);
+                break;
+            case pcPenColor:
+                state.PenColor = GetU32(d, 0);
+                break;
+            case pcPenWidth:
+                state.PenWidth = GetExt(d, 0);
+                break;
+            case pcFontHeight:
+                state.FontHeight = GetExt(d, 0);
+                break;
+            case pcFontStyle:
+                state.FontStyle = d[0];
+                break;
+            case pcTextJustify:
+                state.Justify = d[0];
+                break;
+            case pcBrushStyle:
+                state.BrushStyle = static_cast<TBrushStyle>(d[0]);
+                break;
             case pcRectangle:
             case pcLine:
             case pcStretchBitmap: {
@@ -60,7 +74,8 @@ inline std::vector<TRecorded> Drawings(const TPgF& page) {
                 out.push_back(r);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return out;

@@ -21,7 +21,9 @@ constexpr TColor kGrey = 0x808080;
 constexpr TJustify kLeftTop = tjLeft | tjTop;
 constexpr TJustify kRightTop = tjRight | tjTop;
 
-const std::string kNapiecia = "NAPI\xCA" "CIA";
+const std::string kNapiecia =
+    "NAPI\xCA"
+    "CIA";
 const std::string kImpedancje = "IMPEDANCJE";
 
 class ReportTest : public ::testing::Test {
@@ -88,12 +90,20 @@ TEST_F(ReportTest, DcThreeBranchesPlacesRowsHeadingsAndSourceVoltage) {
         EXPECT_EQ(frames[k].BrushStyle, bsClear);
     }
 
-    const TRecorded head = TextAt(all, "ROZP\xA3YW PR\xA5" "D\xD3W");
+    const TRecorded head = TextAt(all,
+                                  "ROZP\xA3YW PR\xA5"
+                                  "D\xD3W");
     ASSERT_EQ(head.Code, pcTextOut);
     EXPECT_EQ(head.FontStyle, fsBold | fsUnderline);
     EXPECT_EQ(head.FontHeight, 4);
-    ExpectText(all, "ROZP\xA3YW PR\xA5" "D\xD3W", -1, 133, kLeftTop);
-    ExpectText(all, "PR\xA5" "DY", 57.5L, 133, kLeftTop);
+    ExpectText(all,
+               "ROZP\xA3YW PR\xA5"
+               "D\xD3W",
+               -1, 133, kLeftTop);
+    ExpectText(all,
+               "PR\xA5"
+               "DY",
+               57.5L, 133, kLeftTop);
     ExpectText(all, kNapiecia, 92, 133, kLeftTop);
     ExpectText(all, "PARAMETRY", 126.5L, 133, kLeftTop);
     EXPECT_TRUE(TextsEqual(all, kImpedancje).empty());

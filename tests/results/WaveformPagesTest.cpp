@@ -265,12 +265,24 @@ INSTANTIATE_TEST_SUITE_P(
     Reactive, WaveformPhaseTest,
     ::testing::Values(
         PhaseCase{"inductor", 0.3L, {0, 5}, "/$S/j/$-/ = 100.0000/#U/g", "indukcyjny"},
-        PhaseCase{"capacitor", 2.0L, {0, -5}, "/$S/j/$-/ = -100.0000/#U/g", "pojemno\x9C" "ciowy"},
+        PhaseCase{"capacitor",
+                  2.0L,
+                  {0, -5},
+                  "/$S/j/$-/ = -100.0000/#U/g",
+                  "pojemno\x9C"
+                  "ciowy"},
         PhaseCase{"RL", 1.0L, {1, 1}, "/$S/j/$-/ = 50.0000/#U/g", "indukcyjny"},
-        PhaseCase{"inductor, current below the axis", 5.5L, {0, 5}, "/$S/j/$-/ = 100.0000/#U/g",
+        PhaseCase{"inductor, current below the axis",
+                  5.5L,
+                  {0, 5},
+                  "/$S/j/$-/ = 100.0000/#U/g",
                   "indukcyjny"},
-        PhaseCase{"capacitor, current above the axis", 0.3L, {0, -5},
-                  "/$S/j/$-/ = -100.0000/#U/g", "pojemno\x9C" "ciowy"}));
+        PhaseCase{"capacitor, current above the axis",
+                  0.3L,
+                  {0, -5},
+                  "/$S/j/$-/ = -100.0000/#U/g",
+                  "pojemno\x9C"
+                  "ciowy"}));
 
 TEST_F(WaveformTest, ZeroCurrentPhasorStartsAtSineZero) {
     Branches(1);

@@ -194,9 +194,9 @@ int RunReport(const ReportOptions& o) {
             SwitchAC(*ed);
             u.Pulsacja = w;
         }
-        const std::vector<int32_t> rows =
-            o.branches.empty() ? std::vector<int32_t>{}
-                               : ParseBranches(o.branches, ed->Lista.Count());
+        const std::vector<int32_t> rows = o.branches.empty()
+                                              ? std::vector<int32_t>{}
+                                              : ParseBranches(o.branches, ed->Lista.Count());
         if (u.Oczka.empty())
             throw CliError("Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.");
 
@@ -229,8 +229,9 @@ int RunReport(const ReportOptions& o) {
 void SetupReport(CLI::App& app, int& exitCode) {
     auto opts = std::make_shared<ReportOptions>();
     CLI::App* cmd = app.add_subcommand(
-        "report", "Solve a circuit file and write its report (the composite view and every "
-                  "branch waveform page) to a PDF or to PNG/BMP images");
+        "report",
+        "Solve a circuit file and write its report (the composite view and every "
+        "branch waveform page) to a PDF or to PNG/BMP images");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     cmd->add_option("--out", opts->out,
                     "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1105, one file "
