@@ -282,5 +282,8 @@ void BuildReport(TEditor& ed) {
 
     ed.PageL.Clear();
     for (int32_t k = 1; k <= pg.PageCount() - 3; ++k) ed.PageL.Add("#" + Number(k));
-    if (ed.PageL.Count() > 0) ed.PageL.Items[0].Selected = true;
+    if (ed.PageL.Count() > 0) {
+        ed.PageL.Items[0].Selected = true;
+        ed.PageL.ItemFocused = 0;
+    }
 }
