@@ -1,5 +1,6 @@
 #include "page/Kalibrator.h"
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -12,7 +13,9 @@ int32_t RoundHalfEven(Extended v) {
     if (std::isnan(v)) return 0;
     if (std::isgreaterequal(v, 2147483647.0L)) return std::numeric_limits<int32_t>::max();
     if (std::islessequal(v, -2147483648.0L)) return std::numeric_limits<int32_t>::min();
-    // By hand rather than nearbyint, so that a changed rounding mode cannot alter pictures.
+    // In the default mode the hardware rounds halves to even in one instruction; by hand
+    // otherwise, so that a changed rounding mode cannot alter pictures.
+    if (std::fegetround() == FE_TONEAREST) return static_cast<int32_t>(std::llrint(v));
     Extended f = std::floor(v);
     Extended frac = v - f;
     auto r = static_cast<int64_t>(f);

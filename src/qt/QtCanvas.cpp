@@ -148,10 +148,32 @@ bool TQtCanvas::ApplyPenBrush(bool withBrush) {
     return true;
 }
 
+bool TQtCanvas::PlainPen() const {
+    return Pen.Width <= 1 && (Pen.Style == psSolid || Pen.Style == psInsideFrame) &&
+           (Pen.Mode == pmCopy || Pen.Mode == pmBlack || Pen.Mode == pmWhite);
+}
+
+QColor TQtCanvas::PenColor() const {
+    return Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
+}
+
 void TQtCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (!P() || !ApplyPenBrush(true)) return;
     Normalise(x1, y1, x2, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    if (PlainPen() && (Brush.Style == bsSolid || Brush.Style == bsClear)) {
+        // The usual one-pixel outline: filled spans are much cheaper than a stroked path.
+        const int w = x2 - x1, h = y2 - y1;
+        const QColor pc = PenColor();
+        if (Brush.Style == bsSolid && w > 2 && h > 2)
+            FPainter->fillRect(QRect(x1 + 1, y1 + 1, w - 2, h - 2),
+                               Pen.Mode == pmCopy ? ToQColor(Brush.Color) : pc);
+        FPainter->fillRect(QRect(x1, y1, w, 1), pc);
+        FPainter->fillRect(QRect(x1, y2 - 1, w, 1), pc);
+        FPainter->fillRect(QRect(x1, y1, 1, h), pc);
+        FPainter->fillRect(QRect(x2 - 1, y1, 1, h), pc);
+        return;
+    }
     if (Pen.Style == psClear)
         FPainter->drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
     else
@@ -203,9 +225,19 @@ void TQtCanvas::LineTo(int32_t x, int32_t y) {
         FPainter->drawLine(from.X, from.Y, x, y);
         return;
     }
+    const int64_t dx = int64_t(x) - from.X, dy = int64_t(y) - from.Y;
+    if (dx == 0 || dy == 0) {  // most lines: without the end pixel, a one-pixel-wide box
+        if (PlainPen()) {
+            const QRect span = dy == 0 ? (dx > 0 ? QRect(from.X, y, int(dx), 1) : QRect(x + 1, y, int(-dx), 1))
+                                       : (dy > 0 ? QRect(x, from.Y, 1, int(dy)) : QRect(x, y + 1, 1, int(-dy)));
+            FPainter->fillRect(span, PenColor());
+        } else {
+            FPainter->drawLine(from.X, from.Y, x - (dx > 0) + (dx < 0), y - (dy > 0) + (dy < 0));
+        }
+        return;
+    }
     // A one-pixel line has one pixel per step along its major axis; clipping away the end
     // point's column (or row) leaves out exactly the end point, in either direction.
-    const int64_t dx = int64_t(x) - from.X, dy = int64_t(y) - from.Y;
     const bool major_x = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     constexpr int32_t Far = 1 << 29;
     QRect keep;
@@ -232,25 +264,51 @@ TQtFontEntry& TQtCanvas::CurrentFont() {
     key.Color = 0;
     key.Charset = 0;
     key.Escapement = 0;
-    if (!FFontValid || !(key == FFontKey)) {
-        FFontEntry = &FFonts.Get(key);
-        FFontKey = key;
-        FFontValid = true;
-    }
+    if (FFontValid && key == FFontKey) return *FFontEntry;
+    // Markup switches between a few fonts all the time: look in the recent ones first.
+    for (auto& r : FRecentFonts)
+        if (r.second && r.first == key) {
+            FFontEntry = r.second;
+            FFontKey = key;
+            return *FFontEntry;
+        }
+    const size_t before = FFonts.Size();
+    FFontEntry = &FFonts.Get(key);
+    if (FFonts.Size() < before) FRecentFonts = {};  // the cache was emptied
+    FRecentFonts[FRecentNext] = {key, FFontEntry};
+    FRecentNext = (FRecentNext + 1) % FRecentFonts.size();
+    FFontKey = key;
+    FFontValid = true;
     return *FFontEntry;
+}
+
+void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
+    QRectF bounds;
+    for (const QGlyphRun& run : t.Runs) bounds |= run.boundingRect();
+    const QRect box = bounds.translated(0, baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
+    t.Sprite = QImage();
+    t.SpriteColor = colour;
+    if (box.isEmpty() || box.width() > 4096 || box.height() > 4096) return;
+    QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter sp(&img);
+    sp.setRenderHints(FPainter->renderHints());
+    sp.setPen(QColor::fromRgb(colour));
+    for (const QGlyphRun& run : t.Runs) sp.drawGlyphRun(QPointF(-box.left(), baseline - box.top()), run);
+    sp.end();
+    t.Sprite = img;
+    t.SpriteOffset = box.topLeft();
 }
 
 void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (text.empty() || !P()) return;
     TQtFontEntry& e = CurrentFont();
-    const QString q = ToQString(text, e.RawSymbols || Font.Charset == 2);
-    const int32_t adv = e.Advance(text, q);
+    TQtLaidText& t = e.Lay(text, e.RawSymbols || Font.Charset == 2, true);
     // Text takes no raster operation.
     if (FAppliedMode != QPainter::CompositionMode_SourceOver) {
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         FAppliedMode = QPainter::CompositionMode_SourceOver;
     }
-    if (FPainter->font() != e.Font) FPainter->setFont(e.Font);
     FPainter->setPen(ToQColor(Font.Color));
     FPenBrushValid = false;
     const bool rotated = Font.Escapement % 3600 != 0;
@@ -261,15 +319,25 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
         x = 0;
         y = 0;
     }
-    if (Brush.Style == bsSolid) FPainter->fillRect(QRect(x, y, adv, e.CellHeight), ToQColor(Brush.Color));
-    FPainter->drawText(x, y + e.Ascent, q);
+    if (Brush.Style == bsSolid) FPainter->fillRect(QRect(x, y, t.Width, e.CellHeight), ToQColor(Brush.Color));
+    const qreal baseline = e.Ascent - t.Baseline;
+    if (rotated || !FImage) {
+        // Sheets and widgets get real glyphs (vector text in a PDF).
+        for (const QGlyphRun& run : t.Runs) FPainter->drawGlyphRun(QPointF(x, y + baseline), run);
+    } else {
+        // On an image the same label comes back at every replay: blit its glyphs drawn once.
+        TQtLaidText& lt = t;
+        const QRgb colour = ToQColor(Font.Color).rgb();
+        if (lt.Sprite.isNull() || lt.SpriteColor != colour) MakeSprite(lt, baseline, colour);
+        if (!lt.Sprite.isNull()) FPainter->drawImage(QPoint(x, y) + lt.SpriteOffset, lt.Sprite);
+    }
     if (rotated) FPainter->restore();
 }
 
 TSize TQtCanvas::TextExtent(const std::string& text) {
     TQtFontEntry& e = CurrentFont();
     if (text.empty()) return TSize{0, e.CellHeight};
-    return TSize{e.Advance(text, ToQString(text, e.RawSymbols || Font.Charset == 2)), e.CellHeight};
+    return TSize{e.Lay(text, e.RawSymbols || Font.Charset == 2, false).Width, e.CellHeight};
 }
 
 void TQtCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {

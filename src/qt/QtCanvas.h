@@ -6,7 +6,9 @@
 // the caller owns (a widget, a printer sheet).
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/Canvas.h"
 #include "qt/QtFonts.h"
@@ -44,6 +46,10 @@ private:
     // Applies the pen and brush; false when the pen mode draws nothing.
     bool ApplyPenBrush(bool withBrush);
     void ApplyMode();
+    // A one-pixel solid pen drawing its own colour: the cases drawn as filled spans.
+    bool PlainPen() const;
+    QColor PenColor() const;
+    void MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour);
 
     QImage* FImage = nullptr;
     std::unique_ptr<QPainter> FOwnPainter;
@@ -55,6 +61,8 @@ private:
     TQtFontEntry* FFontEntry = nullptr;
     TFont FFontKey;  // the attributes FFontEntry was built for
     bool FFontValid = false;
+    std::array<std::pair<TFont, TQtFontEntry*>, 8> FRecentFonts{};
+    size_t FRecentNext = 0;
 
     TPen FAppliedPen;
     TBrush FAppliedBrush;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QStringDecoder>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -66,13 +67,29 @@ QString ToQString(const std::string& bytes, bool rawSymbols) {
     return r;
 }
 
-int32_t TQtFontEntry::Advance(const std::string& text, const QString& qtext) {
-    auto it = Widths.find(text);
-    if (it != Widths.end()) return it->second;
-    const int32_t w = Metrics.horizontalAdvance(qtext);
-    if (Widths.size() > 4096) Widths.clear();  // labels repeat; a bound keeps odd texts from piling up
-    Widths.emplace(text, w);
-    return w;
+TQtLaidText& TQtFontEntry::Lay(const std::string& text, bool rawSymbols, bool shaped) {
+    auto it = Texts.find(text);
+    if (it == Texts.end()) {
+        // Labels repeat from replay to replay; the bound keeps odd texts from piling up.
+        if (Texts.size() > 4096) Texts.clear();
+        it = Texts.emplace(text, TQtLaidText{}).first;
+        it->second.Width = Metrics.horizontalAdvance(ToQString(text, rawSymbols));
+    }
+    TQtLaidText& t = it->second;
+    if (shaped && !t.Shaped) {
+        QTextLayout layout(ToQString(text, rawSymbols), Font);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) {
+            line.setPosition(QPointF(0, 0));
+            t.Baseline = line.ascent();
+        }
+        t.Runs = layout.glyphRuns();
+        t.Shaped = true;
+    }
+    return t;
 }
 
 TQtFontEntry& TQtFontCache::Get(const TFont& font) {

@@ -4,6 +4,9 @@
 // Windows-1250 or raw symbol bytes turned into the text Qt draws. Built fonts are cached.
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <string>
@@ -11,17 +14,30 @@
 
 #include "platform/Canvas.h"
 
+// A text already laid out in one font: its advance and, once drawn, its shaped glyphs, so that
+// a replay neither shapes nor measures the same label twice.
+struct TQtLaidText {
+    int32_t Width = 0;
+    bool Shaped = false;
+    qreal Baseline = 0;  // baseline of the runs below the top of their line
+    QList<QGlyphRun> Runs;
+    // The drawn glyphs in one colour, for blitting onto raster images.
+    QImage Sprite;
+    QRgb SpriteColor = 0;
+    QPoint SpriteOffset;  // of the sprite's top-left from the cell's top-left
+};
+
 struct TQtFontEntry {
     QFont Font;
     QFontMetrics Metrics;
     int32_t Ascent = 0;      // baseline below the top of the cell
     int32_t CellHeight = 0;  // the height text is laid out on
     bool RawSymbols = false; // the font takes raw single-byte codes (Symbol, Wingdings)
-    // Advances of texts already measured in this font.
-    std::unordered_map<std::string, int32_t> Widths;
+    std::unordered_map<std::string, TQtLaidText> Texts;
 
     explicit TQtFontEntry(const QFont& f) : Font(f), Metrics(f) {}
-    int32_t Advance(const std::string& text, const QString& qtext);
+    // The cached layout of the text; shaped only when `shaped` is asked for.
+    TQtLaidText& Lay(const std::string& text, bool rawSymbols, bool shaped);
 };
 
 class TQtFontCache {
@@ -30,6 +46,7 @@ public:
     // pitch); colour, character set and rotation are applied at drawing time.
     TQtFontEntry& Get(const TFont& font);
     void Clear() { FEntries.clear(); }
+    size_t Size() const { return FEntries.size(); }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<TQtFontEntry>> FEntries;

@@ -213,7 +213,16 @@ TEST(QtCanvas, SymbolFontTakesRawCodes) {
     const QRect a = InkOf(viaRaw), b = InkOf(viaUnicode), l = InkOf(latin);
     ASSERT_FALSE(a.isNull());
     EXPECT_EQ(a.size(), b.size());
-    EXPECT_EQ(viaRaw.copy(a), viaUnicode.copy(b));
+    // The same strokes: the core of every stroke in one is ink in the other (the smoothing of
+    // the edges differs, as the canvas blits its glyphs drawn once).
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int g1 = qGray(viaRaw.pixel(a.x() + x, a.y() + y));
+            const int g2 = qGray(viaUnicode.pixel(b.x() + x, b.y() + y));
+            differ += (g1 < 64 && g2 > 192) || (g2 < 64 && g1 > 192);
+        }
+    EXPECT_EQ(differ, 0);
     EXPECT_NE(a.size(), l.size());
 }
 
