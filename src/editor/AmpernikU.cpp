@@ -1,0 +1,544 @@
+#include "editor/AmpernikU.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "dialog/LumoDialog.h"
+#include "editor/BoardEditing.h"
+#include "editor/DrawCircuit.h"
+#include "editor/EditorCommands.h"
+#include "editor/ElementPagerU.h"
+#include "editor/ListViewsU.h"
+#include "editor/ListCommands.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "platform/Printer.h"
+#include "qt/QtCanvas.h"
+#include "editor/ComputeCommand.h"
+#include "qt/QtBitmap.h"
+#include "qt/QtPrinter.h"
+#include "results/ElmU.h"
+#include "results/ViewU.h"
+
+namespace {
+
+const QString kCircuitFilter = QStringLiteral("Układ elektryczny (*.uel)");
+
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QString& filter, const QString& suffix) {
+    QFileDialog d(parent, mode == QFileDialog::AcceptOpen ? QStringLiteral("Otwórz...")
+                                                          : QStringLiteral("Zapisz..."));
+    d.setAcceptMode(mode);
+    d.setNameFilter(filter);
+    d.setDefaultSuffix(suffix);
+    d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                  : QFileDialog::AnyFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    QString path = d.selectedFiles().front();
+    // A dialog that ignores the default suffix (some native ones do) still gives a ".uel" file.
+    if (mode == QFileDialog::AcceptSave && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+std::string ToLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The decimal separator of the user's locale, as the core's number texts use it.
+char LocaleDecimalSeparator() {
+    const QString dp = QLocale().decimalPoint();
+    if (dp.size() == 1 && dp.front().unicode() < 128) return static_cast<char>(dp.front().unicode());
+    return '.';
+}
+
+QToolButton* FlatButton(QWidget* parent, const QString& caption, QStyle::StandardPixmap glyph) {
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setIcon(parent->style()->standardIcon(glyph));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumSize(81, 33);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return b;
+}
+
+// Pictures of the mode buttons, drawn like the board draws them.
+QIcon ModeIcon(int kind) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::black, 2);
+    p.setPen(pen);
+    switch (kind) {
+        case 0:  // node
+            p.setBrush(Qt::black);
+            p.drawLine(4, 12, 20, 12);
+            p.drawLine(12, 4, 12, 20);
+            p.drawEllipse(QPointF(12, 12), 3.5, 3.5);
+            break;
+        case 1:  // branch
+            p.setBrush(Qt::black);
+            p.drawLine(4, 20, 4, 6);
+            p.drawLine(4, 6, 20, 6);
+            p.drawEllipse(QPointF(4, 20), 2.5, 2.5);
+            p.drawEllipse(QPointF(20, 6), 2.5, 2.5);
+            break;
+        default:  // element
+            p.drawLine(1, 12, 5, 12);
+            p.drawLine(19, 12, 23, 12);
+            p.setBrush(Qt::white);
+            p.drawRect(5, 8, 14, 8);
+            break;
+    }
+    return QIcon(pm);
+}
+
+QToolButton* ToggleButton(QWidget* parent, const QString& caption, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setMinimumSize(33, 33);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+}  // namespace
+
+std::optional<QString> TQtFileDialogs::OpenCircuit(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptOpen, kCircuitFilter, QStringLiteral("uel"));
+}
+std::optional<QString> TQtFileDialogs::SaveCircuit(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptSave, kCircuitFilter, QStringLiteral("uel"));
+}
+std::optional<QString> TQtFileDialogs::SaveBitmap(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptSave, QStringLiteral("Bitmapa (*.bmp)"),
+                         QStringLiteral("bmp"));
+}
+
+QStringList BoardPictureCandidates() {
+    QStringList dirs{QDir::currentPath()};
+#ifdef AMPERNIK_DATA_DIR
+    dirs << QStringLiteral(AMPERNIK_DATA_DIR);
+#endif
+    // A relocated installation: <prefix>/bin/ampernik next to <prefix>/share/ampernik.
+    dirs << QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/../share/ampernik"));
+#ifdef AMPERNIK_SOURCE_DATA_DIR
+    dirs << QStringLiteral(AMPERNIK_SOURCE_DATA_DIR);
+#endif
+    QStringList files;
+    for (const QString& d : dirs) {
+        const QString f = QDir(d).filePath(QStringLiteral("ampernik.dat"));
+        if (!files.contains(f)) files << f;
+    }
+    return files;
+}
+
+TRysWidget::TRysWidget(TAmpernikF& owner, QImage& image, QWidget* parent)
+    : QWidget(parent), owner_(owner), image_(image) {
+    setFixedSize(image_.size());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TRysWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+namespace {
+TShiftState ShiftOf(const QMouseEvent* e, bool dbl) {
+    TShiftState s;
+    const Qt::MouseButtons b = e->buttons() | e->button();
+    s.Left = b & Qt::LeftButton;
+    s.Right = b & Qt::RightButton;
+    s.Middle = b & Qt::MiddleButton;
+    s.Shift = e->modifiers() & Qt::ShiftModifier;
+    s.Ctrl = e->modifiers() & Qt::ControlModifier;
+    s.Alt = e->modifiers() & Qt::AltModifier;
+    s.Double = dbl;
+    return s;
+}
+}  // namespace
+
+void TRysWidget::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    owner_.RysMouse(ShiftOf(e, false), p.x(), p.y());
+}
+
+void TRysWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Qt gives the second press of a double click only as this event.
+    const QPoint p = e->position().toPoint();
+    owner_.RysMouse(ShiftOf(e, true), p.x(), p.y());
+}
+
+TAmpernikF::TAmpernikF(QWidget* parent)
+    : QWidget(parent), defaultErrorBox_(this), guard_(&defaultErrorBox_) {
+    QApplication::setApplicationDisplayName(QStringLiteral("Ampernik , v.1.0"));
+    setWindowTitle(QStringLiteral("Ampernik - wersja 1.1 beta"));
+    SetDecimalSeparator(LocaleDecimalSeparator());
+
+    lumoD_ = new TLumoDialog(this);
+    QFont lf(QStringLiteral("MS Sans Serif"));
+    lf.setPixelSize(13);
+    lf.setBold(true);
+    lumoD_->SetFont(lf);
+
+    ed_.Host = this;
+    ed_.DrawSuspended = true;
+    ed_.DiagramColor = kGreen;
+    ed_.CurrentColor = kGreen;
+    ed_.VoltageColor = kBlue;
+    ed_.ImpedanceColor = kRed;
+
+    boardImage_ = QImage(ed_.BoardWidth, ed_.BoardHeight, QImage::Format_RGB888);
+    boardImage_.fill(Qt::white);
+    boardCanvas_ = std::make_unique<TQtCanvas>(&boardImage_);
+    ed_.BoardCanvas = boardCanvas_.get();
+    printer_ = std::make_unique<TQtPrinter>();
+    defaultSetup_ = std::make_unique<TQtPrinterSetup>();
+    setup_ = defaultSetup_.get();
+
+    BuildControls();
+    LoadBoardPicture();
+    SetupBoardPage(ed_.Page);
+    Run([this] {
+        InitBoard(ed_);
+        ClearCommand(ed_);
+    });
+
+    adjustSize();
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+TAmpernikF::~TAmpernikF() {
+    // The pages refer to the board canvas; detach before it goes.
+    ed_.Page.canvas = nullptr;
+    ed_.BoardCanvas = nullptr;
+    ed_.Host = nullptr;
+}
+
+void TAmpernikF::BuildControls() {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(10);
+
+    BoardLabel = new QLabel(QStringLiteral("Płyta montażowa"), this);
+    QFont bold = BoardLabel->font();
+    bold.setBold(true);
+    BoardLabel->setFont(bold);
+    Scroller = new QScrollArea(this);
+    Scroller->setObjectName(QStringLiteral("Scroller"));
+    Rys = new TRysWidget(*this, boardImage_, Scroller);
+    Rys->setObjectName(QStringLiteral("Rys"));
+    Scroller->setWidget(Rys);
+    Scroller->setWidgetResizable(false);
+    Scroller->setMinimumSize(200, 150);
+    // Large enough to show the whole board when the screen allows.
+    const int frame = 2 * Scroller->frameWidth();
+    Scroller->resize(ed_.BoardWidth + frame, ed_.BoardHeight + frame);
+    Scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Scroller->setMinimumSize(ed_.BoardWidth + frame, ed_.BoardHeight + frame);
+
+    grid->addWidget(BoardLabel, 0, 0);
+    grid->addWidget(Scroller, 1, 0);
+
+    // The tool column, attached to the right edge.
+    auto* tools = new QWidget(this);
+    tools->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* tv = new QVBoxLayout(tools);
+    tv->setContentsMargins(0, 0, 0, 0);
+    ToolsLabel = new QLabel(QStringLiteral("Edycja obwodów"), tools);
+    ToolsLabel->setFont(bold);
+    tv->addWidget(ToolsLabel);
+
+    auto* modes = new QHBoxLayout;
+    EdWezB = ToggleButton(tools, QString(), QStringLiteral("Wstawianie / kasowanie węzłów"));
+    EdPolB = ToggleButton(tools, QString(), QStringLiteral("Określanie połączeń (gałęzi)"));
+    InsElB = ToggleButton(tools, QString(), QStringLiteral("Wstawianie elementów"));
+    EdWezB->setIcon(ModeIcon(0));
+    EdPolB->setIcon(ModeIcon(1));
+    InsElB->setIcon(ModeIcon(2));
+    for (auto* b : {EdWezB, EdPolB, InsElB}) b->setIconSize(QSize(24, 24));
+    PDC = ToggleButton(tools, QStringLiteral("DC"), QStringLiteral("Prąd stały"));
+    PAC = ToggleButton(tools, QStringLiteral("AC"), QStringLiteral("Prąd zmienny"));
+    modes->addWidget(EdWezB);
+    modes->addWidget(EdPolB);
+    modes->addWidget(InsElB);
+    modes->addStretch(1);
+    modes->addWidget(PDC);
+    modes->addWidget(PAC);
+    tv->addLayout(modes);
+    connect(EdWezB, &QToolButton::clicked, this, [this] { ModeClick(TEditMode::Nodes); });
+    connect(EdPolB, &QToolButton::clicked, this, [this] { ModeClick(TEditMode::Branches); });
+    connect(InsElB, &QToolButton::clicked, this, [this] { ModeClick(TEditMode::Elements); });
+    connect(PDC, &QToolButton::clicked, this, [this] { PDCClick(); });
+    connect(PAC, &QToolButton::clicked, this, [this] { PACClick(); });
+
+    Pager = new TElementPager(ed_, tools);
+    Pager->setObjectName(QStringLiteral("Pager"));
+    tv->addWidget(Pager);
+
+    Panel = new QWidget(tools);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    auto* ph = new QHBoxLayout(Panel);
+    ph->setContentsMargins(0, 0, 0, 0);
+    auto* pl = new QLabel(QStringLiteral("Pulsacja"), Panel);
+    pl->setFont(bold);
+    PSValue = new QLineEdit(Panel);
+    PSValue->setObjectName(QStringLiteral("PSValue"));
+    ph->addWidget(pl);
+    ph->addWidget(PSValue, 1);
+    ph->addWidget(new QLabel(QStringLiteral("Hz"), Panel));
+    tv->addWidget(Panel);
+    connect(PSValue, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ed_.PSValueText = t.toStdString(); });
+
+    auto* lists = new QGridLayout;
+    ListaLabel = new QLabel(QStringLiteral("Gałęzie"), tools);
+    ListaLabel->setFont(bold);
+    ListaOLabel = new QLabel(QStringLiteral("Oczka"), tools);
+    ListaOLabel->setFont(bold);
+    Lista = new TBranchListView(ed_, tools);
+    ListaO = new TLoopListView(ed_, tools);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    ListaO->setObjectName(QStringLiteral("ListaO"));
+    for (TListDataView* v : {static_cast<TListDataView*>(Lista), static_cast<TListDataView*>(ListaO)}) {
+        v->SetCommandRunner([this](const std::function<void()>& c) { Run(c); });
+        connect(v, &TListDataView::SelectionEdited, this, [this] { SyncFromEditor(); });
+    }
+    lists->addWidget(ListaLabel, 0, 0);
+    lists->addWidget(ListaOLabel, 0, 1);
+    lists->addWidget(Lista, 1, 0);
+    lists->addWidget(ListaO, 1, 1);
+    auto* loopButtons = new QHBoxLayout;
+    AddOB = new QPushButton(QStringLiteral("Dodaj"), tools);
+    DelOB = new QPushButton(QStringLiteral("Usuń"), tools);
+    loopButtons->addWidget(AddOB);
+    loopButtons->addWidget(DelOB);
+    lists->addLayout(loopButtons, 2, 1);
+    lists->setRowStretch(1, 1);
+    tv->addLayout(lists, 1);
+    connect(AddOB, &QPushButton::clicked, this, [this] { AddOBClick(); });
+    connect(DelOB, &QPushButton::clicked, this, [this] { DelOBClick(); });
+    grid->addWidget(tools, 0, 1, 3, 1);
+
+    // The command row, attached to the bottom edge.
+    auto* row = new QHBoxLayout;
+    New = FlatButton(this, QStringLiteral("&Wyczyść"), QStyle::SP_FileIcon);
+    Load = FlatButton(this, QStringLiteral("&Otwórz"), QStyle::SP_DialogOpenButton);
+    Save = FlatButton(this, QStringLiteral("&Zapisz"), QStyle::SP_DialogSaveButton);
+    CalcB = FlatButton(this, QStringLiteral("O&blicz"), QStyle::SP_MediaPlay);
+    PrintB = FlatButton(this, QStringLiteral("&Drukuj"), QStyle::SP_FileDialogDetailedView);
+    SaveBMP = FlatButton(this, QStringLiteral("Eksport w BMP"), QStyle::SP_DriveFDIcon);
+    ListElements = FlatButton(this, QStringLiteral("&Lista elementów"),
+                              QStyle::SP_FileDialogListView);
+    // Two-line captions, as the buttons are designed.
+    SaveBMP->setText(QStringLiteral("Eksport\nw BMP"));
+    ListElements->setText(QStringLiteral("&Lista\nelementów"));
+    for (auto* b : {New, Load, Save, CalcB, PrintB, SaveBMP, ListElements}) {
+        b->setMinimumHeight(40);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    grid->addLayout(row, 2, 0);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+
+    connect(New, &QToolButton::clicked, this, [this] { NewClick(); });
+    connect(Load, &QToolButton::clicked, this, [this] { LoadClick(); });
+    connect(Save, &QToolButton::clicked, this, [this] { SaveClick(); });
+    connect(CalcB, &QToolButton::clicked, this, [this] { CalcBClick(); });
+    connect(PrintB, &QToolButton::clicked, this, [this] { PrintBClick(); });
+    connect(SaveBMP, &QToolButton::clicked, this, [this] { SaveBMPClick(); });
+    connect(ListElements, &QToolButton::clicked, this, [this] { ListElementsClick(); });
+
+    EdWezB->setChecked(true);
+    PDC->setChecked(true);
+}
+
+QString LoadBoardPictureFrom(const QStringList& candidates, TBitmap& picture) {
+    QStringList unreadable;
+    for (const QString& f : candidates) {
+        if (!QFileInfo::exists(f)) continue;
+        if (LoadBmp(f, picture)) return {};
+        unreadable << f;
+    }
+    picture = TBitmap{};
+    if (unreadable.isEmpty())
+        return QStringLiteral("Nie znaleziono obrazu tablicy „ampernik.dat”.\n"
+                              "Program działa bez niego.");
+    return QStringLiteral("Plik „%1” nie jest poprawną bitmapą.\nProgram działa bez obrazu tablicy.")
+        .arg(QDir::toNativeSeparators(unreadable.front()));
+}
+
+void TAmpernikF::LoadBoardPicture() {
+    pictureProblem_ = LoadBoardPictureFrom(BoardPictureCandidates(), ed_.BoardPicture);
+}
+
+void TAmpernikF::ReportStartupProblems() {
+    if (pictureProblem_.isEmpty() || pictureProblemShown_) return;
+    pictureProblemShown_ = true;
+    lumoD_->Buttons = btOK;
+    lumoD_->Messages = msWarning;
+    lumoD_->Signal = false;
+    lumoD_->Text = pictureProblem_;
+    lumoD_->Execute();
+}
+
+void TAmpernikF::SetElementListWindow(TElmF* w) {
+    elmF_ = w;
+    SyncFromEditor();
+}
+
+void TAmpernikF::SetFileDialogs(IFileDialogs* d) { dialogs_ = d ? d : &defaultDialogs_; }
+void TAmpernikF::SetErrorBox(IErrorBox* box) {
+    guard_.SetErrorBox(box ? box : &defaultErrorBox_);
+}
+
+void TAmpernikF::Run(const std::function<void()>& command) {
+    guard_.Run(command);
+    // Whatever the command got through before an error is shown too.
+    SyncFromEditor();
+}
+
+void TAmpernikF::SyncFromEditor() {
+    if (syncing_) return;
+    syncing_ = true;
+    EdWezB->setChecked(ed_.Mode == TEditMode::Nodes);
+    EdPolB->setChecked(ed_.Mode == TEditMode::Branches);
+    InsElB->setChecked(ed_.Mode == TEditMode::Elements);
+    PDC->setChecked(!ed_.AcMode);
+    PAC->setChecked(ed_.AcMode);
+    Panel->setVisible(ed_.AcMode);
+    Pager->Refresh();
+    Lista->Refresh();
+    ListaO->Refresh();
+    const QString ps = QString::fromStdString(ed_.PSValueText);
+    if (PSValue->text() != ps) PSValue->setText(ps);
+    if (elmF_) elmF_->SyncFromEditor();
+    Rys->update();
+    syncing_ = false;
+}
+
+void TAmpernikF::NewClick() { Run([this] { ClearCommand(ed_); }); }
+
+void TAmpernikF::PDCClick() { Run([this] { SwitchDC(ed_); }); }
+void TAmpernikF::PACClick() { Run([this] { SwitchAC(ed_); }); }
+
+void TAmpernikF::ModeClick(TEditMode button) {
+    Run([this, button] { ModeButtonClick(ed_, button); });
+}
+
+void TAmpernikF::SaveClick() {
+    Run([this] {
+        const std::optional<QString> path = dialogs_->SaveCircuit(this);
+        if (!path) return;
+        SaveCommand(ed_, ToLocalPath(*path));
+    });
+}
+
+void TAmpernikF::LoadClick() {
+    Run([this] {
+        const std::optional<QString> path = dialogs_->OpenCircuit(this);
+        if (!path) return;
+        OpenCommand(ed_, ToLocalPath(*path));
+    });
+}
+
+void TAmpernikF::CalcBClick() {
+    Run([this] {
+        if (viewF_) ::CalcBClick(ed_, viewF_->Preview(), *viewF_);
+    });
+}
+
+void TAmpernikF::PrintBClick() {
+    Run([this] { BoardPrintBClick(ed_, *this); });
+}
+
+void TAmpernikF::SaveBMPClick() {
+    Run([this] { BoardSaveBMPClick(ed_, *this); });
+}
+
+void TAmpernikF::ListElementsClick() {
+    Run([this] {
+        if (!elmF_) return;
+        elmF_->show();
+        elmF_->raise();
+    });
+}
+
+void TAmpernikF::AddOBClick() {
+    Run([this] { AddLoopClick(ed_); });
+}
+
+void TAmpernikF::DelOBClick() {
+    Run([this] { DeleteLoopClick(ed_); });
+}
+
+void TAmpernikF::RysMouse(const TShiftState& shift, int x, int y) {
+    Run([&] { RysMouseDown(ed_, shift, x, y, Rys->width(), Rys->height()); });
+}
+
+void TAmpernikF::Warning(const std::string& text) {
+    lumoD_->Buttons = btOK;
+    lumoD_->Messages = msWarning;
+    lumoD_->Signal = true;
+    lumoD_->Text = CoreTextToQString(text);
+    lumoD_->Execute();
+}
+
+void TAmpernikF::BoardRendered() {
+    boardCanvas_->Finish();
+    if (Rys) Rys->update();
+}
+
+TPrinter* TAmpernikF::SetupPrinter() {
+    return setup_->Setup(*printer_, this) ? printer_.get() : nullptr;
+}
+
+void TAmpernikF::SetPrinterSetup(IPrinterSetup* s) { setup_ = s ? s : defaultSetup_.get(); }
+
+std::optional<std::string> TAmpernikF::ChooseBitmapFile() {
+    const std::optional<QString> p = dialogs_->SaveBitmap(this);
+    if (!p) return std::nullopt;
+    return ToLocalPath(*p);
+}
+
+void TAmpernikF::WriteBitmap(const std::string& path) {
+    boardCanvas_->Finish();
+    const QString p = QFile::decodeName(QByteArray::fromStdString(path));
+    if (!SaveBmp(p, boardImage_)) throw EInOutError("Nie można zapisać pliku " + path);
+}
+
+void TAmpernikF::closeEvent(QCloseEvent* e) {
+    // No item stays selected, and the picture goes with the window.
+    ed_.Lista.ClearSelection();
+    ed_.ListaEl.ClearSelection();
+    if (elmF_) elmF_->SyncFromEditor();
+    ed_.BoardPicture = TBitmap{};
+    e->accept();
+    emit Closed();
+}

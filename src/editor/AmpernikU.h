@@ -1,0 +1,186 @@
+#pragma once
+// TAmpernikF: the main window, the circuit editor. The mounting board Rys on the left in a
+// scrolling viewport, the editing tools, element pages and lists on the right, the command
+// buttons below. The window owns the editor state; every user command runs through the
+// general error handler and ends with the widgets showing what the core left.
+#include <QImage>
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "editor/EditorState.h"
+#include "qt/CommandGuard.h"
+#include "results/PrintExport.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TLumoDialog;
+class TQtCanvas;
+class TElmF;
+class TViewF;
+class TElementPager;
+class TBranchListView;
+class TLoopListView;
+class TQtPrinter;
+class IPrinterSetup;
+class TAmpernikF;
+struct TShiftState;
+
+// The open and save dialogs SaveD / LoadD (and SaveD set for bitmaps). Tests replace them.
+class IFileDialogs {
+public:
+    virtual ~IFileDialogs() = default;
+    // "Otwórz...", circuit files; nothing when the user cancels.
+    virtual std::optional<QString> OpenCircuit(QWidget* parent) = 0;
+    // "Zapisz...", circuit files, default suffix uel; nothing when the user cancels.
+    virtual std::optional<QString> SaveCircuit(QWidget* parent) = 0;
+    // "Zapisz...", bitmaps, default suffix bmp, empty file name.
+    virtual std::optional<QString> SaveBitmap(QWidget* parent) = 0;
+};
+
+// QFileDialog with the program's titles and filters.
+class TQtFileDialogs : public IFileDialogs {
+public:
+    std::optional<QString> OpenCircuit(QWidget* parent) override;
+    std::optional<QString> SaveCircuit(QWidget* parent) override;
+    std::optional<QString> SaveBitmap(QWidget* parent) override;
+};
+
+// The board image: shows the 630 x 420 picture and hands mouse presses to the editor.
+class TRysWidget : public QWidget {
+    Q_OBJECT
+public:
+    TRysWidget(TAmpernikF& owner, QImage& image, QWidget* parent);
+    QSize sizeHint() const override { return image_.size(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    TAmpernikF& owner_;
+    QImage& image_;
+};
+
+// Where the board picture "ampernik.dat" is looked for, in this order: the current directory,
+// the directory installed with the program (and the one beside the executable's share/), the
+// source tree's data/.
+QStringList BoardPictureCandidates();
+// Loads the first candidate that exists and reads as a bitmap. Returns the problem to report
+// (empty on success); without any readable candidate the picture is left empty.
+QString LoadBoardPictureFrom(const QStringList& candidates, TBitmap& picture);
+
+class TAmpernikF : public QWidget, private IEditorHost, private IOutputHost {
+    Q_OBJECT
+public:
+    explicit TAmpernikF(QWidget* parent = nullptr);
+    ~TAmpernikF() override;
+
+    TEditor& Editor() { return ed_; }
+    TCommandGuard& Guard() { return guard_; }
+    TLumoDialog* LumoD() const { return lumoD_; }
+    QImage& BoardImage() { return boardImage_; }
+
+    // Replaceable services (not owned; nullptr puts back the defaults).
+    void SetFileDialogs(IFileDialogs* d);
+    void SetErrorBox(IErrorBox* box);
+    // The element list window, created after the main window and shown by "&Lista elementów".
+    void SetElementListWindow(TElmF* w);
+    TElmF* ElementListWindow() const { return elmF_; }
+    // The results preview, which the compute command shows modally.
+    void SetPreviewWindow(TViewF* w) { viewF_ = w; }
+    // The printer set-up dialog PSD (nullptr puts back QPrintDialog) and the printer it sets up.
+    void SetPrinterSetup(IPrinterSetup* s);
+    TQtPrinter& Printer() { return *printer_; }
+
+    // Loading the board picture failed at start: the text to show once, empty otherwise.
+    const QString& PictureProblem() const { return pictureProblem_; }
+    // Shows the picture problem, if any, once (called by the program after the window opens).
+    void ReportStartupProblems();
+
+    // The command handlers of the controls.
+    void NewClick();
+    void LoadClick();
+    void SaveClick();
+    void PDCClick();
+    void PACClick();
+    void ModeClick(TEditMode button);
+    void CalcBClick();
+    void PrintBClick();
+    void SaveBMPClick();
+    void ListElementsClick();
+    void AddOBClick();
+    void DelOBClick();
+    void RysMouse(const TShiftState& shift, int x, int y);
+
+    // Brings every widget in step with the editor state after a command.
+    void SyncFromEditor();
+
+    // Controls, named as the layout names them.
+    QLabel* BoardLabel = nullptr;  // "Płyta montażowa"
+    QScrollArea* Scroller = nullptr;
+    TRysWidget* Rys = nullptr;
+    QLabel* ToolsLabel = nullptr;  // "Edycja obwodów"
+    QToolButton* EdWezB = nullptr;
+    QToolButton* EdPolB = nullptr;
+    QToolButton* InsElB = nullptr;
+    QToolButton* PDC = nullptr;
+    QToolButton* PAC = nullptr;
+    TElementPager* Pager = nullptr;
+    QWidget* Panel = nullptr;
+    QLineEdit* PSValue = nullptr;
+    QLabel* ListaLabel = nullptr;   // "Gałęzie"
+    TBranchListView* Lista = nullptr;
+    QLabel* ListaOLabel = nullptr;  // "Oczka"
+    TLoopListView* ListaO = nullptr;
+    QPushButton* AddOB = nullptr;
+    QPushButton* DelOB = nullptr;
+    QToolButton* New = nullptr;
+    QToolButton* Load = nullptr;
+    QToolButton* Save = nullptr;
+    QToolButton* CalcB = nullptr;
+    QToolButton* PrintB = nullptr;
+    QToolButton* SaveBMP = nullptr;
+    QToolButton* ListElements = nullptr;
+
+signals:
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // IEditorHost
+    void Warning(const std::string& text) override;
+    void BoardRendered() override;
+    // IOutputHost
+    TPrinter* SetupPrinter() override;
+    std::optional<std::string> ChooseBitmapFile() override;
+    void WriteBitmap(const std::string& path) override;
+
+    void BuildControls();
+    void LoadBoardPicture();
+    void Run(const std::function<void()>& command);
+
+    TEditor ed_;
+    QImage boardImage_;
+    std::unique_ptr<TQtCanvas> boardCanvas_;
+    TLumoDialog* lumoD_ = nullptr;
+    TMessageErrorBox defaultErrorBox_;
+    TCommandGuard guard_;
+    TQtFileDialogs defaultDialogs_;
+    IFileDialogs* dialogs_ = &defaultDialogs_;
+    TElmF* elmF_ = nullptr;
+    TViewF* viewF_ = nullptr;
+    std::unique_ptr<TQtPrinter> printer_;
+    std::unique_ptr<IPrinterSetup> defaultSetup_;
+    IPrinterSetup* setup_ = nullptr;
+    QString pictureProblem_;
+    bool pictureProblemShown_ = false;
+    bool syncing_ = false;
+};

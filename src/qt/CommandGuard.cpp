@@ -1,0 +1,49 @@
+#include "qt/CommandGuard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <exception>
+
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+
+QString CoreTextToQString(const std::string& text) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString s = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!utf8.hasError()) return s;
+    return QString::fromStdString(Cp1250ToUtf8(text));
+}
+
+void TMessageErrorBox::ShowError(const QString& text) {
+    QString title = QApplication::applicationDisplayName();
+    if (title.isEmpty()) title = QApplication::applicationName();
+    QMessageBox::critical(parent_, title, text);
+}
+
+void TCommandGuard::ReportCurrentException() noexcept {
+    try {
+        QString text;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            text = CoreTextToQString(e.what());
+        } catch (...) {
+            text = QStringLiteral("Nieznany błąd");
+        }
+        if (box_) box_->ShowError(text);
+    } catch (...) {
+        // Showing the error failed as well; nothing more can be done for this command.
+    }
+}
+
+bool TCommandGuard::Run(const std::function<void()>& command) noexcept {
+    try {
+        ClearFpuErrors();
+        command();
+        return true;
+    } catch (...) {
+        ReportCurrentException();
+        return false;
+    }
+}

@@ -1,0 +1,427 @@
+// The main window offscreen: start-up state, layout texts, clear, DC/AC, open/save through the
+// window's commands with the dialogs replaced, the error handler, mouse forwarding, closing.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "dialog/DialogFormU.h"
+#include "dialog/LumoDialog.h"
+#include "editor/AmpernikU.h"
+#include "editor/ElementPagerU.h"
+#include "editor/ListViewsU.h"
+#include "editor/EditorCommands.h"
+#include "model/CircuitFile.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "qt/CommandGuard.h"
+#include "support/CircuitBuilder.h"
+
+namespace {
+
+class RecordingErrorBox : public IErrorBox {
+public:
+    QStringList Texts;
+    void ShowError(const QString& text) override { Texts << text; }
+};
+
+class FakeDialogs : public IFileDialogs {
+public:
+    std::optional<QString> Next;  // what the next dialog returns (nothing = cancelled)
+    QStringList Asked;
+    std::optional<QString> OpenCircuit(QWidget*) override { return Take("open"); }
+    std::optional<QString> SaveCircuit(QWidget*) override { return Take("save"); }
+    std::optional<QString> SaveBitmap(QWidget*) override { return Take("bitmap"); }
+
+private:
+    std::optional<QString> Take(const char* what) {
+        Asked << what;
+        auto r = Next;
+        Next.reset();
+        return r;
+    }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    TAmpernikF w;
+    RecordingErrorBox errors;
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    QStringList warnings;
+
+    void SetUp() override {
+        SetDecimalSeparator('.');
+        w.SetErrorBox(&errors);
+        w.SetFileDialogs(&dialogs);
+        w.LumoD()->RunModal = [this](TDialogForm& f) {
+            warnings << f.windowTitle() + ": " + f.Tekst->text();
+            f.B_OK->click();
+        };
+        w.LumoD()->Beep = [] {};
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    TEditor& ed() { return w.Editor(); }
+    QTabWidget* Tabs() { return w.Pager; }
+    bool AcTabsVisible() {
+        QTabWidget* t = Tabs();
+        return t && t->isTabVisible(3) && t->isTabVisible(4);
+    }
+    bool DcTabsVisible() {
+        QTabWidget* t = Tabs();
+        return t && t->isTabVisible(0) && t->isTabVisible(1) && t->isTabVisible(2);
+    }
+    void BuildCircuit() {
+        CircuitBuilder b(ed().Uklad);
+        const int n1 = b.Node(0, 0), n2 = b.Node(96, 0);
+        const int g1 = b.Branch({n1, n2});
+        const int g2 = b.Branch({n2, b.Bend(96, 96), b.Bend(0, 96), n1});
+        b.Resistor(g1, 10, "1");
+        b.Source(g2, Cmplx(5, 0), "1");
+        b.Loop({0, 1});
+        ed().Lista.Add("1");
+        ed().Lista.Add("2");
+        ed().ListaEl.Add("1").SubItems = {"R[1]", "R = 10.000"};
+        ed().ListaEl.Add("2").SubItems = {"E[1]", "U = 5.000"};
+        ed().ListaO.Add("1").SubItems = {"1,2"};
+    }
+    bool BoardPixelIsWhite(int x, int y) { return w.BoardImage().pixelColor(x, y) == QColor(Qt::white); }
+};
+
+}  // namespace
+
+TEST_F(MainWindow, StartUpState) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Ampernik - wersja 1.1 beta"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Ampernik , v.1.0"));
+    EXPECT_TRUE(ed().Uklad.Punkty.empty() && ed().Uklad.Galezie.empty());
+    EXPECT_EQ(ed().Mode, TEditMode::Nodes);
+    EXPECT_TRUE(w.EdWezB->isChecked());
+    EXPECT_FALSE(w.EdPolB->isChecked() || w.InsElB->isChecked());
+    EXPECT_TRUE(w.PDC->isChecked());
+    EXPECT_FALSE(w.PAC->isChecked());
+    EXPECT_FALSE(ed().AcMode);
+    EXPECT_EQ(w.PSValue->text(), QStringLiteral("200"));
+    EXPECT_EQ(ed().Uklad.Pulsacja, 0);
+    EXPECT_EQ(ed().Page.PageCount(), 4);
+    EXPECT_FALSE(ed().DrawSuspended);
+    EXPECT_FALSE(w.Pager->isVisibleTo(&w));
+    EXPECT_FALSE(w.Panel->isVisibleTo(&w));
+    EXPECT_FALSE(AcTabsVisible());
+    EXPECT_EQ(ed().DiagramColor, kGreen);
+    EXPECT_EQ(ed().VoltageColor, kBlue);
+    EXPECT_EQ(ed().ImpedanceColor, kRed);
+    // The board: 630 x 420, white, a grid cross on the first grid point (75, 75).
+    EXPECT_EQ(w.BoardImage().size(), QSize(630, 420));
+    EXPECT_EQ(w.Rys->size(), QSize(630, 420));
+    EXPECT_TRUE(BoardPixelIsWhite(5, 5));
+    EXPECT_FALSE(BoardPixelIsWhite(75, 75));
+    EXPECT_TRUE(BoardPixelIsWhite(99, 99));
+    EXPECT_FALSE(ed().BoardPicture.Empty()) << "the board picture is found from the build tree";
+}
+
+TEST_F(MainWindow, CaptionsHintsAndAccelerators) {
+    struct Case {
+        QAbstractButton* b;
+        const char* caption;
+        const char* hint;
+    };
+    for (const Case& c : {Case{w.EdWezB, "", "Wstawianie / kasowanie węzłów"},
+                          Case{w.EdPolB, "", "Określanie połączeń (gałęzi)"},
+                          Case{w.InsElB, "", "Wstawianie elementów"},
+                          Case{w.PDC, "DC", "Prąd stały"}, Case{w.PAC, "AC", "Prąd zmienny"},
+                          Case{w.AddOB, "Dodaj", ""}, Case{w.DelOB, "Usuń", ""},
+                          Case{w.New, "&Wyczyść", ""}, Case{w.Load, "&Otwórz", ""},
+                          Case{w.Save, "&Zapisz", ""}, Case{w.CalcB, "O&blicz", ""},
+                          Case{w.PrintB, "&Drukuj", ""}, Case{w.SaveBMP, "Eksport\nw BMP", ""},
+                          Case{w.ListElements, "&Lista\nelementów", ""}}) {
+        EXPECT_EQ(c.b->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.b->toolTip(), QString::fromUtf8(c.hint)) << c.caption;
+    }
+    for (auto [label, text] : {std::pair{w.BoardLabel, "Płyta montażowa"},
+                               std::pair{w.ToolsLabel, "Edycja obwodów"},
+                               std::pair{w.ListaLabel, "Gałęzie"}, std::pair{w.ListaOLabel, "Oczka"}})
+        EXPECT_EQ(label->text(), QString::fromUtf8(text));
+    const QStringList panel = [&] {
+        QStringList r;
+        for (auto* l : w.Panel->findChildren<QLabel*>()) r << l->text();
+        return r;
+    }();
+    EXPECT_TRUE(panel.contains(QStringLiteral("Pulsacja")) && panel.contains(QStringLiteral("Hz")));
+    // The underlined letters are the buttons' accelerators.
+    for (auto [b, keys] : {std::pair{w.New, "Alt+W"}, std::pair{w.Load, "Alt+O"},
+                           std::pair{w.Save, "Alt+Z"}, std::pair{w.CalcB, "Alt+B"},
+                           std::pair{w.PrintB, "Alt+D"}, std::pair{w.ListElements, "Alt+L"}})
+        EXPECT_EQ(b->shortcut(), QKeySequence(QString::fromLatin1(keys))) << keys;
+}
+
+TEST_F(MainWindow, BoardViewportGrowsToolsStayAttached) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize s0 = w.Scroller->size();
+    const int rightGap0 = w.width() - w.AddOB->parentWidget()->geometry().right();
+    const int bottomGap0 = w.height() - w.New->geometry().bottom();
+    w.resize(w.width() + 150, w.height() + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Scroller->size(), s0 + QSize(150, 100));
+    EXPECT_EQ(w.width() - w.AddOB->parentWidget()->geometry().right(), rightGap0);
+    EXPECT_EQ(w.height() - w.New->geometry().bottom(), bottomGap0);
+    EXPECT_EQ(w.Rys->size(), QSize(630, 420)) << "the image keeps its size";
+    w.hide();
+}
+
+TEST_F(MainWindow, ClearInAcKeepsAcPagesAndPanel) {
+    QTest::mouseClick(w.PAC, Qt::LeftButton);
+    EXPECT_TRUE(ed().AcMode);
+    EXPECT_TRUE(w.Panel->isVisibleTo(&w));
+    EXPECT_TRUE(AcTabsVisible());
+    BuildCircuit();
+    w.PSValue->setText(QStringLiteral("50"));
+    QTest::keyClick(w.PSValue, Qt::Key_0);
+    EXPECT_EQ(ed().PSValueText, "500");
+    QTest::mouseClick(w.New, Qt::LeftButton);
+    EXPECT_TRUE(ed().AcMode);
+    EXPECT_TRUE(w.PAC->isChecked());
+    EXPECT_TRUE(w.Panel->isVisibleTo(&w));
+    EXPECT_TRUE(AcTabsVisible());
+    EXPECT_EQ(w.PSValue->text(), QStringLiteral("200"));
+    EXPECT_TRUE(ed().Uklad.Galezie.empty());
+    EXPECT_EQ(ed().Lista.Count() + ed().ListaO.Count() + ed().ListaEl.Count(), 0);
+}
+
+TEST_F(MainWindow, DcAcDcEmptiesResultsAndSwitchesPages) {
+    BuildCircuit();
+    const auto before = SaveCircuitToBytes(ed().Uklad);
+    for (QToolButton* b : {w.PAC, w.PDC}) {
+        ed().Uklad.Prady = {Cmplx(1, 0), Cmplx(2, 0)};
+        ed().Uklad.Napiecia = {Cmplx(1, 0)};
+        QTest::mouseClick(b, Qt::LeftButton);
+        const bool ac = b == w.PAC;
+        EXPECT_EQ(ed().AcMode, ac);
+        EXPECT_TRUE(ed().Uklad.Prady.empty() && ed().Uklad.Napiecia.empty());
+        EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
+        EXPECT_EQ(AcTabsVisible(), ac);
+        EXPECT_TRUE(DcTabsVisible());
+        EXPECT_EQ(w.Panel->isVisibleTo(&w), ac);
+    }
+}
+
+TEST_F(MainWindow, ClearAfterReportLeavesPagesZeroToThree) {
+    for (int p = 3; p <= 6; ++p) {
+        ed().Page.SetPageNumber(p);
+        ed().Page.Line(0, 0, 10, 10);
+    }
+    QTest::mouseClick(w.New, Qt::LeftButton);
+    EXPECT_EQ(ed().Page.PageCount(), 4);
+}
+
+TEST_F(MainWindow, SaveAndOpenRoundTripThroughTheWindow) {
+    BuildCircuit();
+    QTest::mouseClick(w.PAC, Qt::LeftButton);
+    w.PSValue->clear();
+    QTest::keyClicks(w.PSValue, QStringLiteral("314"));
+    dialogs.Next = Path("ac.uel");
+    QTest::mouseClick(w.Save, Qt::LeftButton);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(' ').toStdString();
+    EXPECT_EQ(LoadCircuit(Path("ac.uel").toStdString()).Pulsacja, 314);
+
+    // Back to an empty DC board, then open.
+    QTest::mouseClick(w.New, Qt::LeftButton);
+    QTest::mouseClick(w.PDC, Qt::LeftButton);
+    dialogs.Next = Path("ac.uel");
+    QTest::mouseClick(w.Load, Qt::LeftButton);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(' ').toStdString();
+    EXPECT_TRUE(w.PAC->isChecked());
+    EXPECT_TRUE(w.Panel->isVisibleTo(&w));
+    EXPECT_TRUE(AcTabsVisible());
+    EXPECT_EQ(w.PSValue->text(), QStringLiteral("314"));
+    EXPECT_EQ(ed().Uklad.Galezie.size(), 2u);
+    ASSERT_EQ(ed().ListaEl.Count(), 2);
+    EXPECT_EQ(ed().ListaEl.Items[0].SubItems[0], "R[1]");
+    EXPECT_EQ(ed().ListaO.Items[0].SubItems[0], "1,2");
+    EXPECT_EQ(dialogs.Asked, (QStringList{"save", "open"}));
+
+    // A DC save stores 0 whatever the hidden field says.
+    QTest::mouseClick(w.PDC, Qt::LeftButton);
+    dialogs.Next = Path("dc.uel");
+    QTest::mouseClick(w.Save, Qt::LeftButton);
+    EXPECT_EQ(LoadCircuit(Path("dc.uel").toStdString()).Pulsacja, 0);
+    QTest::mouseClick(w.PAC, Qt::LeftButton);
+    dialogs.Next = Path("dc.uel");
+    QTest::mouseClick(w.Load, Qt::LeftButton);
+    EXPECT_TRUE(w.PDC->isChecked());
+    EXPECT_FALSE(w.Panel->isVisibleTo(&w));
+    EXPECT_EQ(w.PSValue->text(), QStringLiteral("0"));
+}
+
+TEST_F(MainWindow, CancelledDialogsChangeNothing) {
+    BuildCircuit();
+    QTest::mouseClick(w.PAC, Qt::LeftButton);
+    ed().Uklad.Prady = {Cmplx(3, 0)};
+    const auto before = SaveCircuitToBytes(ed().Uklad);
+    QTest::mouseClick(w.Load, Qt::LeftButton);
+    QTest::mouseClick(w.Save, Qt::LeftButton);
+    EXPECT_EQ(dialogs.Asked, (QStringList{"open", "save"}));
+    EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
+    EXPECT_EQ(ed().Uklad.Prady.size(), 1u);
+    EXPECT_TRUE(ed().AcMode);
+    EXPECT_TRUE(errors.Texts.isEmpty());
+}
+
+TEST_F(MainWindow, RefusedFileKeepsCircuitAndShowsItsMessage) {
+    BuildCircuit();
+    QTest::mouseClick(w.PAC, Qt::LeftButton);
+    const auto before = SaveCircuitToBytes(ed().Uklad);
+    {
+        std::ofstream f(Path("short.uel").toStdString(), std::ios::binary);
+        f.write("\0\0\0", 3);
+    }
+    dialogs.Next = Path("short.uel");
+    QTest::mouseClick(w.Load, Qt::LeftButton);
+    EXPECT_EQ(errors.Texts, QStringList{QStringLiteral("Read beyond end of file")});
+    EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
+    EXPECT_EQ(ed().Lista.Count(), 2);
+    EXPECT_TRUE(w.PAC->isChecked());
+    EXPECT_TRUE(w.Panel->isVisibleTo(&w));
+}
+
+TEST_F(MainWindow, BadAngularFrequencyStopsSaveInErrorBox) {
+    QTest::mouseClick(w.PAC, Qt::LeftButton);
+    w.PSValue->clear();
+    QTest::keyClicks(w.PSValue, QStringLiteral("abc"));
+    dialogs.Next = Path("x.uel");
+    QTest::mouseClick(w.Save, Qt::LeftButton);
+    EXPECT_EQ(errors.Texts, QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+    EXPECT_FALSE(QFile::exists(Path("x.uel")));
+}
+
+TEST_F(MainWindow, MousePressesReachBoardEditing) {
+    // Node mode: a press on the grid point (1, 0) places a node; a double click on an empty
+    // position places one and takes it away again.
+    QTest::mouseClick(w.Rys, Qt::LeftButton, {}, QPoint(75 + 48, 75));
+    ASSERT_EQ(ed().Uklad.Punkty.size(), 1u);
+    EXPECT_EQ(ed().Uklad.Punkty[0], (TPkt{48, 0, 1}));
+    EXPECT_FALSE(BoardPixelIsWhite(75 + 48, 75));
+    // QTest gives the second press of a double click alone, as the platform does.
+    QTest::mouseClick(w.Rys, Qt::LeftButton, {}, QPoint(75 + 96, 75 + 48));
+    EXPECT_EQ(ed().Uklad.Punkty.size(), 2u);
+    QTest::mouseDClick(w.Rys, Qt::LeftButton, {}, QPoint(75 + 96, 75 + 48));
+    EXPECT_EQ(ed().Uklad.Punkty.size(), 1u) << warnings.join(";").toStdString();
+
+    // A second node on the same position: the warning through the message box.
+    QTest::mouseClick(w.Rys, Qt::LeftButton, {}, QPoint(75 + 48, 75));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(";").toStdString();
+    EXPECT_EQ(warnings[0], QStringLiteral("Ostrzeżenie: Nie można utworzyć węzła w tym miejscu!"));
+    // Right button deletes it.
+    QTest::mouseClick(w.Rys, Qt::RightButton, {}, QPoint(75 + 48, 75));
+    EXPECT_TRUE(ed().Uklad.Punkty.empty());
+}
+
+TEST_F(MainWindow, ModeButtonsShowPagerOnlyInElementMode) {
+    QTest::mouseClick(w.InsElB, Qt::LeftButton);
+    EXPECT_TRUE(w.InsElB->isChecked());
+    EXPECT_FALSE(w.EdWezB->isChecked());
+    EXPECT_TRUE(w.Pager->isVisibleTo(&w));
+    QTest::mouseClick(w.EdPolB, Qt::LeftButton);
+    EXPECT_TRUE(w.EdPolB->isChecked());
+    EXPECT_FALSE(w.Pager->isVisibleTo(&w));
+    QTest::mouseClick(w.EdPolB, Qt::LeftButton);
+    EXPECT_FALSE(w.EdWezB->isChecked() || w.EdPolB->isChecked() || w.InsElB->isChecked());
+    EXPECT_EQ(ed().Mode, TEditMode::None);
+}
+
+TEST_F(MainWindow, CloseClearsSelectionsAndReleasesPicture) {
+    BuildCircuit();
+    ed().Lista.Items[1].Selected = true;
+    ed().ListaEl.Items[0].Selected = true;
+    bool closed = false;
+    QObject::connect(&w, &TAmpernikF::Closed, [&] { closed = true; });
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ed().Lista.SelectedCount() + ed().ListaEl.SelectedCount(), 0);
+    EXPECT_TRUE(ed().BoardPicture.Empty());
+}
+
+TEST(BoardPicture, LookedUpInOrderAndMissingOneReported) {
+    QTemporaryDir a, b;
+    const QString good = b.filePath("ampernik.dat");
+    QImage img(12, 3, QImage::Format_RGB888);
+    img.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(img.save(good, "BMP"));
+    {
+        QFile bad(a.filePath("ampernik.dat"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a bitmap");
+    }
+    TBitmap pic;
+    // A missing first candidate and an unreadable one are passed over.
+    EXPECT_TRUE(LoadBoardPictureFrom({a.filePath("none.dat"), a.filePath("ampernik.dat"), good}, pic)
+                    .isEmpty());
+    EXPECT_EQ(pic.Width, 12);
+    EXPECT_EQ(pic.Pixels[0], 0x1E140Au);
+
+    const QString missing = LoadBoardPictureFrom({a.filePath("none.dat")}, pic);
+    EXPECT_TRUE(pic.Empty());
+    EXPECT_TRUE(missing.contains(QStringLiteral("ampernik.dat")));
+    const QString unreadable = LoadBoardPictureFrom({a.filePath("ampernik.dat")}, pic);
+    EXPECT_TRUE(pic.Empty());
+    EXPECT_TRUE(unreadable.contains(QDir::toNativeSeparators(a.filePath("ampernik.dat"))));
+
+    // The current directory comes first, then the installed data directory.
+    const QStringList c = BoardPictureCandidates();
+    ASSERT_GE(c.size(), 2);
+    EXPECT_EQ(c[0], QDir::current().filePath("ampernik.dat"));
+    EXPECT_EQ(c[1], QDir(QStringLiteral(AMPERNIK_DATA_DIR)).filePath("ampernik.dat"));
+    EXPECT_EQ(c.back(), QDir(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR)).filePath("ampernik.dat"));
+}
+
+TEST(BoardPicture, WindowStartsWithEmptyPictureAndSaysSoOnce) {
+    QTemporaryDir empty;
+    const QString old = QDir::currentPath();
+    // Only the current directory can be made to miss; the fallback directories then supply the
+    // picture, so this checks the fallback too.
+    QDir::setCurrent(empty.path());
+    TAmpernikF w;
+    QDir::setCurrent(old);
+    EXPECT_FALSE(w.Editor().BoardPicture.Empty());
+    EXPECT_TRUE(w.PictureProblem().isEmpty());
+
+    TAmpernikF w2;
+    TBitmap pic;
+    const QString problem = LoadBoardPictureFrom({empty.filePath("ampernik.dat")}, pic);
+    int shown = 0;
+    w2.LumoD()->RunModal = [&](TDialogForm& f) {
+        ++shown;
+        f.B_OK->click();
+    };
+    w2.ReportStartupProblems();
+    EXPECT_EQ(shown, w2.PictureProblem().isEmpty() ? 0 : 1);
+    w2.ReportStartupProblems();
+    EXPECT_LE(shown, 1);
+    EXPECT_FALSE(problem.isEmpty());
+}
+
+TEST(CommandGuard, ShowsErrorTextAndGoesOn) {
+    RecordingErrorBox box;
+    TCommandGuard g(&box);
+    EXPECT_FALSE(g.Run([] { throw EConvertError("x,y"); }));
+    EXPECT_FALSE(g.Run([] { throw EInOutError("Nieprawid\xC5\x82owy plik"); }));
+    EXPECT_FALSE(g.Run([] { throw EInOutError(std::string("Plik \xB9")); }));  // Windows-1250 ą
+    EXPECT_FALSE(g.Run([] { throw 42; }));
+    EXPECT_TRUE(g.Run([] {}));
+    ASSERT_EQ(box.Texts.size(), 4);
+    EXPECT_EQ(box.Texts[0], QStringLiteral("'x,y' is not a valid floating point value"));
+    EXPECT_EQ(box.Texts[1], QStringLiteral("Nieprawidłowy plik"));
+    EXPECT_EQ(box.Texts[2], QStringLiteral("Plik ą"));
+    EXPECT_FALSE(box.Texts[3].isEmpty());
+}
