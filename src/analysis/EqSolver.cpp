@@ -1,6 +1,8 @@
 #include "analysis/EqSolver.h"
 
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -12,8 +14,15 @@
 // still formed term by term in the same order, from zero, so the results are bit for bit those
 // of the straightforward row-by-row algorithm.
 //
+// Terms with an exactly zero factor are left out of the sums when every entry of A is finite.
+// Such a term is ±0 and adding it changes nothing: a sum starts at +0 and, rounding to nearest,
+// can never become -0, and s + ±0 = s for every other s. (With an infinite or NaN entry a zero
+// factor could give NaN, so then every term is taken.) The loop matrices of circuits are mostly
+// zeros, and so are their normal equations and factors.
+//
 // The flags are checked after every entry is formed, so the first entry that faults decides
-// the error, as it would if the arithmetic stopped at the faulting operation.
+// the error, as it would if the arithmetic stopped at the faulting operation. Once the entries
+// of A are finite, an entry formed without a fault is finite too.
 
 namespace {
 
@@ -53,32 +62,151 @@ std::vector<T> Columns(const TEqRows<T>& A, std::size_t n) {
     return at;
 }
 
-Extended Dot(const Extended* a, const Extended* b, std::size_t len) {
-    Extended s = 0;
-    for (std::size_t k = 0; k < len; ++k) s = s + a[k] * b[k];
-    return s;
+bool IsZero(Extended v) { return v == 0; }
+bool IsZero(const TComplex& v) { return v.re == 0 && v.im == 0; }
+bool IsFinite(Extended v) { return std::isfinite(v); }
+bool IsFinite(const TComplex& v) { return std::isfinite(v.re) && std::isfinite(v.im); }
+
+// The terms of a sum over k = 0 .. len-1 that may matter for column `a`: every k, or only those
+// where a[k] is not zero.
+struct Terms {
+    std::vector<uint32_t> index;  // ascending
+    bool all = true;
+    std::size_t len = 0;
+};
+
+template <class T>
+void FindTerms(const T* a, std::size_t len, bool skipZeros, Terms& t) {
+    t.len = len;
+    t.index.clear();
+    t.all = true;
+    if (!skipZeros) return;
+    for (std::size_t k = 0; k < len; ++k)
+        if (!IsZero(a[k])) t.index.push_back(static_cast<uint32_t>(k));
+    t.all = t.index.size() == len;
 }
 
-TComplex Dot(const TComplex* a, const TComplex* b, std::size_t len) {
-    TComplex s{0, 0};
-    for (std::size_t k = 0; k < len; ++k) {
-        const TComplex t = Mul(a[k], b[k]);
-        s = {s.re + t.re, s.im + t.im};
+// The dot products are kept out of line: inlined into the long solver bodies, the x87
+// register allocation spills the running sums to memory on every term.
+__attribute__((noinline)) Extended Dot(const Extended* a, const Extended* b, const Terms& t) {
+    Extended s = 0;
+    if (t.all) {
+        for (std::size_t k = 0; k < t.len; ++k) s = s + a[k] * b[k];
+    } else {
+        for (const uint32_t k : t.index) s = s + a[k] * b[k];
     }
     return s;
 }
 
+__attribute__((noinline)) TComplex Dot(const TComplex* a, const TComplex* b, const Terms& t) {
+    TComplex s{0, 0};
+    if (t.all) {
+        for (std::size_t k = 0; k < t.len; ++k) {
+            const TComplex m = Mul(a[k], b[k]);
+            s = {s.re + m.re, s.im + m.im};
+        }
+    } else {
+        for (const uint32_t k : t.index) {
+            const TComplex m = Mul(a[k], b[k]);
+            s = {s.re + m.re, s.im + m.im};
+        }
+    }
+    return s;
+}
+
+struct Sums2 {
+    Extended s1, s2;
+};
+
+// The real dot products of `a` with `b1` and with `b2` at once: each entry of a is loaded once
+// for both (extended loads are what the inner loops wait for). Each sum is still its own, formed
+// in the same order. (Two complex sums at once need more registers than the x87 stack has.)
+__attribute__((noinline)) Sums2 Dot2(const Extended* a, const Extended* b1, const Extended* b2,
+                                     const Terms& t) {
+    Extended s1 = 0, s2 = 0;
+    if (t.all) {
+        for (std::size_t k = 0; k < t.len; ++k) {
+            const Extended x = a[k];
+            s1 = s1 + x * b1[k];
+            s2 = s2 + x * b2[k];
+        }
+    } else {
+        for (const uint32_t k : t.index) {
+            const Extended x = a[k];
+            s1 = s1 + x * b1[k];
+            s2 = s2 + x * b2[k];
+        }
+    }
+    return {s1, s2};
+}
+
+bool FaultPending() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0; }
+
+// Entries j and j + 1 of one row, each formed by entry(j, sum). sums(j) gives both sums at once;
+// when the pair raises a fault, the two entries are formed again one by one with sum(j), so the
+// error reported is that of the first faulting entry, exactly as without the pairing.
+template <class Pair, class One, class Entry>
+void PairedEntries(std::size_t j, Pair sums, One sum, Entry entry) {
+    const Sums2 p = sums(j);
+    entry(j, p.s1);
+    entry(j + 1, p.s2);
+    if (!FaultPending()) return;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    entry(j, sum(j));
+    CheckFpuErrors();
+    entry(j + 1, sum(j + 1));
+    CheckFpuErrors();
+}
+
+// Entries first .. last of a row, two at a time.
+template <class Pair, class One, class Entry>
+void RowOfEntries(std::size_t first, std::size_t last, Pair sums, One sum, Entry entry) {
+    std::size_t j = first;
+    for (; j + 1 <= last; j += 2) PairedEntries(j, sums, sum, entry);
+    if (j <= last) {
+        entry(j, sum(j));
+        CheckFpuErrors();
+    }
+}
+
+template <class T>
+bool AllFinite(const std::vector<T>& v) {
+    for (const T& x : v)
+        if (!IsFinite(x)) return false;
+    return true;
+}
+
 // Normal equations: b[i * (n + 1) + j] = Σ_k A[k][i] · A[k][j] for j >= i (upper triangle and
 // the column Aᵀb; the lower triangle is never read).
-template <class T>
-std::vector<T> NormalEquations(const std::vector<T>& at, std::size_t n) {
+std::vector<Extended> NormalEquations(const std::vector<Extended>& at, std::size_t n,
+                                      bool skipZeros) {
     const std::size_t w = n + 1;
-    std::vector<T> b(n * w);
-    for (std::size_t i = 0; i < n; ++i)
+    std::vector<Extended> b(n * w);
+    Terms t;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Extended* ci = &at[i * n];
+        FindTerms(ci, n, skipZeros, t);
+        RowOfEntries(
+            i, n, [&](std::size_t j) { return Dot2(ci, &at[j * n], &at[(j + 1) * n], t); },
+            [&](std::size_t j) { return Dot(ci, &at[j * n], t); },
+            [&](std::size_t j, Extended s) { b[i * w + j] = s; });
+    }
+    return b;
+}
+
+std::vector<TComplex> NormalEquations(const std::vector<TComplex>& at, std::size_t n,
+                                      bool skipZeros) {
+    const std::size_t w = n + 1;
+    std::vector<TComplex> b(n * w);
+    Terms t;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TComplex* ci = &at[i * n];
+        FindTerms(ci, n, skipZeros, t);
         for (std::size_t j = i; j <= n; ++j) {
-            b[i * w + j] = Dot(&at[i * n], &at[j * n], n);
+            b[i * w + j] = Dot(ci, &at[j * n], t);
             CheckFpuErrors();
         }
+    }
     return b;
 }
 
@@ -89,23 +217,23 @@ void CholeskySolve(TEqMatrix& A, TEqSolve& X) {
     const EmptyOnExit<Extended> consume{A};
     const std::size_t w = n + 1;
     std::vector<Extended> r = Columns(A, n);
-    const std::vector<Extended> b = NormalEquations(r, n);
+    const bool skipZeros = AllFinite(r);
+    const std::vector<Extended> b = NormalEquations(r, n, skipZeros);
     // r now receives the factor by column: r[j * n + k] is the factor's entry [k][j] (k <= i for
     // column j after row i); only entries already written are read.
+    Terms t;
     for (std::size_t i = 0; i < n; ++i) {
         const Extended* ci = &r[i * n];
-        {
-            Extended s = 0;
-            for (std::size_t k = 0; k < i; ++k) s = s + ci[k] * ci[k];
-            r[i * n + i] = std::sqrt(b[i * w + i] - s);
-            CheckFpuErrors();
-        }
+        FindTerms(ci, i, skipZeros, t);
+        r[i * n + i] = std::sqrt(b[i * w + i] - Dot(ci, ci, t));
+        CheckFpuErrors();
         const Extended pivot = r[i * n + i];
-        for (std::size_t j = i + 1; j <= n; ++j) {
-            const Extended s = Dot(ci, &r[j * n], i);
-            r[j * n + i] = (b[i * w + j] - s) / (pivot + kPivotGuard);
-            CheckFpuErrors();
-        }
+        RowOfEntries(
+            i + 1, n, [&](std::size_t j) { return Dot2(ci, &r[j * n], &r[(j + 1) * n], t); },
+            [&](std::size_t j) { return Dot(ci, &r[j * n], t); },
+            [&](std::size_t j, Extended s) {
+                r[j * n + i] = (b[i * w + j] - s) / (pivot + kPivotGuard);
+            });
     }
     X.assign(n, 0);
     for (std::size_t i = n; i-- > 0;) {
@@ -121,22 +249,28 @@ void CholeskySolveC(TEqMatrixC& A, TEqSolveC& X) {
     const EmptyOnExit<TComplex> consume{A};
     const std::size_t w = n + 1;
     std::vector<TComplex> r = Columns(A, n);
-    const std::vector<TComplex> b = NormalEquations(r, n);
+    const bool skipZeros = AllFinite(r);
+    const std::vector<TComplex> b = NormalEquations(r, n, skipZeros);
+    Terms t;
     for (std::size_t i = 0; i < n; ++i) {
         const TComplex* ci = &r[i * n];
+        FindTerms(ci, i, skipZeros, t);
         {
             TComplex s{0, 0};
-            for (std::size_t k = 0; k < i; ++k) {
-                const TComplex t = Sqr(ci[k]);
-                s = {s.re + t.re, s.im + t.im};
-            }
+            auto add = [&](std::size_t k) {
+                const TComplex q = Sqr(ci[k]);
+                s = {s.re + q.re, s.im + q.im};
+            };
+            if (t.all)
+                for (std::size_t k = 0; k < i; ++k) add(k);
+            else
+                for (const uint32_t k : t.index) add(k);
             r[i * n + i] = CSqrt(CSub(b[i * w + i], s));
             CheckFpuErrors();
         }
         const TComplex pivot = r[i * n + i];
         for (std::size_t j = i + 1; j <= n; ++j) {
-            const TComplex s = Dot(ci, &r[j * n], i);
-            r[j * n + i] = CDiv(CSub(b[i * w + j], s), pivot);
+            r[j * n + i] = CDiv(CSub(b[i * w + j], Dot(ci, &r[j * n], t)), pivot);
             CheckFpuErrors();
         }
     }
@@ -144,8 +278,8 @@ void CholeskySolveC(TEqMatrixC& A, TEqSolveC& X) {
     for (std::size_t i = n; i-- > 0;) {
         TComplex s{0, 0};
         for (std::size_t k = n; k-- > i + 1;) {
-            const TComplex t = Mul(r[k * n + i], X[k]);
-            s = {s.re + t.re, s.im + t.im};
+            const TComplex q = Mul(r[k * n + i], X[k]);
+            s = {s.re + q.re, s.im + q.im};
         }
         X[i] = CDiv(CSub(r[n * n + i], s), r[i * n + i]);
         CheckFpuErrors();

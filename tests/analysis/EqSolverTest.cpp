@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -216,39 +218,89 @@ TEST_F(SolverTest, WrongShapeIsRefused) {
     EXPECT_THROW(CholeskySolve(a, x), std::invalid_argument);
 }
 
-// The solvers' storage and inlined arithmetic against the plain algorithm, bit for bit, on
-// general (non-symmetric) systems of several sizes.
+void ExpectSameAsReference(const RealRows& ra, const ComplexRows& ca) {
+    const std::size_t n = ra.size();
+    // The reference runs unchecked; its flags must not reach the next solve.
+    TEqMatrix a = Real(ra);
+    TEqSolve x;
+    ClearFpuErrors();
+    CholeskySolve(a, x);
+    const std::vector<Extended> rx = ReferenceReal(ra);
+    TEqMatrixC ac = Complex(ca);
+    TEqSolveC xc;
+    ClearFpuErrors();
+    CholeskySolveC(ac, xc);
+    const std::vector<TComplex> rxc = ReferenceComplex(ca);
+    ClearFpuErrors();
+    ASSERT_EQ(x.size(), n);
+    ASSERT_EQ(xc.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(SameBits(x[i], rx[i])) << i << ": " << x[i] << " vs " << rx[i];
+        EXPECT_TRUE(SameBits(xc[i].re, rxc[i].re)) << i;
+        EXPECT_TRUE(SameBits(xc[i].im, rxc[i].im)) << i;
+    }
+}
+
+// The solvers' storage, inlined arithmetic, paired sums and left-out zero terms against the
+// plain algorithm, bit for bit: dense and sparse general systems of several sizes, with zeros
+// of both signs, sums that cancel to zero, and parts that are zero on their own.
 TEST_F(SolverTest, BitForBitAsThePlainAlgorithm) {
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> v(-10, 10);
-    for (int n : {1, 2, 3, 7, 24, 61}) {
-        SCOPED_TRACE(n);
-        RealRows ra(n, std::vector<Extended>(n + 1));
-        ComplexRows ca(n, std::vector<TComplex>(n + 1));
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c <= n; ++c) {
-                // Long fractions, so that every operation rounds.
-                ra[r][c] = static_cast<Extended>(v(rng)) / 3;
-                ca[r][c] = {static_cast<Extended>(v(rng)) / 7, static_cast<Extended>(v(rng)) / 3};
+    std::uniform_real_distribution<double> u(0, 1);
+    for (double density : {1.0, 0.3, 0.08})
+        for (int n : {1, 2, 3, 7, 24, 61}) {
+            SCOPED_TRACE(std::to_string(n) + " density " + std::to_string(density));
+            RealRows ra(n, std::vector<Extended>(n + 1));
+            ComplexRows ca(n, std::vector<TComplex>(n + 1));
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c <= n; ++c) {
+                    const bool zero = u(rng) > density;
+                    // Long fractions, so that every operation rounds; zeros carry either sign.
+                    ra[r][c] = zero ? (u(rng) < 0.5 ? -0.0L : 0.0L) : static_cast<Extended>(v(rng)) / 3;
+                    ca[r][c] = zero ? TComplex{-0.0L, u(rng) < 0.5 ? -0.0L : 0.0L}
+                                    : TComplex{static_cast<Extended>(v(rng)) / 7,
+                                               u(rng) < 0.2 ? 0 : static_cast<Extended>(v(rng)) / 3};
+                }
+            // Two columns equal but for the sign of every other row make sums that cancel.
+            if (n >= 3)
+                for (int r = 0; r < n; ++r) {
+                    ra[r][2] = r % 2 ? ra[r][1] : -ra[r][1];
+                    ca[r][2] = r % 2 ? ca[r][1] : TComplex{-ca[r][1].re, -ca[r][1].im};
+                }
+            for (int r = 0; r < n; ++r) {
+                ra[r][r] = ra[r][r] + 40;
+                ca[r][r].re = ca[r][r].re + 40;
             }
-        for (int r = 0; r < n; ++r) {
-            ra[r][r] = ra[r][r] + 40;
-            ca[r][r].re = ca[r][r].re + 40;
+            ExpectSameAsReference(ra, ca);
         }
-        TEqMatrix a = Real(ra);
-        TEqSolve x;
-        CholeskySolve(a, x);
-        const std::vector<Extended> rx = ReferenceReal(ra);
-        TEqMatrixC ac = Complex(ca);
-        TEqSolveC xc;
-        CholeskySolveC(ac, xc);
-        const std::vector<TComplex> rxc = ReferenceComplex(ca);
-        for (int i = 0; i < n; ++i) {
-            EXPECT_TRUE(SameBits(x[i], rx[i])) << i;
-            EXPECT_TRUE(SameBits(xc[i].re, rxc[i].re)) << i;
-            EXPECT_TRUE(SameBits(xc[i].im, rxc[i].im)) << i;
-        }
-    }
+}
+
+TEST_F(SolverTest, SumsThatCancelToZeroAsThePlainAlgorithm) {
+    // Columns 0 and 1 are orthogonal: their sum runs 0, 1/3, 0 and the factor gets a zero that
+    // later sums leave out; -0 entries give -0 products.
+    const Extended t = 1.0L / 3;
+    ExpectSameAsReference(
+        {{t, t, -0.0L, 1}, {t, -t, 0, 2}, {-0.0L, 0, t, 3}},
+        {{{t, 0}, {t, t}, {-0.0L, 0}, {1, 0}},
+         {{t, 0}, {-t, -t}, {0, -0.0L}, {2, 1}},
+         {{0, -0.0L}, {0, 0}, {t, -t}, {3, 0}}});
+}
+
+TEST_F(SolverTest, NaNEntryIsCarriedLikeThePlainAlgorithm) {
+    // A quiet NaN raises nothing in the real solver; every term is then taken, zeros included.
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    const RealRows ra = {{2, 0, 0, 1}, {0, nan, 0, 2}, {0, 0, 4, 3}};
+    TEqMatrix a = Real(ra);
+    TEqSolve x;
+    CholeskySolve(a, x);
+    const std::vector<Extended> rx = ReferenceReal(ra);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(x[i], rx[i])) << i;
+    EXPECT_TRUE(std::isnan(x[1]));
+    // The complex root compares the NaN (in CArg): an invalid operation.
+    TEqMatrixC ac = Complex({{{2, 0}, {0, 0}, {1, 0}}, {{0, 0}, {nan, 0}, {2, 0}}});
+    TEqSolveC xc;
+    EXPECT_THROW(CholeskySolveC(ac, xc), EInvalidOp);
 }
 
 }  // namespace
