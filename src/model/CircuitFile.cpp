@@ -43,8 +43,8 @@ public:
     uint8_t U8() { return *Take(1); }
     int32_t I32() {
         const uint8_t* b = Take(4);
-        const uint32_t u = b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
-                           (uint32_t{b[3]} << 24);
+        const uint32_t u =
+            b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
         return static_cast<int32_t>(u);
     }
     double F64() {
@@ -75,8 +75,7 @@ public:
         if (n < 0) Bad("ujemna liczba " + what() + " (" + std::to_string(n) + ")");
         if (static_cast<uint64_t>(n) * minRecord > Left())
             Bad("liczba " + what() + " (" + std::to_string(n) +
-                ") przekracza to, co mieści reszta pliku (bajtów: " + std::to_string(Left()) +
-                ")");
+                ") przekracza to, co mieści reszta pliku (bajtów: " + std::to_string(Left()) + ")");
         return static_cast<size_t>(n);
     }
 
@@ -116,7 +115,9 @@ public:
     }
 };
 
-std::string Num(size_t index) { return std::to_string(index + 1); }
+std::string Num(size_t index) {
+    return std::to_string(index + 1);
+}
 
 // A fixed text as a `what()` for the reader.
 auto Text(const char* s) {
@@ -144,8 +145,8 @@ TWsk ReadIndices(Reader& r, size_t branch, const Noun& noun, size_t limit) {
                 std::to_string(v) + ")");
         if (static_cast<size_t>(v) >= limit)
             Bad("gałąź " + Num(branch) + " wskazuje " + noun.accusative + " o indeksie " +
-                std::to_string(v) +
-                ", a " + noun.genitivePlural + " jest " + std::to_string(limit));
+                std::to_string(v) + ", a " + noun.genitivePlural + " jest " +
+                std::to_string(limit));
         w[i] = v;
     }
     return w;
@@ -165,7 +166,9 @@ std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
         case TElementKind::Kondensator:
             static_cast<TKondensator&>(*e).Wartosc = r.Ext(badValue);
             break;
-        case TElementKind::Cewka: static_cast<TCewka&>(*e).Wartosc = r.Ext(badValue); break;
+        case TElementKind::Cewka:
+            static_cast<TCewka&>(*e).Wartosc = r.Ext(badValue);
+            break;
         case TElementKind::Zrodlo: {
             auto& z = static_cast<TZrodlo&>(*e);
             z.Wartosc.re = r.Ext(badValue);
@@ -225,12 +228,18 @@ std::vector<uint8_t> SaveCircuitToBytes(const TUklad& u) {
         const TElement& e = *ep;
         w.U8(static_cast<uint8_t>(e.Kind()));
         switch (e.Kind()) {
-            case TElementKind::Rezystor: w.Ext(static_cast<const TRezystor&>(e).Wartosc); break;
+            case TElementKind::Rezystor:
+                w.Ext(static_cast<const TRezystor&>(e).Wartosc);
+                break;
             case TElementKind::Kondensator:
                 w.Ext(static_cast<const TKondensator&>(e).Wartosc);
                 break;
-            case TElementKind::Cewka: w.Ext(static_cast<const TCewka&>(e).Wartosc); break;
-            case TElementKind::Zrodlo: w.Complex(static_cast<const TZrodlo&>(e).Wartosc); break;
+            case TElementKind::Cewka:
+                w.Ext(static_cast<const TCewka&>(e).Wartosc);
+                break;
+            case TElementKind::Zrodlo:
+                w.Complex(static_cast<const TZrodlo&>(e).Wartosc);
+                break;
             case TElementKind::ZrodloPr:
                 w.Complex(static_cast<const TZrodloPr&>(e).Wartosc);
                 break;
@@ -291,8 +300,7 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
         // branch, and the analyses refuse them.
         for (int32_t& v : o) {
             v = r.I32();
-            if (v < 0)
-                Bad(owner() + " zawiera ujemny indeks gałęzi (" + std::to_string(v) + ")");
+            if (v < 0) Bad(owner() + " zawiera ujemny indeks gałęzi (" + std::to_string(v) + ")");
         }
     }
     if (r.Left() != 0)

@@ -105,4 +105,6 @@ std::string Utf8ToCp1250Lossy(std::string_view utf8, char replacement) {
     return out;
 }
 
-bool CanEncodeCp1250(std::string_view utf8) { return Utf8ToCp1250(utf8).has_value(); }
+bool CanEncodeCp1250(std::string_view utf8) {
+    return Utf8ToCp1250(utf8).has_value();
+}

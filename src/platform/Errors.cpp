@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cfenv>
 
-void ClearFpuErrors() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearFpuErrors() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void CheckFpuErrors() {
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
@@ -19,20 +21,26 @@ void CheckFpuErrors() {
 EInOutError EInOutError::FromErrno(int err) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: return EInOutError("File not found");
+        case ENOTDIR:
+            return EInOutError("File not found");
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
         case EBUSY:
-        case ETXTBSY: return EInOutError("File access denied");
+        case ETXTBSY:
+            return EInOutError("File access denied");
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return EInOutError("Disk full");
+        case EFBIG:
+            return EInOutError("Disk full");
         case EMFILE:
-        case ENFILE: return EInOutError("Too many open files");
+        case ENFILE:
+            return EInOutError("Too many open files");
         case ENAMETOOLONG:
-        case EINVAL: return EInOutError("Invalid filename");
-        default: return EInOutError("I/O error " + std::to_string(err));
+        case EINVAL:
+            return EInOutError("Invalid filename");
+        default:
+            return EInOutError("I/O error " + std::to_string(err));
     }
 }

@@ -22,7 +22,9 @@ void Put(uint8_t out[10], bool negative, unsigned exponent, uint64_t significand
 }
 }  // namespace
 
-bool NativeExtended80() { return kNative; }
+bool NativeExtended80() {
+    return kNative;
+}
 
 void EncodeExtended80(Extended value, uint8_t out[10]) {
     if constexpr (kNative)

@@ -13,8 +13,12 @@
 namespace {
 char gDecimalSeparator = '.';
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The decimal digits of |v|: digits[0] is the leading non-zero digit, of weight 10^exp10.
 struct Decimal {
@@ -26,8 +30,8 @@ struct Decimal {
 // noise below them (2.675 stored as 2.67499999...) does not decide a later decimal rounding.
 Decimal Digits18(Extended v) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v),
-                                 std::chars_format::scientific, 17);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
     const std::string s(buf, r.ptr);  // d.ddddddddddddddddde[+-]x
     Decimal d;
     const size_t e = s.find('e');
@@ -95,8 +99,12 @@ long long Magnitude(const std::string& s) {
 }
 }  // namespace
 
-void SetDecimalSeparator(char sep) { gDecimalSeparator = sep; }
-char DecimalSeparator() { return gDecimalSeparator; }
+void SetDecimalSeparator(char sep) {
+    gDecimalSeparator = sep;
+}
+char DecimalSeparator() {
+    return gDecimalSeparator;
+}
 
 bool TryStrToFloat(const std::string& text, Extended& value) {
     size_t b = 0, e = text.size();

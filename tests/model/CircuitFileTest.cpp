@@ -14,8 +14,8 @@
 #include "support/CircuitBuilder.h"
 
 #if defined(__linux__)
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 #endif
 
 namespace fs = std::filesystem;
@@ -67,7 +67,8 @@ void ExpectSameCircuit(const TUklad& a, const TUklad& b) {
 
 // Little-endian pieces for building files by hand.
 void I32(Bytes& b, int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 void Ext(Bytes& b, Extended v) {
     uint8_t e[10];
@@ -92,9 +93,10 @@ void Resistor(Bytes& b, Extended r, double kat, int8_t kierunek, const std::stri
 }
 
 fs::path TempDir() {
-    const fs::path d = fs::temp_directory_path() /
-                       ("ampernik-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path d =
+        fs::temp_directory_path() /
+        ("ampernik-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
@@ -144,10 +146,10 @@ TEST(CircuitFile, LayoutOfEachRecord) {
     I32(want, 0);
     F64(want, 0);
     want.insert(want.end(), {0xFF, 2, 'a', 'b'});
-    I32(want, 1);              // one branch
+    I32(want, 1);  // one branch
     I32(want, 2), I32(want, 0), I32(want, 1);
     I32(want, 2), I32(want, 0), I32(want, 1);
-    I32(want, 1);              // one loop
+    I32(want, 1);  // one loop
     I32(want, 1), I32(want, 0);
     EXPECT_EQ(bytes, want);
     EXPECT_EQ(bytes.size(), 10u + 4 + 24 + 4 + (29 + 1) + (39 + 2) + 4 + 24 + 4 + 8);
@@ -187,10 +189,16 @@ TEST(CircuitFile, ReaderNormalisesKatAndKierunek) {
         int8_t kierunekLoaded;
     };
     const Case cases[] = {
-        {-90, 1, 270, 1}, {-180, -1, 180, -1}, {90, 0, 90, 1},
-        {0, 5, 0, 1},     {270, -7, 270, -1},  {-0.5, -128, 359.5, -1},
+        {-90, 1, 270, 1},
+        {-180, -1, 180, -1},
+        {90, 0, 90, 1},
+        {0, 5, 0, 1},
+        {270, -7, 270, -1},
+        {-0.5, -128, 359.5, -1},
         // Not written by the program: folded into [0, 360) so that a second read changes nothing.
-        {-450, 1, 270, 1}, {720, 1, 0, 1},     {400, 1, 40, 1},
+        {-450, 1, 270, 1},
+        {720, 1, 0, 1},
+        {400, 1, 40, 1},
         {-1e-20, 1, 0, 1},
     };
     for (const Case& c : cases) {
@@ -233,7 +241,8 @@ TEST(CircuitFile, RefusesDamagedFiles) {
     const size_t firstBranch = branches + 4;  // 2 points, 2 elements
     const size_t loops = good.size() - (4 + 4 + 4 * 4 + 4 + 2 * 4);
     auto put32 = [](Bytes& b, size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
     };
     struct Case {
         const char* what;
@@ -241,8 +250,7 @@ TEST(CircuitFile, RefusesDamagedFiles) {
         const char* message;
     };
     const Case cases[] = {
-        {"type code", [&](Bytes& b) { b[firstElement] = 5; },
-         "element 1 ma nieznany kod typu 5"},
+        {"type code", [&](Bytes& b) { b[firstElement] = 5; }, "element 1 ma nieznany kod typu 5"},
         {"negative point count", [&](Bytes& b) { put32(b, points, -1); },
          "ujemna liczba punktów (-1)"},
         {"huge point count", [&](Bytes& b) { put32(b, points, 0x7FFFFFFF); },
@@ -263,38 +271,42 @@ TEST(CircuitFile, RefusesDamagedFiles) {
          "gałąź 1 wskazuje element o indeksie 5, a elementów jest 5"},
         {"negative element index", [&](Bytes& b) { put32(b, firstBranch + 16, -1); },
          "gałąź 1 zawiera ujemny indeks elementu (-1)"},
-        {"branch without points", [&](Bytes& b) {
+        {"branch without points",
+         [&](Bytes& b) {
              // point count 0, then the element list right away: drop the two indices
              put32(b, firstBranch, 0);
              b.erase(b.begin() + firstBranch + 4, b.begin() + firstBranch + 12);
          },
          "gałąź 1 nie ma żadnego punktu"},
-        {"negative loop count", [&](Bytes& b) { put32(b, loops, -1); },
-         "ujemna liczba oczek (-1)"},
+        {"negative loop count", [&](Bytes& b) { put32(b, loops, -1); }, "ujemna liczba oczek (-1)"},
         {"negative loop entry", [&](Bytes& b) { put32(b, loops + 8, -3); },
          "oczko 1 zawiera ujemny indeks gałęzi (-3)"},
-        {"empty loop", [&](Bytes& b) {
+        {"empty loop",
+         [&](Bytes& b) {
              put32(b, loops + 4, 0);
              b.erase(b.begin() + loops + 8, b.begin() + loops + 24);
          },
          "oczko 1 nie zawiera żadnej gałęzi"},
-        {"NaN value", [&](Bytes& b) {
+        {"NaN value",
+         [&](Bytes& b) {
              const Extended nan = std::nanl("");
              EncodeExtended80(nan, &b[firstElement + 1]);
          },
          "element 1 ma nieprawidłową wartość"},
         {"unnormal value", [&](Bytes& b) { b[firstElement + 1 + 7] &= 0x7F; },
          "element 1 ma nieprawidłową wartość"},
-        {"infinite Pulsacja", [&](Bytes& b) {
-             EncodeExtended80(HUGE_VALL, &b[0]);
-         },
+        {"infinite Pulsacja", [&](Bytes& b) { EncodeExtended80(HUGE_VALL, &b[0]); },
          "nieprawidłowa pulsacja"},
-        {"NaN Kat", [&](Bytes& b) {
+        {"NaN Kat",
+         [&](Bytes& b) {
              const double nan = std::nan("");
              std::memcpy(&b[firstElement + 1 + 10 + 8], &nan, 8);
          },
          "element 1 ma nieprawidłowy kąt"},
-        {"trailing bytes", [&](Bytes& b) { b.insert(b.end(), {0, 0, 0}); },
+        {"trailing bytes",
+         [&](Bytes& b) {
+             b.insert(b.end(), {0, 0, 0});
+         },
          "za ostatnim oczkiem są jeszcze dane (bajtów: 3)"},
     };
     for (const Case& c : cases) {

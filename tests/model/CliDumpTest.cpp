@@ -1,12 +1,12 @@
 // ampernik-cli dump, run as a program on the fixtures and examples.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "model/CircuitFile.h"
 
@@ -51,7 +51,7 @@ TEST(CliDump, PrintsTheCircuitAsJson) {
     const auto& e = j["elements"][0];
     EXPECT_EQ(e["type"], "R");
     EXPECT_EQ(e["value"], (nlohmann::json{47.0, 0.0}));
-    EXPECT_EQ(e["kat"], 270);  // stored as -90
+    EXPECT_EQ(e["kat"], 270);     // stored as -90
     EXPECT_EQ(e["kierunek"], 1);  // stored as 0
     EXPECT_EQ(e["nazwa"], "ż");
     EXPECT_EQ(j["branches"][0]["points"], (nlohmann::json{0, 1}));

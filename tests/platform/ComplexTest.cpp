@@ -27,16 +27,17 @@ TEST(Complex, CSqrtCases) {
         TComplex a, root;
     };
     const Case cases[] = {
-        {{4, 0}, {2, 0}},       {{-4, 0}, {0, 2}},      {{0, 0}, {0, 0}},
-        {{0, 2}, {1, 1}},       {{3, -4}, {-2, 1}},     {{1e8L, 0}, {1e4L, 0}},
-        {{1e20L, 0}, {1e10L, 0}},
+        {{4, 0}, {2, 0}},   {{-4, 0}, {0, 2}},      {{0, 0}, {0, 0}},         {{0, 2}, {1, 1}},
+        {{3, -4}, {-2, 1}}, {{1e8L, 0}, {1e4L, 0}}, {{1e20L, 0}, {1e10L, 0}},
     };
     for (const Case& c : cases) {
         ClearFpuErrors();
         const TComplex r = CSqrt(c.a);
         EXPECT_NO_THROW(CheckFpuErrors());
-        EXPECT_EQ(r.re, c.root.re) << static_cast<double>(c.a.re) << "," << static_cast<double>(c.a.im);
-        EXPECT_EQ(r.im, c.root.im) << static_cast<double>(c.a.re) << "," << static_cast<double>(c.a.im);
+        EXPECT_EQ(r.re, c.root.re)
+            << static_cast<double>(c.a.re) << "," << static_cast<double>(c.a.im);
+        EXPECT_EQ(r.im, c.root.im)
+            << static_cast<double>(c.a.re) << "," << static_cast<double>(c.a.im);
     }
     EXPECT_FALSE(std::signbit(CSqrt(Cmplx(-4, 0)).re));
 }
@@ -85,10 +86,18 @@ TEST(Complex, ComplexToStrCases) {
         const char* text;
     };
     const Case cases[] = {
-        {{0, 0}, 3, "0"},           {{10, 0}, 3, "10.000"},     {{0, 2}, 3, "2.000j"},
-        {{0, -2}, 3, "-2.000j"},    {{5, -0.5L}, 3, "5.000-0.500j"}, {{1.5L, 1}, 3, "1.500+j"},
-        {{0, -1}, 3, "-j"},         {{0, 1}, 3, "j"},           {{-0.25L, 0}, 3, "-0.250"},
-        {{2, 1}, 3, "2.000+j"},     {{2, 0}, 1, "  2.0"},       {{0, 0.5L}, 1, "  0.5j"},
+        {{0, 0}, 3, "0"},
+        {{10, 0}, 3, "10.000"},
+        {{0, 2}, 3, "2.000j"},
+        {{0, -2}, 3, "-2.000j"},
+        {{5, -0.5L}, 3, "5.000-0.500j"},
+        {{1.5L, 1}, 3, "1.500+j"},
+        {{0, -1}, 3, "-j"},
+        {{0, 1}, 3, "j"},
+        {{-0.25L, 0}, 3, "-0.250"},
+        {{2, 1}, 3, "2.000+j"},
+        {{2, 0}, 1, "  2.0"},
+        {{0, 0.5L}, 1, "  0.5j"},
     };
     const char old = DecimalSeparator();
     for (const Case& c : cases) {

@@ -25,10 +25,10 @@ TEST(Cp1250, EveryByteSurvivesUtf8) {
 }
 
 TEST(Cp1250, RefusesWhatItCannotEncode) {
-    EXPECT_FALSE(CanEncodeCp1250("Ωmega"));      // Greek
-    EXPECT_FALSE(CanEncodeCp1250("\xD1\x84"));   // Cyrillic ф
-    EXPECT_FALSE(Utf8ToCp1250("a\xC3").has_value());        // cut sequence
-    EXPECT_FALSE(Utf8ToCp1250("\xC0\xAF").has_value());     // overlong
-    EXPECT_FALSE(Utf8ToCp1250("\xED\xA0\x80").has_value()); // surrogate
+    EXPECT_FALSE(CanEncodeCp1250("Ωmega"));                  // Greek
+    EXPECT_FALSE(CanEncodeCp1250("\xD1\x84"));               // Cyrillic ф
+    EXPECT_FALSE(Utf8ToCp1250("a\xC3").has_value());         // cut sequence
+    EXPECT_FALSE(Utf8ToCp1250("\xC0\xAF").has_value());      // overlong
+    EXPECT_FALSE(Utf8ToCp1250("\xED\xA0\x80").has_value());  // surrogate
     EXPECT_EQ(Utf8ToCp1250Lossy("aΩb\xC3"), "a?b?");
 }

@@ -25,10 +25,12 @@ TEST(StrToFloat, AcceptsTheGrammarWithTheLocaleSeparator) {
         Extended value;
     };
     const Case cases[] = {
-        {',', "1,5", 1.5L},       {',', "  -2,25\t", -2.25L}, {',', "+3", 3},
-        {',', ",5", 0.5L},        {',', "5,", 5},            {',', "1,5e3", 1500},
-        {',', "2E-2", 0.02L},     {',', "7e+1", 70},         {'.', "1.5", 1.5L},
-        {'.', "314", 314},        {'.', "0.001", 0.001L},    {'.', "1e-5000", 0},
+        {',', "1,5", 1.5L},       {',', "  -2,25\t", -2.25L},
+        {',', "+3", 3},           {',', ",5", 0.5L},
+        {',', "5,", 5},           {',', "1,5e3", 1500},
+        {',', "2E-2", 0.02L},     {',', "7e+1", 70},
+        {'.', "1.5", 1.5L},       {'.', "314", 314},
+        {'.', "0.001", 0.001L},   {'.', "1e-5000", 0},
         {'.', "0000.1000", 0.1L}, {'.', "1e4000", 1e4000L},
     };
     for (const Case& c : cases) {
@@ -44,10 +46,10 @@ TEST(StrToFloat, RefusesAnythingElseWithTheText) {
         const char* text;
     };
     const Case cases[] = {
-        {',', "1.5"}, {'.', "1,5"},  {',', "1,5,2"}, {',', ""},   {',', "   "},
-        {',', ","},   {',', "e5"},   {',', "1e"},    {',', "1e+"}, {',', "--1"},
-        {',', "1 5"}, {',', "abc"},  {',', "1e5000"}, {',', "0x10"}, {',', "inf"},
-        {',', "nan"}, {',', "1,5j"}, {',', "+-1"},   {',', "1e5.5"},
+        {',', "1.5"}, {'.', "1,5"},  {',', "1,5,2"},  {',', ""},      {',', "   "},
+        {',', ","},   {',', "e5"},   {',', "1e"},     {',', "1e+"},   {',', "--1"},
+        {',', "1 5"}, {',', "abc"},  {',', "1e5000"}, {',', "0x10"},  {',', "inf"},
+        {',', "nan"}, {',', "1,5j"}, {',', "+-1"},    {',', "1e5.5"},
     };
     for (const Case& c : cases) {
         WithSeparator s(c.sep);
@@ -59,7 +61,8 @@ TEST(StrToFloat, RefusesAnythingElseWithTheText) {
             StrToFloat(c.text);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.what(), "'" + std::string(c.text) + "' is not a valid floating point value");
+            EXPECT_EQ(e.what(),
+                      "'" + std::string(c.text) + "' is not a valid floating point value");
         }
     }
 }

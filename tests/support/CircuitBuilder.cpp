@@ -19,9 +19,13 @@ int32_t CircuitBuilder::Point(int32_t x, int32_t y, bool wezel) {
     return static_cast<int32_t>(u_->Punkty.size()) - 1;
 }
 
-int32_t CircuitBuilder::Node(int32_t x, int32_t y) { return Point(x, y, true); }
+int32_t CircuitBuilder::Node(int32_t x, int32_t y) {
+    return Point(x, y, true);
+}
 
-int32_t CircuitBuilder::Bend(int32_t x, int32_t y) { return Point(x, y, false); }
+int32_t CircuitBuilder::Bend(int32_t x, int32_t y) {
+    return Point(x, y, false);
+}
 
 int32_t CircuitBuilder::Branch(std::initializer_list<int32_t> points) {
     return Branch(TWsk(points));
@@ -58,11 +62,21 @@ int32_t CircuitBuilder::Element(int32_t branch, TElementKind kind, TComplex valu
     if (where.Y) e->Y = *where.Y;
     if (where.Kat) e->Kat = *where.Kat;
     switch (kind) {
-        case TElementKind::Rezystor: static_cast<TRezystor&>(*e).Wartosc = value.re; break;
-        case TElementKind::Zrodlo: static_cast<TZrodlo&>(*e).Wartosc = value; break;
-        case TElementKind::ZrodloPr: static_cast<TZrodloPr&>(*e).Wartosc = value; break;
-        case TElementKind::Kondensator: static_cast<TKondensator&>(*e).Wartosc = value.re; break;
-        case TElementKind::Cewka: static_cast<TCewka&>(*e).Wartosc = value.re; break;
+        case TElementKind::Rezystor:
+            static_cast<TRezystor&>(*e).Wartosc = value.re;
+            break;
+        case TElementKind::Zrodlo:
+            static_cast<TZrodlo&>(*e).Wartosc = value;
+            break;
+        case TElementKind::ZrodloPr:
+            static_cast<TZrodloPr&>(*e).Wartosc = value;
+            break;
+        case TElementKind::Kondensator:
+            static_cast<TKondensator&>(*e).Wartosc = value.re;
+            break;
+        case TElementKind::Cewka:
+            static_cast<TCewka&>(*e).Wartosc = value.re;
+            break;
     }
     u_->Elementy.push_back(std::move(e));
     const int32_t index = static_cast<int32_t>(u_->Elementy.size()) - 1;

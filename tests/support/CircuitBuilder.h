@@ -67,8 +67,8 @@ public:
 
     // An element of any kind on branch `branch` (appended to its Elementy). For resistors,
     // capacitors and inductors only value.re is used.
-    int32_t Element(int32_t branch, TElementKind kind, TComplex value, const std::string& nazwa = "",
-                    int8_t kierunek = 1, const Place& where = {});
+    int32_t Element(int32_t branch, TElementKind kind, TComplex value,
+                    const std::string& nazwa = "", int8_t kierunek = 1, const Place& where = {});
     int32_t Resistor(int32_t branch, Extended r, const std::string& nazwa = "",
                      const Place& where = {}) {
         return Element(branch, TElementKind::Rezystor, {r, 0}, nazwa, 1, where);

@@ -11,7 +11,8 @@ namespace {
 nlohmann::ordered_json ToJson(const TUklad& u) {
     using json = nlohmann::ordered_json;
     json points = json::array();
-    for (const TPkt& p : u.Punkty) points.push_back({{"x", p.X}, {"y", p.Y}, {"wezel", p.Wezel != 0}});
+    for (const TPkt& p : u.Punkty)
+        points.push_back({{"x", p.X}, {"y", p.Y}, {"wezel", p.Wezel != 0}});
     json elements = json::array();
     for (const auto& e : u.Elementy) {
         const TComplex v = ElementValue(*e);
