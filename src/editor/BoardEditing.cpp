@@ -310,8 +310,8 @@ void ElementPress(TEditor& ed, const TShiftState& shift, const TBranchHit& hit) 
 
 }  // namespace
 
-void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y,
-                  int32_t shownWidth, int32_t shownHeight) {
+void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y, int32_t shownWidth,
+                  int32_t shownHeight) {
     x = ScaleCoord(x, 630, shownWidth);
     y = ScaleCoord(y, 420, shownHeight);
     ed.DrawSuspended = true;
@@ -319,10 +319,17 @@ void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y,
         const TSnap g = SnapToGrid(x, y);
         const TBranchHit hit = FindBranchAt(ed.Uklad, x - kOrigin, y - kOrigin);
         switch (ed.Mode) {
-            case TEditMode::Nodes: NodePress(ed, shift, g); break;
-            case TEditMode::Branches: BranchPress(ed, shift, g, hit); break;
-            case TEditMode::Elements: ElementPress(ed, shift, hit); break;
-            case TEditMode::None: break;
+            case TEditMode::Nodes:
+                NodePress(ed, shift, g);
+                break;
+            case TEditMode::Branches:
+                BranchPress(ed, shift, g, hit);
+                break;
+            case TEditMode::Elements:
+                ElementPress(ed, shift, hit);
+                break;
+            case TEditMode::None:
+                break;
         }
     } catch (...) {
         // A refused value text ends the press, but the board must not stay frozen.

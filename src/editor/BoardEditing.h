@@ -38,11 +38,11 @@ TSnap SnapToGrid(int32_t x, int32_t y);
 int32_t FindNode(const TUklad& u, int32_t gx, int32_t gy);
 
 struct TBranchHit {
-    int32_t row = -1;    // branch index, -1 when no segment passes within 10 units
-    int32_t segment = 0; // s: the segment from point s-1 to point s
-    int32_t fx = 0;      // foot of the perpendicular, rounded half to even
+    int32_t row = -1;     // branch index, -1 when no segment passes within 10 units
+    int32_t segment = 0;  // s: the segment from point s-1 to point s
+    int32_t fx = 0;       // foot of the perpendicular, rounded half to even
     int32_t fy = 0;
-    double angle = 0;    // segment direction in degrees, 0 <= angle < 360 (the element's Kat)
+    double angle = 0;  // segment direction in degrees, 0 <= angle < 360 (the element's Kat)
 };
 // The nearest branch segment passing (x, y) (relative to the board origin) at less than 10 units.
 TBranchHit FindBranchAt(const TUklad& u, Extended x, Extended y);

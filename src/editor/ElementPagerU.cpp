@@ -29,7 +29,9 @@ const TPageInfo kPages[5] = {
     {"Cewka [L]", "CW", "Indukcyjność", "H", TElementKind::Cewka},
 };
 
-QString Utf(const char* s) { return QString::fromUtf8(s); }
+QString Utf(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 }  // namespace
 

@@ -63,8 +63,8 @@ TComplex ParseParts(const std::string& s) {
 char FilterValueKey(char key, bool acMode) {
     if (key == ',' || key == '.') key = DecimalSeparator();
     if (!acMode && (key == '+' || key == 'e' || key == 'j')) return 0;
-    if (key == kBackspace || key == '+' || key == '-' || (key >= '0' && key <= '9') ||
-        key == 'e' || key == 'j' || key == DecimalSeparator())
+    if (key == kBackspace || key == '+' || key == '-' || (key >= '0' && key <= '9') || key == 'e' ||
+        key == 'j' || key == DecimalSeparator())
         return key;
     return 0;
 }
@@ -98,15 +98,25 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
     const TComplex v = ParseValue(ed.Pages.Value[p]);
 
     static constexpr TElementKind kPageKind[5] = {TElementKind::Zrodlo, TElementKind::Rezystor,
-                                                  TElementKind::ZrodloPr,
-                                                  TElementKind::Kondensator, TElementKind::Cewka};
+                                                  TElementKind::ZrodloPr, TElementKind::Kondensator,
+                                                  TElementKind::Cewka};
     std::unique_ptr<TElement> el = NewElement(kPageKind[p]);
     switch (el->Kind()) {
-        case TElementKind::Zrodlo: static_cast<TZrodlo&>(*el).Wartosc = v; break;
-        case TElementKind::ZrodloPr: static_cast<TZrodloPr&>(*el).Wartosc = v; break;
-        case TElementKind::Rezystor: static_cast<TRezystor&>(*el).Wartosc = v.re; break;
-        case TElementKind::Kondensator: static_cast<TKondensator&>(*el).Wartosc = v.re; break;
-        case TElementKind::Cewka: static_cast<TCewka&>(*el).Wartosc = v.re; break;
+        case TElementKind::Zrodlo:
+            static_cast<TZrodlo&>(*el).Wartosc = v;
+            break;
+        case TElementKind::ZrodloPr:
+            static_cast<TZrodloPr&>(*el).Wartosc = v;
+            break;
+        case TElementKind::Rezystor:
+            static_cast<TRezystor&>(*el).Wartosc = v.re;
+            break;
+        case TElementKind::Kondensator:
+            static_cast<TKondensator&>(*el).Wartosc = v.re;
+            break;
+        case TElementKind::Cewka:
+            static_cast<TCewka&>(*el).Wartosc = v.re;
+            break;
     }
     el->X = x;
     el->Y = y;
@@ -135,10 +145,18 @@ void ShowElementPage(TEditor& ed, int32_t e) {
             ed.Pages.Value[0] = FormatValue(v.re) + "+" + FormatValue(v.im) + "i";
             break;
         }
-        case TElementKind::Rezystor: ed.Pages.ActivePage = 1; break;
-        case TElementKind::ZrodloPr: ed.Pages.ActivePage = 2; break;
-        case TElementKind::Kondensator: ed.Pages.ActivePage = 3; break;
-        case TElementKind::Cewka: ed.Pages.ActivePage = 4; break;
+        case TElementKind::Rezystor:
+            ed.Pages.ActivePage = 1;
+            break;
+        case TElementKind::ZrodloPr:
+            ed.Pages.ActivePage = 2;
+            break;
+        case TElementKind::Kondensator:
+            ed.Pages.ActivePage = 3;
+            break;
+        case TElementKind::Cewka:
+            ed.Pages.ActivePage = 4;
+            break;
     }
 }
 
@@ -163,9 +181,12 @@ std::string FormatValue(Extended v) {
     static constexpr const char* kLarge[6] = {"K", "M", "G", "T", "P", "E"};
     for (int i = 0; i < 6; ++i) {
         k = k * 1000;
-        if (k <= a && (a < 1000 * k || i == 5)) return FormatFloat(sign + "%5.3f" + kLarge[i], a / k);
+        if (k <= a && (a < 1000 * k || i == 5))
+            return FormatFloat(sign + "%5.3f" + kLarge[i], a / k);
     }
     return FormatFloat(sign + "%5.3f", a);
 }
 
-Extended Sign(Extended v) { return v < 0 ? -1 : 1; }
+Extended Sign(Extended v) {
+    return v < 0 ? -1 : 1;
+}

@@ -8,7 +8,9 @@
 #include "platform/Cp1250.h"
 
 namespace {
-QString FromCp1250(const std::string& s) { return QString::fromStdString(Cp1250ToUtf8(s)); }
+QString FromCp1250(const std::string& s) {
+    return QString::fromStdString(Cp1250ToUtf8(s));
+}
 }  // namespace
 
 TListDataModel::TListDataModel(TListData& list, QStringList columns, QObject* parent)
@@ -72,7 +74,8 @@ TListDataView::TListDataView(TEditor& ed, TListData& list, const QStringList& co
     header()->setSectionsClickable(false);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    for (size_t c = 0; c < widths.size(); ++c) header()->resizeSection(static_cast<int>(c), widths[c]);
+    for (size_t c = 0; c < widths.size(); ++c)
+        header()->resizeSection(static_cast<int>(c), widths[c]);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { FromView(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { FromView(); });
     Refresh();
@@ -128,8 +131,9 @@ QString TListDataView::DisplayText(int row, int column) const {
     f.setBold(row >= 0 && row < list_.Count() && list_.Items[row].Selected);
     const QFontMetrics fm(f);
     const std::string shown = ShortenToColumn(
-        model_->Text(row, column), header()->sectionSize(column),
-        [&fm](const std::string& t) { return static_cast<int32_t>(fm.horizontalAdvance(FromCp1250(t))); });
+        model_->Text(row, column), header()->sectionSize(column), [&fm](const std::string& t) {
+            return static_cast<int32_t>(fm.horizontalAdvance(FromCp1250(t)));
+        });
     return FromCp1250(shown);
 }
 
@@ -137,8 +141,8 @@ void TListDataView::drawRow(QPainter* p, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     const int row = index.row();
     const bool selected = selectionModel()->isRowSelected(row, QModelIndex());
-    const bool focused = selectionModel()->currentIndex().isValid() &&
-                         selectionModel()->currentIndex().row() == row;
+    const bool focused =
+        selectionModel()->currentIndex().isValid() && selectionModel()->currentIndex().row() == row;
     // The item spans its columns, as a report-style list item does.
     const QRect r(-header()->offset(), option.rect.top(), header()->length(), option.rect.height());
     const QColor back = selected ? QColor(255, 255, 0) : palette().color(QPalette::Base);

@@ -15,10 +15,10 @@ TEST(SnapToGrid, CountsOnlyWithinSevenUnits) {
     };
     const C cases[] = {
         {75, 75, 0, 0, true},
-        {82, 82, 0, 0, true},     // 7 right, 7 below
-        {83, 75, 0, 0, false},    // 8 right
+        {82, 82, 0, 0, true},   // 7 right, 7 below
+        {83, 75, 0, 0, false},  // 8 right
         {75, 83, 0, 0, false},
-        {68, 68, 0, 0, true},     // 7 left and above
+        {68, 68, 0, 0, true},  // 7 left and above
         {67, 75, 0, 0, false},
         {89, 75, 0, 0, false},    // 14: still the left neighbour
         {90, 75, 48, 0, false},   // 15: the next grid point, 33 away
@@ -40,8 +40,8 @@ TEST(SnapToGrid, CountsOnlyWithinSevenUnits) {
 TEST(FindBranchAt, FootAngleAndSegment) {
     CircuitBuilder b;
     const int a = b.Node(0, 0), c = b.Node(96, 96);
-    b.Branch({a, b.Bend(96, 0), c});     // right, then down
-    b.Branch({c, b.Bend(0, 96), a});     // left, then up
+    b.Branch({a, b.Bend(96, 0), c});              // right, then down
+    b.Branch({c, b.Bend(0, 96), a});              // left, then up
     b.Branch({b.Node(144, 0), b.Node(240, 96)});  // diagonal down-right
     const TUklad& u = b.Uklad();
     struct C {
@@ -50,14 +50,10 @@ TEST(FindBranchAt, FootAngleAndSegment) {
         double angle;
     };
     const C cases[] = {
-        {40, 3, 0, 1, 40, 0, 0},
-        {99, 50, 0, 2, 96, 50, 270},
-        {50, 92, 1, 1, 50, 96, 180},
-        {-4, 30, 1, 2, 0, 30, 90},
-        {192, 40, 2, 1, 188, 44, 315},
-        {40, 9.9, 0, 1, 40, 0, 0},
-        {40, 10, -1, 0, 0, 0, 0},   // 10 units away: not near
-        {-3, -3, -1, 0, 0, 0, 0},   // beyond the segment's start
+        {40, 3, 0, 1, 40, 0, 0},   {99, 50, 0, 2, 96, 50, 270},   {50, 92, 1, 1, 50, 96, 180},
+        {-4, 30, 1, 2, 0, 30, 90}, {192, 40, 2, 1, 188, 44, 315}, {40, 9.9, 0, 1, 40, 0, 0},
+        {40, 10, -1, 0, 0, 0, 0},  // 10 units away: not near
+        {-3, -3, -1, 0, 0, 0, 0},  // beyond the segment's start
         {120, 0, -1, 0, 0, 0, 0},
     };
     for (const C& c : cases) {
@@ -125,8 +121,8 @@ TEST_F(EditingTest, NodeModeCreatesDeletesAndWarns) {
     EXPECT_EQ(ed.Uklad.Punkty.size(), 1u);
     Press(TEditMode::Nodes, 48, 48, kRight);
     // Any press other than a plain left one deletes.
-    for (const TShiftState& s : {kRight, Shift({'L', 'S'}), kCtrlLeft, Shift({'L', 'A'}),
-                                 Shift({'M'}), kDoubleLeft}) {
+    for (const TShiftState& s :
+         {kRight, Shift({'L', 'S'}), kCtrlLeft, Shift({'L', 'A'}), Shift({'M'}), kDoubleLeft}) {
         Node(48, 48);
         ASSERT_EQ(ed.Uklad.Punkty.size(), 1u);
         Press(TEditMode::Nodes, 48 + 3, 48 - 5, s);
@@ -228,7 +224,7 @@ TEST_F(EditingTest, RightClickDeletesOnlyTheSingleSelectedBranch) {
     Press(TEditMode::Branches, 48, 2, kRight);  // two selected: refused
     EXPECT_EQ(ed.Uklad.Galezie.size(), 2u);
     Press(TEditMode::Branches, 2, 48, kCtrlLeft);  // Ctrl toggles branch 2 off again
-    Press(TEditMode::Branches, 2, 48, kRight);    // selected is 1, pressed is 2: refused
+    Press(TEditMode::Branches, 2, 48, kRight);     // selected is 1, pressed is 2: refused
     EXPECT_EQ(ed.Uklad.Galezie.size(), 2u);
     Press(TEditMode::Branches, 48, 2, Shift({'R', 'C'}));  // not the right button alone
     EXPECT_EQ(ed.Uklad.Galezie.size(), 2u);
@@ -318,8 +314,8 @@ TEST_F(ElementModeTest, PlacementDistances) {
 }
 
 TEST_F(ElementModeTest, PressNearAnElementSelectsItOnAnyBranch) {
-    Res(100, 0);  // element 1 on branch 1
-    Res(0, 60);   // element 2 on branch 2
+    Res(100, 0);                          // element 1 on branch 1
+    Res(0, 60);                           // element 2 on branch 2
     Wire({{0, 0}, {192, 48}, {192, 0}});  // branch 4 passes element 1 at 24 units
     ASSERT_EQ(ed.Uklad.Elementy.size(), 2u);
     ed.Pages.ActivePage = 4;

@@ -22,13 +22,27 @@ public:
 inline TShiftState Shift(std::initializer_list<char> keys) {
     TShiftState s;
     for (char k : keys) switch (k) {
-            case 'L': s.Left = true; break;
-            case 'R': s.Right = true; break;
-            case 'M': s.Middle = true; break;
-            case 'S': s.Shift = true; break;
-            case 'C': s.Ctrl = true; break;
-            case 'A': s.Alt = true; break;
-            case 'D': s.Double = true; break;
+            case 'L':
+                s.Left = true;
+                break;
+            case 'R':
+                s.Right = true;
+                break;
+            case 'M':
+                s.Middle = true;
+                break;
+            case 'S':
+                s.Shift = true;
+                break;
+            case 'C':
+                s.Ctrl = true;
+                break;
+            case 'A':
+                s.Alt = true;
+                break;
+            case 'D':
+                s.Double = true;
+                break;
         }
     return s;
 }

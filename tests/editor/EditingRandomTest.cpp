@@ -71,7 +71,8 @@ std::string CheckConsistent(const TEditor& ed) {
         const TElement& el = *u.Elementy[e];
         if (!(el.Kat >= 0 && el.Kat < 360)) return "Kat out of range";
         if (el.Kierunek != 1 && el.Kierunek != -1) return "bad Kierunek";
-        const bool source = el.Kind() == TElementKind::Zrodlo || el.Kind() == TElementKind::ZrodloPr;
+        const bool source =
+            el.Kind() == TElementKind::Zrodlo || el.Kind() == TElementKind::ZrodloPr;
         if (!source && el.Kierunek != 1) return "passive element against the branch";
         if (el.Nazwa.size() > 255) return "name too long";
     }
@@ -124,8 +125,9 @@ protected:
                         a.Y + (b.Y - a.Y) * t / 100 + 75 + rng.Below(13) - 6};
             }
         }
-        if (kind < 8) return {75 + 48 * (rng.Below(13) - 1) + rng.Below(9) - 4,
-                              75 + 48 * (rng.Below(9) - 1) + rng.Below(9) - 4};
+        if (kind < 8)
+            return {75 + 48 * (rng.Below(13) - 1) + rng.Below(9) - 4,
+                    75 + 48 * (rng.Below(9) - 1) + rng.Below(9) - 4};
         return {rng.Below(630), rng.Below(420)};
     }
 

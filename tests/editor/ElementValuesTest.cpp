@@ -37,7 +37,7 @@ TEST(ParseValue, RectangularAndPolarForms) {
         {"3-j", 3, -1},
         {"4j", 0, 4},
         {"-4j", 0, -4},
-        {"3+4", 3, 0},  // without "j" the text after the sign is ignored
+        {"3+4", 3, 0},      // without "j" the text after the sign is ignored
         {"3+4jxyz", 3, 4},  // and so is the text after "j"
         {"2.5", 2.5, 0},
         {"+7", 7, 0},  // a leading sign belongs to the real part
@@ -63,13 +63,15 @@ TEST(ParseValue, RectangularAndPolarForms) {
 }
 
 TEST(ParseValue, TextsThatAreNoNumberNameTheWholeText) {
-    for (const char* t : {"", "j", "x", "1.2.3", "3+xj", "1E3", "--5", "-e90j", "j4", "abc", "1,5"}) {
+    for (const char* t :
+         {"", "j", "x", "1.2.3", "3+xj", "1E3", "--5", "-e90j", "j4", "abc", "1,5"}) {
         SCOPED_TRACE(t);
         try {
             ParseValue(t);
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + t + "' is not a valid floating point value");
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("'") + t + "' is not a valid floating point value");
         }
     }
 }
@@ -136,9 +138,9 @@ TEST(FilterValueKey, DcRefusesComplexCharacters) {
         char dc, ac;
     };
     const K cases[] = {
-        {'+', 0, '+'}, {'e', 0, 'e'}, {'j', 0, 'j'}, {'-', '-', '-'}, {'0', '0', '0'},
+        {'+', 0, '+'},   {'e', 0, 'e'},   {'j', 0, 'j'},   {'-', '-', '-'},    {'0', '0', '0'},
         {'9', '9', '9'}, {'.', '.', '.'}, {',', '.', '.'}, {'\b', '\b', '\b'}, {'a', 0, 0},
-        {'E', 0, 0},   {'J', 0, 0},   {' ', 0, 0},   {'i', 0, 0},   {'/', 0, 0},
+        {'E', 0, 0},     {'J', 0, 0},     {' ', 0, 0},     {'i', 0, 0},        {'/', 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FilterValueKey(c.key, false), c.dc) << c.key;

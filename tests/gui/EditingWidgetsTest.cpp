@@ -1,11 +1,11 @@
 // The element pages and the branch and loop list views, offscreen.
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "editor/BoardEditing.h"
 #include "editor/EditorCommands.h"
@@ -70,8 +70,10 @@ TEST_F(EditingWidgets, PagerHasTheFivePagesWithTheirFields) {
         for (int y = 0; y < pic.height(); ++y)
             for (int x = 0; x < pic.width(); ++x) black |= qGray(pic.pixel(x, y)) < 64;
         EXPECT_TRUE(black) << p;
-        if (p == 0) firstPicture = pic;
-        else EXPECT_NE(pic, firstPicture) << p;
+        if (p == 0)
+            firstPicture = pic;
+        else
+            EXPECT_NE(pic, firstPicture) << p;
     }
     ASSERT_TRUE(pager.ZRKier() && pager.ZPKier());
     EXPECT_EQ(pager.ZRKier()->text(), "Zgodny");
@@ -253,7 +255,8 @@ TEST_F(ListViews, ItemDrawing) {
     const QRect selectedRow = view.visualRect(view.model()->index(1, 0));
     const QRect plainRow = view.visualRect(view.model()->index(0, 0));
     // The selected row is yellow with a black outline (it has the focus); the others are not.
-    EXPECT_EQ(QColor(img.pixel(selectedRow.left() + 20, selectedRow.top() + 1)), QColor(255, 255, 0));
+    EXPECT_EQ(QColor(img.pixel(selectedRow.left() + 20, selectedRow.top() + 1)),
+              QColor(255, 255, 0));
     EXPECT_EQ(QColor(img.pixel(2, selectedRow.top())), QColor(Qt::black));
     EXPECT_EQ(QColor(img.pixel(98, selectedRow.center().y())), QColor(Qt::black));  // right edge
     EXPECT_NE(QColor(img.pixel(plainRow.left() + 20, plainRow.top() + 1)), QColor(255, 255, 0));

@@ -1,5 +1,6 @@
 // Drawing a circuit with the mouse in the real main window gives the same circuit, and the same
 // file, as building it in code.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
