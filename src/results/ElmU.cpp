@@ -63,75 +63,23 @@ QString ElementUnit(const TUklad& u, int32_t index, bool* symbolFace) {
     }
 }
 
-TElmModel::TElmModel(TEditor& ed, QObject* parent)
-    : QAbstractTableModel(parent), ed_(ed), rows_(ed.ListaEl.Count()) {}
-
-int TElmModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
-int TElmModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
-
-std::vector<std::string> TElmModel::RowTexts(int row) const {
-    std::vector<std::string> texts(3);
-    if (row < 0 || row >= rows_ || row >= ed_.ListaEl.Count()) return texts;
-    const TListItem& it = ed_.ListaEl.Items[row];
-    texts[0] = it.Caption;
-    for (size_t i = 0; i < it.SubItems.size() && i < 2; ++i) texts[i + 1] = it.SubItems[i];
-    return texts;
-}
-
-QVariant TElmModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.column() > 2) return {};
-    return FromCp1250(RowTexts(index.row())[index.column()]);
-}
-
-QVariant TElmModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    switch (section) {
-        case 0:
-            return QStringLiteral("Nr");
-        case 1:
-            return QStringLiteral("Opis");
-        case 2:
-            return QStringLiteral("Wartości");
-        default:
-            return {};
-    }
-}
-
-Qt::ItemFlags TElmModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-}
-
-void TElmModel::Reset() {
-    beginResetModel();
-    rows_ = ed_.ListaEl.Count();
-    endResetModel();
-}
-
-void TElmModel::TextsChanged() {
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 2));
-}
-
-TElmListView::TElmListView(TEditor& ed, QWidget* parent) : QTreeView(parent), ed_(ed) {
-    setRootIsDecorated(false);
+TElmListView::TElmListView(TEditor& ed, QWidget* parent)
+    : TListDataView(ed, ed.ListaEl,
+                    {QStringLiteral("Nr"), QStringLiteral("Opis"), QString::fromUtf8("Wartości")},
+                    {kColumnWidths[0], kColumnWidths[1], kColumnWidths[2]}, true, true, parent),
+      ed_(ed) {
+    setObjectName(QStringLiteral("ListaEl"));
     setIndentation(0);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(false);  // no hot tracking
-    header()->setSectionsClickable(false);
-    header()->setSectionsMovable(false);
-    header()->setStretchLastSection(false);
+    // The number column never grows past 40 pixels.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 0 && size > kFirstColumnMax) header()->resizeSection(0, kFirstColumnMax);
+    });
 }
 
 void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
     const int row = index.row();
-    const auto* m = static_cast<const TElmModel*>(model());
+    const TListDataModel* m = Model();
     std::vector<int> widths;
     for (int c = 0; c < 3; ++c) widths.push_back(header()->sectionSize(c));
     const QRect r(header()->sectionViewportPosition(0), option.rect.top(), header()->length(),
@@ -170,8 +118,9 @@ void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     painter->setFont(font);
     painter->setPen(palette().color(QPalette::Text));
     const QFontMetrics fm(font);
+    const std::vector<std::string> texts{m->Text(row, 0), m->Text(row, 1), m->Text(row, 2)};
     const TElmRowLayout layout =
-        LayoutElementRow(m->RowTexts(row), widths, r, [&fm](const std::string& s) {
+        LayoutElementRow(texts, widths, r, [&fm](const std::string& s) {
             return static_cast<int32_t>(fm.horizontalAdvance(FromCp1250(s)));
         });
     constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
@@ -208,22 +157,8 @@ TElmF::TElmF(TEditor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
     label1_->move(4, 6);
     label1_->adjustSize();
 
-    model_ = new TElmModel(ed_, this);
     listaEl_ = new TElmListView(ed_, this);
-    listaEl_->setModel(model_);
     listaEl_->setGeometry(4, 24, 233, 113);
-    for (int c = 0; c < 3; ++c) listaEl_->header()->resizeSection(c, kColumnWidths[c]);
-    connect(listaEl_->header(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) {
-                if (section == 0 && size > kFirstColumnMax)
-                    listaEl_->header()->resizeSection(0, kFirstColumnMax);
-            });
-    connect(listaEl_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ListaElSelectItem(); });
-    connect(listaEl_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& cur) {
-                if (!syncing_) ed_.ListaEl.ItemFocused = cur.isValid() ? cur.row() : -1;
-            });
     // Keys reach the window before its controls.
     listaEl_->installEventFilter(this);
     listaEl_->viewport()->installEventFilter(this);
@@ -231,41 +166,7 @@ TElmF::TElmF(TEditor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
     resize(kMinWidth, kMinHeight);
 }
 
-void TElmF::SyncFromEditor() {
-    syncing_ = true;
-    auto* sm = listaEl_->selectionModel();
-    // The row count the view knows changes only here, so the view never sees a stale one.
-    if (model_->rowCount() != ed_.ListaEl.Count()) model_->Reset();
-    model_->TextsChanged();
-
-    QItemSelection want;
-    for (int32_t i = 0; i < ed_.ListaEl.Count(); ++i)
-        if (ed_.ListaEl.Items[i].Selected)
-            want.select(model_->index(i, 0), model_->index(i, 2));
-    bool same = true;
-    for (int32_t i = 0; i < ed_.ListaEl.Count() && same; ++i)
-        same = sm->isRowSelected(i, {}) == ed_.ListaEl.Items[i].Selected;
-    if (!same) sm->select(want, QItemSelectionModel::ClearAndSelect);
-
-    const int32_t f = ed_.ListaEl.ItemFocused;
-    if (f >= 0 && f < ed_.ListaEl.Count()) {
-        if (sm->currentIndex().row() != f)
-            sm->setCurrentIndex(model_->index(f, 0), QItemSelectionModel::NoUpdate);
-    } else if (sm->currentIndex().isValid()) {
-        sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    syncing_ = false;
-    listaEl_->viewport()->update();
-}
-
-void TElmF::ListaElSelectItem() {
-    if (syncing_) return;
-    auto* sm = listaEl_->selectionModel();
-    for (int32_t i = 0; i < ed_.ListaEl.Count(); ++i)
-        ed_.ListaEl.Items[i].Selected = i < model_->rowCount() && sm->isRowSelected(i, {});
-    if (sm->currentIndex().isValid()) ed_.ListaEl.ItemFocused = sm->currentIndex().row();
-    DrawCircuit(ed_);  // tells the main window through ed.Host to repaint the board
-}
+void TElmF::SyncFromEditor() { listaEl_->Refresh(); }
 
 void TElmF::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

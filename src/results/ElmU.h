@@ -3,14 +3,13 @@
 // every element with its number, description and value. Its rows are the editor's ListaEl
 // (core data kept in step with Uklad.Elementy by the editor); selecting rows here highlights the
 // elements on the board.
-#include <QAbstractTableModel>
-#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "editor/ListViewsU.h"
 
 class QLabel;
 
@@ -37,32 +36,14 @@ TElmRowLayout LayoutElementRow(const std::vector<std::string>& texts,
 // when no such element exists.
 QString ElementUnit(const TUklad& u, int32_t index, bool* symbolFace = nullptr);
 
-// The rows of ListaEl as a read-only table of three columns.
-class TElmModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit TElmModel(TEditor& ed, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The texts of row `row`, columns 0 to 2, Windows-1250 bytes (empty for missing sub-items).
-    std::vector<std::string> RowTexts(int row) const;
-    // Takes up the editor's row count (the only place where the count the view sees changes).
-    void Reset();
-    void TextsChanged();
-
-private:
-    TEditor& ed_;
-    int rows_ = 0;
-};
-
-// ListaEl: a report-style list whose rows are drawn by the window (ListaElDrawItem).
-class TElmListView : public QTreeView {
+// ListaEl: the editor's element list shown by the report-style list view of the editor's lists,
+// with rows drawn by the element list's own drawing (ListaElDrawItem): the value's unit
+// follows the value. Selecting rows redraws the board.
+class TElmListView : public TListDataView {
     Q_OBJECT
 public:
     TElmListView(TEditor& ed, QWidget* parent = nullptr);
+    TListDataModel* Model() const { return static_cast<TListDataModel*>(model()); }
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -82,7 +63,7 @@ public:
     void SyncFromEditor();
 
     TElmListView* ListaEl() const { return listaEl_; }
-    TElmModel* Model() const { return model_; }
+    TListDataModel* Model() const { return listaEl_->Model(); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -91,11 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void ListaElSelectItem();
-
     TEditor& ed_;
     QLabel* label1_ = nullptr;
-    TElmModel* model_ = nullptr;
     TElmListView* listaEl_ = nullptr;
-    bool syncing_ = false;
 };

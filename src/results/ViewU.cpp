@@ -160,7 +160,8 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
     : QDialog(parent),
       ed_(ed),
       preview_(ed, *this),
-      printer_(std::make_unique<TQtPrinter>()),
+      ownPrinter_(std::make_unique<TQtPrinter>()),
+      printer_(ownPrinter_.get()),
       defaultDialogs_(std::make_unique<TQtFileDialogs>()),
       dialogs_(defaultDialogs_.get()),
       defaultErrorBox_(this),
@@ -363,7 +364,7 @@ void TViewF::ImageRendered() {
 
 TPrinter* TViewF::SetupPrinter() {
     if (!setup_->Setup(*printer_, this)) return nullptr;
-    return printer_.get();
+    return printer_;
 }
 
 std::optional<std::string> TViewF::ChooseBitmapFile() {

@@ -95,6 +95,9 @@ public:
     void SetPrinterSetup(IPrinterSetup* s);
     void SetFileDialogs(IFileDialogs* d);
     void SetErrorBox(IErrorBox* box);
+    // The printer to print on: the main window's, so that one printer set-up serves both
+    // windows (nullptr: the window's own).
+    void SetPrinter(TQtPrinter* shared) { printer_ = shared ? shared : ownPrinter_.get(); }
     TQtPrinter& Printer() { return *printer_; }
 
     // IComputeHost: shows the window modally, centred on the desktop.
@@ -150,7 +153,8 @@ private:
     TPreview preview_;
     QImage image_;
     std::unique_ptr<TQtCanvas> canvas_;
-    std::unique_ptr<TQtPrinter> printer_;
+    std::unique_ptr<TQtPrinter> ownPrinter_;
+    TQtPrinter* printer_ = nullptr;
     TQtPrinterSetup defaultSetup_;
     IPrinterSetup* setup_ = &defaultSetup_;
     std::unique_ptr<IFileDialogs> defaultDialogs_;

@@ -79,7 +79,7 @@ TEST_F(ElmWindowTest, RowsColumnsAndUnits) {
     EXPECT_EQ(elm.windowTitle(), QString("Lista elementów"));
     EXPECT_TRUE(elm.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ((elm.windowFlags() & Qt::WindowType_Mask), Qt::Tool);
-    TElmModel* m = elm.Model();
+    TListDataModel* m = elm.Model();
     ASSERT_EQ(m->rowCount(), 5);
     const char* header[] = {"Nr", "Opis", "Wartości"};
     const int widths[] = {27, 60, 123};
