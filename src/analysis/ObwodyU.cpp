@@ -37,6 +37,20 @@ TEqMatrix SignTable(const TUklad& u) {
 }  // namespace
 
 void CheckCircuitForAnalysis(const TUklad& u) {
+    // Bounds far beyond any drawn circuit, so that a hostile file ends in a message instead of
+    // an allocation failure or hours of arithmetic: the matrix has N² entries and AddLoopPair
+    // compares every pair of loop entries.
+    const int64_t unknowns = static_cast<int64_t>(u.Oczka.size()) + CurrentSourceCount(u);
+    if (unknowns > kMaxUnknowns)
+        throw ECircuitError("Układ ma za dużo niewiadomych (oczek i źródeł prądowych): " +
+                            std::to_string(unknowns) + "; analiza obsługuje najwyżej " +
+                            std::to_string(kMaxUnknowns) + ".");
+    int64_t entries = 0;
+    for (const TWsk& loop : u.Oczka) entries += static_cast<int64_t>(loop.size());
+    if (entries > kMaxLoopEntries)
+        throw ECircuitError("Oczka wymieniają razem za dużo gałęzi: " + std::to_string(entries) +
+                            "; analiza obsługuje najwyżej " + std::to_string(kMaxLoopEntries) +
+                            ".");
     const int32_t branches = Count(u.Galezie);
     for (int32_t l = 0; l < Count(u.Oczka); ++l) {
         const TWsk& loop = u.Oczka[l];

@@ -18,9 +18,15 @@ void SolveDC(TUklad& u);
 void SolveAC(TUklad& u);
 
 // Refuses loops the analyses cannot use: an empty loop, an entry naming no existing branch, a
-// listed branch without points; also a branch naming no existing element. Throws ECircuitError
-// with a Polish message naming the loop (or branch) by its 1-based number.
+// listed branch without points; also a branch naming no existing element, and circuits beyond
+// the bounds below. Throws ECircuitError with a Polish message naming the loop (or branch) by its
+// 1-based number.
 void CheckCircuitForAnalysis(const TUklad& u);
+
+// Largest number of unknowns (loops plus current sources) and of loop entries in all loops
+// together that the analyses accept.
+inline constexpr int64_t kMaxUnknowns = 2000;
+inline constexpr int64_t kMaxLoopEntries = 20000;
 
 // Fills the sign table (one row per loop, as long as the loop, zero on entry) with the
 // orientation (+1.0 / -1.0) of every listed branch along the loop's direction of travel, which

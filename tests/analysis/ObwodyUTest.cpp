@@ -401,6 +401,11 @@ TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
          "Oczko 2 zawiera gałąź 3 bez punktów."},
         {"element past the end", [](TUklad& u) { u.Galezie[1].Elementy.push_back(2); },
          "Gałąź 2 odwołuje się do nieistniejącego elementu 3."},
+        {"too many unknowns", [](TUklad& u) { u.Oczka.resize(2001, TWsk{0, 1}); },
+         "Układ ma za dużo niewiadomych (oczek i źródeł prądowych): 2001; analiza obsługuje "
+         "najwyżej 2000."},
+        {"too many loop entries", [](TUklad& u) { u.Oczka.push_back(TWsk(19999, 0)); },
+         "Oczka wymieniają razem za dużo gałęzi: 20001; analiza obsługuje najwyżej 20000."},
     };
     for (const Case& k : cases)
         for (bool ac : {false, true}) {

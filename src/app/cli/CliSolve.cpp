@@ -107,6 +107,9 @@ int RunSolve(const SolveOptions& o) {
     } catch (const EAmpernikError& e) {
         std::cerr << e.what() << "\n";
         return 1;
+    } catch (const std::exception& e) {  // out of memory and the like: still a clean failure
+        std::cerr << e.what() << "\n";
+        return 1;
     }
 }
 
