@@ -33,7 +33,9 @@ constexpr Extended kPivotGuard = 1e-15L;
 inline TComplex Mul(const TComplex& a, const TComplex& b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
-inline TComplex Sqr(const TComplex& a) { return {a.re * a.re - a.im * a.im, a.re * 2 * a.im}; }
+inline TComplex Sqr(const TComplex& a) {
+    return {a.re * a.re - a.im * a.im, a.re * 2 * a.im};
+}
 
 // The caller's matrix is consumed whether the solve succeeds or fails.
 template <class T>
@@ -62,10 +64,18 @@ std::vector<T> Columns(const TEqRows<T>& A, std::size_t n) {
     return at;
 }
 
-bool IsZero(Extended v) { return v == 0; }
-bool IsZero(const TComplex& v) { return v.re == 0 && v.im == 0; }
-bool IsFinite(Extended v) { return std::isfinite(v); }
-bool IsFinite(const TComplex& v) { return std::isfinite(v.re) && std::isfinite(v.im); }
+bool IsZero(Extended v) {
+    return v == 0;
+}
+bool IsZero(const TComplex& v) {
+    return v.re == 0 && v.im == 0;
+}
+bool IsFinite(Extended v) {
+    return std::isfinite(v);
+}
+bool IsFinite(const TComplex& v) {
+    return std::isfinite(v.re) && std::isfinite(v.im);
+}
 
 // The terms of a sum over k = 0 .. len-1 that may matter for column `a`: every k, or only those
 // where a[k] is not zero.
@@ -140,7 +150,9 @@ __attribute__((noinline)) Sums2 Dot2(const Extended* a, const Extended* b1, cons
     return {s1, s2};
 }
 
-bool FaultPending() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0; }
+bool FaultPending() {
+    return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+}
 
 // Entries j and j + 1 of one row, each formed by entry(j, sum). sums(j) gives both sums at once;
 // when the pair raises a fault, the two entries are formed again one by one with sum(j), so the

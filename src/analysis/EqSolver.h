@@ -34,7 +34,9 @@ public:
         data_.assign(total, T{});
     }
 
-    int32_t RowCount() const { return start_.empty() ? 0 : static_cast<int32_t>(start_.size() - 1); }
+    int32_t RowCount() const {
+        return start_.empty() ? 0 : static_cast<int32_t>(start_.size() - 1);
+    }
     int32_t RowLength(int32_t r) const { return static_cast<int32_t>(start_[r + 1] - start_[r]); }
     T* operator[](int32_t r) { return data_.data() + start_[r]; }
     const T* operator[](int32_t r) const { return data_.data() + start_[r]; }

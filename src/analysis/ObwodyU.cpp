@@ -6,9 +6,13 @@
 
 namespace {
 
-int32_t Count(const auto& v) { return static_cast<int32_t>(v.size()); }
+int32_t Count(const auto& v) {
+    return static_cast<int32_t>(v.size());
+}
 
-TElement* ElementAt(const TUklad& u, int32_t e) { return u.Elementy[e].get(); }
+TElement* ElementAt(const TUklad& u, int32_t e) {
+    return u.Elementy[e].get();
+}
 
 // A result is formed first and forced into memory, then the flags are read, and only a clean
 // value reaches its target: a fault leaves the target as it was, and the optimiser can neither

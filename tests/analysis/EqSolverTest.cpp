@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -31,7 +31,9 @@ TEqMatrixC Complex(const ComplexRows& rows) {
 }
 
 // The 10 value bytes of an x87 extended number (the rest is padding).
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 // The algorithm written out step by step on rows, with the library's complex operations: the
 // solvers must give these results bit for bit, whatever their storage.
@@ -257,10 +259,12 @@ TEST_F(SolverTest, BitForBitAsThePlainAlgorithm) {
                 for (int c = 0; c <= n; ++c) {
                     const bool zero = u(rng) > density;
                     // Long fractions, so that every operation rounds; zeros carry either sign.
-                    ra[r][c] = zero ? (u(rng) < 0.5 ? -0.0L : 0.0L) : static_cast<Extended>(v(rng)) / 3;
-                    ca[r][c] = zero ? TComplex{-0.0L, u(rng) < 0.5 ? -0.0L : 0.0L}
-                                    : TComplex{static_cast<Extended>(v(rng)) / 7,
-                                               u(rng) < 0.2 ? 0 : static_cast<Extended>(v(rng)) / 3};
+                    ra[r][c] =
+                        zero ? (u(rng) < 0.5 ? -0.0L : 0.0L) : static_cast<Extended>(v(rng)) / 3;
+                    ca[r][c] = zero
+                                   ? TComplex{-0.0L, u(rng) < 0.5 ? -0.0L : 0.0L}
+                                   : TComplex{static_cast<Extended>(v(rng)) / 7,
+                                              u(rng) < 0.2 ? 0 : static_cast<Extended>(v(rng)) / 3};
                 }
             // Two columns equal but for the sign of every other row make sums that cancel.
             if (n >= 3)
@@ -280,11 +284,10 @@ TEST_F(SolverTest, SumsThatCancelToZeroAsThePlainAlgorithm) {
     // Columns 0 and 1 are orthogonal: their sum runs 0, 1/3, 0 and the factor gets a zero that
     // later sums leave out; -0 entries give -0 products.
     const Extended t = 1.0L / 3;
-    ExpectSameAsReference(
-        {{t, t, -0.0L, 1}, {t, -t, 0, 2}, {-0.0L, 0, t, 3}},
-        {{{t, 0}, {t, t}, {-0.0L, 0}, {1, 0}},
-         {{t, 0}, {-t, -t}, {0, -0.0L}, {2, 1}},
-         {{0, -0.0L}, {0, 0}, {t, -t}, {3, 0}}});
+    ExpectSameAsReference({{t, t, -0.0L, 1}, {t, -t, 0, 2}, {-0.0L, 0, t, 3}},
+                          {{{t, 0}, {t, t}, {-0.0L, 0}, {1, 0}},
+                           {{t, 0}, {-t, -t}, {0, -0.0L}, {2, 1}},
+                           {{0, -0.0L}, {0, 0}, {t, -t}, {3, 0}}});
 }
 
 TEST_F(SolverTest, NaNEntryIsCarriedLikeThePlainAlgorithm) {

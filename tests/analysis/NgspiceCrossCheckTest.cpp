@@ -41,11 +41,21 @@ struct Net {
     Extended omega;
 };
 
-El R(Extended v) { return {TElementKind::Rezystor, {v, 0}}; }
-El L(Extended v) { return {TElementKind::Cewka, {v, 0}}; }
-El C(Extended v) { return {TElementKind::Kondensator, {v, 0}}; }
-El E(TComplex v, int8_t d) { return {TElementKind::Zrodlo, v, d}; }
-El J(TComplex v, int8_t d) { return {TElementKind::ZrodloPr, v, d}; }
+El R(Extended v) {
+    return {TElementKind::Rezystor, {v, 0}};
+}
+El L(Extended v) {
+    return {TElementKind::Cewka, {v, 0}};
+}
+El C(Extended v) {
+    return {TElementKind::Kondensator, {v, 0}};
+}
+El E(TComplex v, int8_t d) {
+    return {TElementKind::Zrodlo, v, d};
+}
+El J(TComplex v, int8_t d) {
+    return {TElementKind::ZrodloPr, v, d};
+}
 
 // Fundamental loops of a breadth-first spanning tree from node 0, each listed in ascending
 // branch order as the editor stores them.
@@ -110,7 +120,9 @@ std::string Num(long double v) {
     return buf;
 }
 
-std::string NodeName(int n) { return n == 0 ? "0" : "n" + std::to_string(n); }
+std::string NodeName(int n) {
+    return n == 0 ? "0" : "n" + std::to_string(n);
+}
 
 // Names of the nodes of branch b in order: its start node, one inner node after the current
 // meter and after every element but the last, its end node.
@@ -145,8 +157,12 @@ std::string Netlist(const Net& net, bool ac, std::vector<std::string>& printed) 
             const std::string& out = x[k + 2];
             const std::string id = std::to_string(b) + "_" + std::to_string(k);
             switch (e.kind) {
-                case TElementKind::Rezystor: s << "r" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n"; break;
-                case TElementKind::Cewka: s << "l" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n"; break;
+                case TElementKind::Rezystor:
+                    s << "r" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n";
+                    break;
+                case TElementKind::Cewka:
+                    s << "l" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n";
+                    break;
                 case TElementKind::Kondensator:
                     if (ac)
                         s << "c" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n";
@@ -176,8 +192,7 @@ std::string Netlist(const Net& net, bool ac, std::vector<std::string>& printed) 
     }
     printed.clear();
     for (const std::string& n : nodes) {
-        const std::string v =
-            n.rfind("#i", 0) == 0 ? "i(vm" + n.substr(2) + ")" : "v(" + n + ")";
+        const std::string v = n.rfind("#i", 0) == 0 ? "i(vm" + n.substr(2) + ")" : "v(" + n + ")";
         if (ac) {
             printed.push_back("real(" + v + ")");
             printed.push_back("imag(" + v + ")");
@@ -274,12 +289,15 @@ void Compare(const char* what, const std::vector<TComplex>& ours,
              const std::vector<TComplex>& spice) {
     ASSERT_EQ(ours.size(), spice.size()) << what;
     double scale = 0;
-    for (const TComplex& z : ours) scale = std::max(scale, static_cast<double>(std::hypot(z.re, z.im)));
+    for (const TComplex& z : ours)
+        scale = std::max(scale, static_cast<double>(std::hypot(z.re, z.im)));
     for (std::size_t i = 0; i < ours.size(); ++i) {
-        const double a = std::hypot(static_cast<double>(ours[i].re), static_cast<double>(ours[i].im));
+        const double a =
+            std::hypot(static_cast<double>(ours[i].re), static_cast<double>(ours[i].im));
         const double b = std::hypot(spice[i].re, spice[i].im);
-        const double diff = std::hypot(static_cast<double>(ours[i].re) - static_cast<double>(spice[i].re),
-                                       static_cast<double>(ours[i].im) - static_cast<double>(spice[i].im));
+        const double diff =
+            std::hypot(static_cast<double>(ours[i].re) - static_cast<double>(spice[i].re),
+                       static_cast<double>(ours[i].im) - static_cast<double>(spice[i].im));
         // Relative 1e-8; a value that is 0 in theory is compared against the circuit's scale.
         const double tol = 1e-8 * std::max({a, b, 1e-6 * scale});
         EXPECT_LE(diff, tol) << what << " " << i << ": ours (" << static_cast<double>(ours[i].re)

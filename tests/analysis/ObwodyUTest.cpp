@@ -246,10 +246,10 @@ TEST_F(AnalysisTest, AcImpedances) {
         std::function<void(CircuitBuilder&, int32_t)> place;
         TComplex z;
     } cases[] = {
-        {"capacitor 1 F at 1", 1, [](CircuitBuilder& b, int32_t g) { b.Capacitor(g, 1); },
-         {0, -1}},
+        {"capacitor 1 F at 1", 1, [](CircuitBuilder& b, int32_t g) { b.Capacitor(g, 1); }, {0, -1}},
         {"inductor 1 H at 2", 2, [](CircuitBuilder& b, int32_t g) { b.Inductor(g, 1); }, {0, 2}},
-        {"resonant RLC", 1,
+        {"resonant RLC",
+         1,
          [](CircuitBuilder& b, int32_t g) {
              b.Resistor(g, 7);
              b.Inductor(g, 2);
@@ -389,9 +389,15 @@ TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
     } cases[] = {
         {"empty loop", [](TUklad& u) { u.Oczka.push_back({}); },
          "Oczko 2 nie zawiera żadnej gałęzi."},
-        {"branch past the end", [](TUklad& u) { u.Oczka.push_back({1, 4}); },
+        {"branch past the end",
+         [](TUklad& u) {
+             u.Oczka.push_back({1, 4});
+         },
          "Oczko 2 odwołuje się do nieistniejącej gałęzi 5."},
-        {"negative branch", [](TUklad& u) { u.Oczka.insert(u.Oczka.begin(), {-1, 0}); },
+        {"negative branch",
+         [](TUklad& u) {
+             u.Oczka.insert(u.Oczka.begin(), {-1, 0});
+         },
          "Oczko 1 odwołuje się do nieistniejącej gałęzi 0."},
         {"branch without points",
          [](TUklad& u) {
@@ -401,7 +407,10 @@ TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
          "Oczko 2 zawiera gałąź 3 bez punktów."},
         {"element past the end", [](TUklad& u) { u.Galezie[1].Elementy.push_back(2); },
          "Gałąź 2 odwołuje się do nieistniejącego elementu 3."},
-        {"too many unknowns", [](TUklad& u) { u.Oczka.resize(2001, TWsk{0, 1}); },
+        {"too many unknowns",
+         [](TUklad& u) {
+             u.Oczka.resize(2001, TWsk{0, 1});
+         },
          "Układ ma za dużo niewiadomych (oczek i źródeł prądowych): 2001; analiza obsługuje "
          "najwyżej 2000."},
         {"too many loop entries", [](TUklad& u) { u.Oczka.push_back(TWsk(19999, 0)); },
@@ -448,12 +457,12 @@ TEST_F(AnalysisTest, LoopThatIsNoClosedPathStillEnds) {
 
 TEST(CurrentSourceIndexTest, CountsCurrentSourcesBefore) {
     TwoBranches c;
-    c.b.Resistor(c.g0, 1);                  // 0
-    c.b.CurrentSource(c.g0, {1, 0});        // 1 -> 0
-    c.b.Source(c.g1, {1, 0});               // 2
-    c.b.CurrentSource(c.g1, {1, 0});        // 3 -> 1
-    c.b.Resistor(c.g1, 2);                  // 4
-    c.b.Resistor(c.g1, 3);                  // 5
+    c.b.Resistor(c.g0, 1);            // 0
+    c.b.CurrentSource(c.g0, {1, 0});  // 1 -> 0
+    c.b.Source(c.g1, {1, 0});         // 2
+    c.b.CurrentSource(c.g1, {1, 0});  // 3 -> 1
+    c.b.Resistor(c.g1, 2);            // 4
+    c.b.Resistor(c.g1, 3);            // 5
     const TUklad u = c.b.Take();
     EXPECT_EQ(CurrentSourceIndex(u, 1), 0);
     EXPECT_EQ(CurrentSourceIndex(u, 3), 1);

@@ -34,7 +34,9 @@ std::string Number(Extended v) {
     return buf;
 }
 
-std::string Pair(const TComplex& z) { return "[" + Number(z.re) + ", " + Number(z.im) + "]"; }
+std::string Pair(const TComplex& z) {
+    return "[" + Number(z.re) + ", " + Number(z.im) + "]";
+}
 
 std::string ResultsJson(const TUklad& u, bool ac, Extended omega) {
     std::ostringstream out;
@@ -47,8 +49,7 @@ std::string ResultsJson(const TUklad& u, bool ac, Extended omega) {
         const TComplex& v = b < u.Napiecia.size() ? u.Napiecia[b] : none;
         out << "{\"current\": " << Pair(i) << ", \"voltage\": " << Pair(v);
         if (ac)
-            out << ", \"impedance\": "
-                << Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none);
+            out << ", \"impedance\": " << Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none);
         out << "}";
     }
     out << "], \"current_sources\": [";
@@ -59,8 +60,8 @@ std::string ResultsJson(const TUklad& u, bool ac, Extended omega) {
         if (!first) out << ", ";
         first = false;
         const std::string nazwa =
-            nlohmann::json(Cp1250ToUtf8(j->Nazwa)).dump(-1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace);
+            nlohmann::json(Cp1250ToUtf8(j->Nazwa))
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         out << "{\"element\": " << e << ", \"nazwa\": " << nazwa
             << ", \"voltage\": " << Pair(j->Napiecie) << "}";
     }
@@ -116,8 +117,9 @@ int RunSolve(const SolveOptions& o) {
 void SetupSolve(CLI::App& app, int& exitCode) {
     auto opts = std::make_shared<SolveOptions>();
     CLI::App* cmd = app.add_subcommand(
-        "solve", "Solve a circuit file with its loops (AC at the stored angular frequency, or DC "
-                 "when it is 0) and print the results as JSON");
+        "solve",
+        "Solve a circuit file with its loops (AC at the stored angular frequency, or DC "
+        "when it is 0) and print the results as JSON");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     CLI::Option* dc = cmd->add_flag("--dc", opts->dc, "DC analysis, whatever the file stores");
     CLI::Option* om =
