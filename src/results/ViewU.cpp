@@ -258,6 +258,10 @@ void TViewF::SetErrorBox(IErrorBox* box) {
 
 void TViewF::ShowPreviewModal() {
     SyncFromEditor();
+    if (modalRunner_) {
+        modalRunner_(*this);
+        return;
+    }
     exec();
 }
 

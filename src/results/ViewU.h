@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -102,6 +103,10 @@ public:
 
     // IComputeHost: shows the window modally, centred on the desktop.
     void ShowPreviewModal() override;
+    // Tests act through this instead of a modal loop: called with the window in step with the
+    // editor where the modal loop would run (nullptr: the real modal loop).
+    using TModalRunner = std::function<void(TViewF&)>;
+    void SetModalRunner(TModalRunner run) { modalRunner_ = std::move(run); }
 
     // The event handlers of the controls; each runs through the general error handler.
     void Res1Click();
@@ -161,5 +166,6 @@ private:
     IFileDialogs* dialogs_ = nullptr;
     TMessageErrorBox defaultErrorBox_;
     TCommandGuard guard_;
+    TModalRunner modalRunner_;
     bool syncing_ = false;
 };
