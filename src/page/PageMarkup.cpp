@@ -1,6 +1,9 @@
 // Layout and drawing of markup text: slash-delimited escapes switch style, size and raise, and
 // typeface within one line. The block is measured first, justified as a whole, then drawn
 // segment by segment; the canvas font is left as it was found.
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "page/LumoPage.h"
@@ -11,6 +14,8 @@ using namespace pagedata;
 namespace {
 
 enum class TMarkupState { Plain, Opened, InEscape, Closed, End };
+
+int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 bool IsClass(char c) { return c == '#' || c == '$' || c == '%' || c == '&' || c == '@'; }
 
@@ -64,7 +69,7 @@ void TLumoPage::DrawMarkupText(const TPgEl& el) {
 
         auto flush = [&] {
             if (!pending.empty()) {
-                if (drawing) canvas->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), pending);
+                if (drawing) canvas->TextOut(Saturate(x), Saturate(y), pending);
                 const TSize ext = canvas->TextExtent(pending);
                 if (drawing) {
                     x += ext.cx;
@@ -92,11 +97,11 @@ void TLumoPage::DrawMarkupText(const TPgEl& el) {
                     if (c == 'U') {
                         Afresh(f);
                         f.Height = RoundHalfEven(f.Height * 0.8L);
-                        y -= RoundHalfEven(std::abs(f.Height) * 0.4L);
+                        y -= RoundHalfEven(std::abs(static_cast<Extended>(f.Height)) * 0.4L);
                     } else if (c == 'D') {
                         Afresh(f);
                         f.Height = RoundHalfEven(f.Height * 0.8L);
-                        y += RoundHalfEven(std::abs(f.Height) * 0.5L);
+                        y += RoundHalfEven(std::abs(static_cast<Extended>(f.Height)) * 0.5L);
                     } else if (c == '-') {
                         Afresh(f);
                         f.Height = savedHeight;

@@ -1,4 +1,6 @@
 // Replay of recorded pages on a canvas, and the screen and printer outputs.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -16,9 +18,14 @@ TRealRect ToReal(const TRect& r) {
 }
 
 // Half away from zero, as the point-size conversion of the canvas rounds.
-int32_t RoundHalfAway(Extended v) {
+Extended RoundHalfAway(Extended v) {
     const Extended a = std::floor(std::fabs(v) + 0.5L);
-    return RoundHalfEven(std::signbit(v) ? -a : a);
+    return std::signbit(v) ? -a : a;
+}
+
+// Device coordinates of a box around a point, saturated rather than overflowing.
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -152,7 +159,7 @@ void TLumoPage::ReplayState(const TPgEl& el) {
             RebuildFont();
             const int32_t size = RoundHalfEven(kal.HeightToDevice(GetExt(d, 0)));
             // A point size: the character height (cell less internal leading) in device units.
-            f.Height = -RoundHalfAway(static_cast<Extended>(size) * canvas->PixelsPerInch() / 72);
+            f.Height = RoundHalfEven(-RoundHalfAway(static_cast<Extended>(size) * canvas->PixelsPerInch() / 72));
             break;
         }
         case pcFontPitch:
@@ -246,7 +253,8 @@ void TLumoPage::ReplayDrawing(const TPgEl& el) {
             const Extended r = GetExt(d, 20);
             const int32_t rx = RoundHalfEven(kal.WidthToDevice(r));
             const int32_t ry = RoundHalfEven(kal.HeightToDevice(r));
-            canvas->Ellipse(c.X - rx, c.Y - ry, c.X + rx + 1, c.Y + ry + 1);
+            canvas->Ellipse(Saturate(int64_t(c.X) - rx), Saturate(int64_t(c.Y) - ry),
+                            Saturate(int64_t(c.X) + rx + 1), Saturate(int64_t(c.Y) + ry + 1));
             break;
         }
         case pcArc: {

@@ -55,8 +55,17 @@ Qt::PenStyle PenStyleOf(TPenStyle s) {
     }
 }
 
+// Qt's rasteriser works in 26.6 fixed point: keep coordinates well inside its range (and every
+// difference of two of them inside int).
+constexpr int32_t Limit = 1 << 24;
+int32_t Lim(int32_t v) { return std::clamp(v, -Limit, Limit); }
+
 // Both corners in order, as GDI takes a box given by any two opposite corners.
 void Normalise(int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
+    l = Lim(l);
+    t = Lim(t);
+    r = Lim(r);
+    b = Lim(b);
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
 }
@@ -193,7 +202,7 @@ void TQtCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void TQtCanvas::Polygon(const std::vector<TPoint>& points) {
     if (points.empty() || !P() || !ApplyPenBrush(true)) return;
     QPolygon poly(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) poly.setPoint(static_cast<int>(i), points[i].X, points[i].Y);
+    for (size_t i = 0; i < points.size(); ++i) poly.setPoint(static_cast<int>(i), Lim(points[i].X), Lim(points[i].Y));
     FPainter->drawPolygon(poly, Qt::OddEvenFill);
 }
 
@@ -215,10 +224,12 @@ void TQtCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
                       static_cast<int>(std::lround(span * 16)));
 }
 
-void TQtCanvas::MoveTo(int32_t x, int32_t y) { FPos = TPoint{x, y}; }
+void TQtCanvas::MoveTo(int32_t x, int32_t y) { FPos = TPoint{Lim(x), Lim(y)}; }
 
 void TQtCanvas::LineTo(int32_t x, int32_t y) {
     const TPoint from = FPos;
+    x = Lim(x);
+    y = Lim(y);
     FPos = TPoint{x, y};
     if (from == FPos || Pen.Style == psClear || !P() || !ApplyPenBrush(false)) return;
     if (Pen.Width > 1) {
@@ -302,6 +313,8 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
 
 void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (text.empty() || !P()) return;
+    x = Lim(x);
+    y = Lim(y);
     TQtFontEntry& e = CurrentFont();
     TQtLaidText& t = e.Lay(text, e.RawSymbols || Font.Charset == 2, true);
     // Text takes no raster operation.

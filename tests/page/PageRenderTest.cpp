@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "support/FakeCanvas.h"
 #include "page/LumoPage.h"
 #include "platform/Bitmap.h"
@@ -412,6 +415,30 @@ TEST_F(PrintFixture, FailingPrinterStartsNoJob) {
     EXPECT_THROW(page.Print({1}, false), EPrinterError);
     EXPECT_TRUE(pr.Log.empty());
     EXPECT_EQ(page.canvas, &screen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFixture, ExtremeValuesSaturate) {
+    page.Ellipse(1e12L, -1e12L, 1e15L);
+    page.SetFontHeight(-1e30L);
+    page.MarkupText(1e12L, 0, "a/#U/b/#D/c");
+    page.SetFontSize(1e30L);
+    page.TextOut(0, 0, "x");
+    page.SetPenWidth(std::numeric_limits<Extended>::quiet_NaN());
+    page.Line(std::numeric_limits<Extended>::infinity(), 0, 1, 1);
+    Render();
+    const auto e = canvas.OfKind("Ellipse");
+    ASSERT_EQ(e.size(), 1u);
+    // The centre and radius saturate, and so do the box edges computed from them.
+    EXPECT_EQ(e[0].Points, (std::vector<TPoint>{{0, INT32_MIN}, {INT32_MAX, 0}}));
+    EXPECT_EQ(canvas.OfKind("TextOut").size(), 4u);
+    EXPECT_EQ(canvas.Ops.back().Pen.Width, 0);  // NaN rounds to 0
+    const auto m = canvas.OfKind("MoveTo");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].Points[0].X, INT32_MAX);
 }
 
 }  // namespace

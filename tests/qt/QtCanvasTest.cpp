@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <climits>
 #include <QImage>
 #include <QPainter>
 
@@ -276,6 +277,24 @@ TEST(QtBitmap, BmpRoundTripIs24Bit) {
     TBitmap missing;
     EXPECT_FALSE(LoadBmp(path + ".none", missing));
     EXPECT_TRUE(missing.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtCanvas, ExtremeCoordinatesAreClipped) {
+    Surface s(20, 20);
+    s.canvas.Rectangle(INT32_MIN, INT32_MIN, INT32_MAX, 10);
+    s.canvas.Ellipse(INT32_MIN, 5, INT32_MAX, 6);
+    s.canvas.MoveTo(INT32_MIN, INT32_MIN);
+    s.canvas.LineTo(INT32_MAX, INT32_MAX);
+    s.canvas.Polygon({{INT32_MIN, 0}, {INT32_MAX, 0}, {0, INT32_MAX}});
+    s.canvas.Font.Height = 1 << 30;
+    s.canvas.TextOut(INT32_MAX, INT32_MIN, "x");
+    s.canvas.Font.Height = INT32_MIN;
+    s.canvas.TextOut(0, 0, "x");
+    EXPECT_EQ(s.At(5, 2), Black);  // the huge box's fill
 }
 
 }  // namespace

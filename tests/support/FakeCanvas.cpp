@@ -54,13 +54,13 @@ void TFakeCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
 }
 
 int32_t TFakeCanvas::CellHeight(const TFont& font) {
-    return font.Height >= 0 ? font.Height : -font.Height * 5 / 4;
+    return font.Height >= 0 ? font.Height : static_cast<int32_t>(-int64_t(font.Height) * 5 / 4 % 1000000);
 }
 
 TSize TFakeCanvas::Measure(const TFont& font, const std::string& text) {
     const int32_t h = CellHeight(font);
     const int32_t cw = font.Width != 0 ? font.Width : (h + 1) / 2;
-    return TSize{static_cast<int32_t>(text.size()) * cw, h};
+    return TSize{static_cast<int32_t>(int64_t(text.size()) * cw % 1000000000), h};
 }
 
 TSize TFakeCanvas::TextExtent(const std::string& text) { return Measure(Font, text); }
