@@ -233,9 +233,10 @@ void ModeButtonClick(TEditor& ed, TEditMode button) {
 namespace {
 
 int32_t ScaleCoord(int32_t v, int32_t full, int32_t shown) {
-    if (shown <= 0 || shown == full) return v;
-    return static_cast<int32_t>(
-        std::nearbyint(static_cast<Extended>(v) * full / static_cast<Extended>(shown)));
+    Extended r = v;
+    if (shown > 0 && shown != full) r = std::nearbyint(r * full / static_cast<Extended>(shown));
+    // Far outside the board every position behaves alike; keep the arithmetic in range.
+    return static_cast<int32_t>(std::clamp<Extended>(r, -1000000, 1000000));
 }
 
 void NodePress(TEditor& ed, const TShiftState& shift, const TSnap& g) {

@@ -419,3 +419,22 @@ TEST_F(EditingTest, EveryPressRedrawsTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditingTest, PressesFarOffTheBoardDoNothing) {
+    Node(0, 0);
+    Node(96, 0);
+    Wire({{0, 0}, {96, 0}});
+    for (TEditMode m : {TEditMode::Nodes, TEditMode::Branches, TEditMode::Elements}) {
+        ed.Mode = m;
+        RysMouseDown(ed, kLeft, INT32_MAX, INT32_MIN, 1, 1);
+        RysMouseDown(ed, kRight, INT32_MIN, INT32_MAX);
+        RysMouseDown(ed, kLeft, 100, 100, 0, -5);  // no usable image size: taken as unscaled
+    }
+    EXPECT_EQ(ed.Uklad.Punkty.size(), 2u);
+    EXPECT_EQ(ed.Uklad.Galezie.size(), 1u);
+    EXPECT_TRUE(ed.Uklad.Elementy.empty());
+}
+
+}  // namespace
