@@ -181,8 +181,11 @@ void RowOfEntries(std::size_t first, std::size_t last, Pair sums, One sum, Entry
     }
 }
 
+// Whether zero terms may be left out: every entry finite, and rounding to nearest (in the
+// directed modes +0 + -0 is not +0 for every sign order).
 template <class T>
-bool AllFinite(const std::vector<T>& v) {
+bool MaySkipZeros(const std::vector<T>& v) {
+    if (std::fegetround() != FE_TONEAREST) return false;
     for (const T& x : v)
         if (!IsFinite(x)) return false;
     return true;
@@ -229,7 +232,7 @@ void CholeskySolve(TEqMatrix& A, TEqSolve& X) {
     const EmptyOnExit<Extended> consume{A};
     const std::size_t w = n + 1;
     std::vector<Extended> r = Columns(A, n);
-    const bool skipZeros = AllFinite(r);
+    const bool skipZeros = MaySkipZeros(r);
     const std::vector<Extended> b = NormalEquations(r, n, skipZeros);
     // r now receives the factor by column: r[j * n + k] is the factor's entry [k][j] (k <= i for
     // column j after row i); only entries already written are read.
@@ -261,7 +264,7 @@ void CholeskySolveC(TEqMatrixC& A, TEqSolveC& X) {
     const EmptyOnExit<TComplex> consume{A};
     const std::size_t w = n + 1;
     std::vector<TComplex> r = Columns(A, n);
-    const bool skipZeros = AllFinite(r);
+    const bool skipZeros = MaySkipZeros(r);
     const std::vector<TComplex> b = NormalEquations(r, n, skipZeros);
     Terms t;
     for (std::size_t i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -284,10 +285,19 @@ TEST_F(SolverTest, SumsThatCancelToZeroAsThePlainAlgorithm) {
     // Columns 0 and 1 are orthogonal: their sum runs 0, 1/3, 0 and the factor gets a zero that
     // later sums leave out; -0 entries give -0 products.
     const Extended t = 1.0L / 3;
-    ExpectSameAsReference({{t, t, -0.0L, 1}, {t, -t, 0, 2}, {-0.0L, 0, t, 3}},
-                          {{{t, 0}, {t, t}, {-0.0L, 0}, {1, 0}},
-                           {{t, 0}, {-t, -t}, {0, -0.0L}, {2, 1}},
-                           {{0, -0.0L}, {0, 0}, {t, -t}, {3, 0}}});
+    const RealRows ra = {{t, t, -0.0L, 1}, {t, -t, 0, 2}, {-0.0L, 0, t, 3}};
+    const ComplexRows ca = {{{t, 0}, {t, t}, {-0.0L, 0}, {1, 0}},
+                            {{t, 0}, {-t, -t}, {0, -0.0L}, {2, 1}},
+                            {{0, -0.0L}, {0, 0}, {t, -t}, {3, 0}}};
+    ExpectSameAsReference(ra, ca);
+    // Rounding downwards the results are still those of the plain algorithm, whose sums of zero
+    // terms come out as -0 there (B[0][1] = 0·(-1) + 2·0 + 0·3).
+    ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+    ExpectSameAsReference({{0, -1, 0, 1}, {2, 0, 0, 2}, {0, 3, 1, 3}},
+                          {{{0, 0}, {-1, 0}, {0, 0}, {1, 0}},
+                           {{2, 0}, {0, 0}, {0, 0}, {2, 0}},
+                           {{0, 0}, {3, 0}, {1, 0}, {3, 0}}});
+    std::fesetround(FE_TONEAREST);
 }
 
 TEST_F(SolverTest, NaNEntryIsCarriedLikeThePlainAlgorithm) {
