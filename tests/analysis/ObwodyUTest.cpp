@@ -360,6 +360,27 @@ TEST_F(AnalysisTest, ZeroCapacitorStopsWhileImpedancesAreRecomputed) {
     EXPECT_EQ(SourceVoltages(u)[0], (TComplex{7, 7}));
 }
 
+TEST_F(AnalysisTest, DcSingularLoopsTakeRootOfNegativePivot) {
+    // The same loop listed twice: the system is singular, and rounding leaves a negative pivot.
+    TwoBranches c;
+    c.b.CurrentSource(c.g0, {1, 0});
+    c.b.Resistor(c.g0, 1e-6L);
+    c.b.Resistor(c.g1, 1e10L);
+    c.b.Loop({0, 1});
+    c.b.Loop({0, 1});
+    TUklad u = c.b.Take();
+    FillResults(u, {5, 6});
+    try {
+        SolveDC(u);
+        FAIL() << "no error";
+    } catch (const EInvalidOp& e) {
+        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+    }
+    EXPECT_EQ(u.Prady, (TPrady{{5, 6}, {5, 6}}));
+    EXPECT_EQ(u.Napiecia, (TPrady{{5, 6}, {5, 6}}));
+    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{5, 6}));
+}
+
 TEST_F(AnalysisTest, DcOverflowLeavesResultsAlone) {
     TwoBranches c;
     c.b.Source(c.g0, {10, 0});
