@@ -1,6 +1,7 @@
 #include "editor/AmpernikU.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -343,6 +344,11 @@ void TAmpernikF::BuildControls() {
     tv->addLayout(lists, 1);
     connect(AddOB, &QPushButton::clicked, this, [this] { AddOBClick(); });
     connect(DelOB, &QPushButton::clicked, this, [this] { DelOBClick(); });
+    // Narrow lists: the branch list has one 30-pixel column, the loop list two (30 + 69).
+    Lista->setFixedWidth(90);
+    ListaO->setMinimumWidth(150);
+    // The column keeps one width whether the element pages are shown or not.
+    tools->setFixedWidth(std::max(Pager->sizeHint().width(), 300));
     grid->addWidget(tools, 0, 1, 3, 1);
 
     // The command row, attached to the bottom edge.
