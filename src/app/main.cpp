@@ -1,6 +1,7 @@
 // The editor program: the main window, then the element list window, then the results preview
 // window (both hidden), and the event loop until the main window closes.
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include "editor/AmpernikU.h"
@@ -31,7 +32,10 @@ public:
 int main(int argc, char** argv) {
     TAmpernikApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ampernik"));
-    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("ampernik")));
+    QIcon icon = QIcon::fromTheme(QStringLiteral("ampernik"));
+    // Not installed yet (run from the build tree): the icon file of the sources.
+    if (icon.isNull()) icon = QIcon(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));
+    app.setWindowIcon(icon);
 
     TAmpernikF mainWindow;
     app.Guard = &mainWindow.Guard();
