@@ -18,7 +18,9 @@ constexpr int kFirstColumnMax = 40;
 constexpr int kMinWidth = 250;
 constexpr int kMinHeight = 170;
 
-QString FromCp1250(const std::string& s) { return QString::fromStdString(Cp1250ToUtf8(s)); }
+QString FromCp1250(const std::string& s) {
+    return QString::fromStdString(Cp1250ToUtf8(s));
+}
 
 }  // namespace
 
@@ -119,10 +121,9 @@ void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     painter->setPen(palette().color(QPalette::Text));
     const QFontMetrics fm(font);
     const std::vector<std::string> texts{m->Text(row, 0), m->Text(row, 1), m->Text(row, 2)};
-    const TElmRowLayout layout =
-        LayoutElementRow(texts, widths, r, [&fm](const std::string& s) {
-            return static_cast<int32_t>(fm.horizontalAdvance(FromCp1250(s)));
-        });
+    const TElmRowLayout layout = LayoutElementRow(texts, widths, r, [&fm](const std::string& s) {
+        return static_cast<int32_t>(fm.horizontalAdvance(FromCp1250(s)));
+    });
     constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     for (const auto& part : layout.Columns)
         painter->drawText(part.Rect, flags, FromCp1250(part.Text));
@@ -166,7 +167,9 @@ TElmF::TElmF(TEditor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
     resize(kMinWidth, kMinHeight);
 }
 
-void TElmF::SyncFromEditor() { listaEl_->Refresh(); }
+void TElmF::SyncFromEditor() {
+    listaEl_->Refresh();
+}
 
 void TElmF::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

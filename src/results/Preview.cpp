@@ -113,4 +113,6 @@ void TPreview::ImpOnClick() {
     ShowPreviewPage(0);
 }
 
-void TPreview::SiatkaClick() { ShowPreviewPage(0); }
+void TPreview::SiatkaClick() {
+    ShowPreviewPage(0);
+}

@@ -84,8 +84,14 @@ void PreviewPrintBClick(TEditor& ed, IOutputHost& host) {
     PrintPages(ed, host, PreviewSheetPages(ed), ed.PrintMode);
 }
 
-void PreviewSaveBMPClick(TEditor& ed, IOutputHost& host) { SaveBitmap(ed, host, ed.PrintMode); }
+void PreviewSaveBMPClick(TEditor& ed, IOutputHost& host) {
+    SaveBitmap(ed, host, ed.PrintMode);
+}
 
-void BoardPrintBClick(TEditor& ed, IOutputHost& host) { PrintPages(ed, host, {2, 1}, false); }
+void BoardPrintBClick(TEditor& ed, IOutputHost& host) {
+    PrintPages(ed, host, {2, 1}, false);
+}
 
-void BoardSaveBMPClick(TEditor& ed, IOutputHost& host) { SaveBitmap(ed, host, false); }
+void BoardSaveBMPClick(TEditor& ed, IOutputHost& host) {
+    SaveBitmap(ed, host, false);
+}

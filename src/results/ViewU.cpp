@@ -111,8 +111,12 @@ void TPreviewScroller::ScrollTo(int32_t x, int32_t y) {
     PlaceContent();
 }
 
-int32_t TPreviewScroller::PosX() const { return horizontalScrollBar()->value(); }
-int32_t TPreviewScroller::PosY() const { return verticalScrollBar()->value(); }
+int32_t TPreviewScroller::PosX() const {
+    return horizontalScrollBar()->value();
+}
+int32_t TPreviewScroller::PosY() const {
+    return verticalScrollBar()->value();
+}
 
 void TPreviewScroller::UpdateBars() {
     // The visible area is worked out from the viewport's own size rather than read from the
@@ -154,7 +158,9 @@ void TPreviewScroller::resizeEvent(QResizeEvent* e) {
     PlaceContent();
 }
 
-void TPreviewScroller::scrollContentsBy(int, int) { PlaceContent(); }
+void TPreviewScroller::scrollContentsBy(int, int) {
+    PlaceContent();
+}
 
 TViewF::TViewF(TEditor& ed, QWidget* parent)
     : QDialog(parent),
@@ -250,8 +256,12 @@ void TViewF::FormCreate() {
     SyncFromEditor();
 }
 
-void TViewF::SetPrinterSetup(IPrinterSetup* s) { setup_ = s ? s : &defaultSetup_; }
-void TViewF::SetFileDialogs(IFileDialogs* d) { dialogs_ = d ? d : defaultDialogs_.get(); }
+void TViewF::SetPrinterSetup(IPrinterSetup* s) {
+    setup_ = s ? s : &defaultSetup_;
+}
+void TViewF::SetFileDialogs(IFileDialogs* d) {
+    dialogs_ = d ? d : defaultDialogs_.get();
+}
 void TViewF::SetErrorBox(IErrorBox* box) {
     guard_.SetErrorBox(box ? box : &defaultErrorBox_);
 }
@@ -354,7 +364,9 @@ void TViewF::ResizeImage(int32_t width, int32_t height) {
     VRys->update();
 }
 
-TCanvas* TViewF::ImageCanvas() { return canvas_.get(); }
+TCanvas* TViewF::ImageCanvas() {
+    return canvas_.get();
+}
 
 void TViewF::SetScroll(int32_t rangeX, int32_t rangeY, int32_t posX, int32_t posY) {
     Scroller->SetRanges(rangeX, rangeY);

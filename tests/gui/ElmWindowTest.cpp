@@ -39,10 +39,16 @@ TUklad AllKinds() {
     return b.Take();
 }
 
-int32_t SixPerChar(const std::string& s) { return static_cast<int32_t>(s.size()) * 6; }
+int32_t SixPerChar(const std::string& s) {
+    return static_cast<int32_t>(s.size()) * 6;
+}
 
-bool IsYellow(QRgb c) { return (c & 0xFFFFFF) == 0xFFFF00; }
-bool IsBlack(QRgb c) { return (c & 0xFFFFFF) == 0; }
+bool IsYellow(QRgb c) {
+    return (c & 0xFFFFFF) == 0xFFFF00;
+}
+bool IsBlack(QRgb c) {
+    return (c & 0xFFFFFF) == 0;
+}
 
 class ElmWindowTest : public ::testing::Test {
 protected:
@@ -125,8 +131,8 @@ TEST_F(ElmWindowTest, RowLayoutShortensToTheColumnAndPutsTheUnitAfterTheValue) {
     EXPECT_EQ(fits.UnitRect.top(), 10);
 
     // 24 characters (144 pixels) in a column of 123: cut to 16 and dots (114 < 115).
-    const TElmRowLayout cut = LayoutElementRow({"1", "E[1]", "U = 12345.678+98765.432j"},
-                                               {27, 60, 123}, row, SixPerChar);
+    const TElmRowLayout cut =
+        LayoutElementRow({"1", "E[1]", "U = 12345.678+98765.432j"}, {27, 60, 123}, row, SixPerChar);
     EXPECT_EQ(cut.Columns[2].Text, "U = 12345.678+98...");
     EXPECT_EQ(cut.UnitRect.left(), 91 + 19 * 6 + 4);
     // A column too narrow for anything leaves the text empty, without dots.

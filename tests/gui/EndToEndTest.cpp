@@ -55,7 +55,8 @@ bool PageHasText(const TLumoPage& page, int32_t n, const std::string& cpText) {
     if (n >= page.PageCount()) return false;
     for (const TPgEl& el : page.Pages()[n].Elements) {
         const std::string data(el.Data.begin(), el.Data.end());
-        if ((el.Code == pcTextOut || el.Code == pcMarkupText) && data.find(cpText) != std::string::npos)
+        if ((el.Code == pcTextOut || el.Code == pcMarkupText) &&
+            data.find(cpText) != std::string::npos)
             return true;
     }
     return false;

@@ -108,12 +108,16 @@ public:
     }
 };
 
-std::string Cp(const char* utf8) { return Utf8ToCp1250Lossy(utf8); }
+std::string Cp(const char* utf8) {
+    return Utf8ToCp1250Lossy(utf8);
+}
 
 int Count(const TFakeCanvas& c, const std::string& kind) {
     return static_cast<int>(c.OfKind(kind).size());
 }
-bool HasText(const TFakeCanvas& c, const std::string& cpText) { return c.FindText(cpText) != nullptr; }
+bool HasText(const TFakeCanvas& c, const std::string& cpText) {
+    return c.FindText(cpText) != nullptr;
+}
 // Lines drawn with a red pen (0x0000FF): the board's highlight of a selected branch.
 int RedLines(const TFakeCanvas& c) {
     int n = 0;
@@ -351,8 +355,8 @@ TEST_F(PreviewTest, BoardPrintHoldsPagesTwoThenOneOnlyEvenWithAReport) {
     EXPECT_LT(Count(sheet, "LineTo"), 100);
     // Page 2 (element labels, drawn by markup) comes before page 1 (the title band).
     const auto texts = sheet.Texts();
-    const auto title = std::find(texts.begin(), texts.end(),
-                                 Cp("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH"));
+    const auto title =
+        std::find(texts.begin(), texts.end(), Cp("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH"));
     ASSERT_NE(title, texts.end());
     EXPECT_NE(std::find(texts.begin(), title, "R"), title);
     // Afterwards the board shows its highlights again.

@@ -85,7 +85,8 @@ TUklad TwoLoops(Extended pulsacja) {
 bool PageHasText(const TLumoPage& page, int32_t n, const std::string& text) {
     for (const TPgEl& el : page.Pages()[n].Elements) {
         const std::string data(el.Data.begin(), el.Data.end());
-        if ((el.Code == pcTextOut || el.Code == pcMarkupText) && data.find(text) != std::string::npos)
+        if ((el.Code == pcTextOut || el.Code == pcMarkupText) &&
+            data.find(text) != std::string::npos)
             return true;
     }
     return false;
@@ -274,7 +275,8 @@ TEST_F(ViewWindowTest, PrintsOneA4SheetToPdfAndReportsWriteErrors) {
     Compute(TwoLoops(100), true);
     EXPECT_EQ(pdf.Calls, 2);
     EXPECT_EQ(PdfInfo(pdf.Path, "Pages"), QString("1"));
-    EXPECT_TRUE(PdfInfo(pdf.Path, "Page size").contains("A4")) << PdfInfo(pdf.Path, "Page size").toStdString();
+    EXPECT_TRUE(PdfInfo(pdf.Path, "Page size").contains("A4"))
+        << PdfInfo(pdf.Path, "Page size").toStdString();
     ASSERT_EQ(errors.Texts.size(), 1);
     EXPECT_TRUE(errors.Texts[0].startsWith("Nie można zapisać pliku"));
     EXPECT_FALSE(ed.PrintMode);
