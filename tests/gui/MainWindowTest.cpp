@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -424,4 +427,48 @@ TEST(CommandGuard, ShowsErrorTextAndGoesOn) {
     EXPECT_EQ(box.Texts[1], QStringLiteral("Nieprawidłowy plik"));
     EXPECT_EQ(box.Texts[2], QStringLiteral("Plik ą"));
     EXPECT_FALSE(box.Texts[3].isEmpty());
+}
+
+TEST(FileDialogs, TitlesFiltersAndDefaultSuffix) {
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString suffix;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    };
+    // Looks at the dialog while it is open, then accepts it with the given name (or cancels).
+    auto inspect = [](Seen& seen, const QString& name) {
+        QTimer::singleShot(0, [&seen, name] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            seen = {d->windowTitle(), d->nameFilters(), d->defaultSuffix(), d->acceptMode()};
+            if (name.isEmpty()) {
+                d->reject();
+            } else {
+                d->selectFile(name);
+                QMetaObject::invokeMethod(d, "accept");
+            }
+        });
+    };
+    QTemporaryDir dir;
+    TQtFileDialogs dialogs;
+    Seen open, save, bitmap;
+    inspect(open, QString());
+    EXPECT_FALSE(dialogs.OpenCircuit(nullptr).has_value());
+    EXPECT_EQ(open.title, QStringLiteral("Otwórz..."));
+    EXPECT_EQ(open.filters, QStringList{QStringLiteral("Układ elektryczny (*.uel)")});
+    EXPECT_EQ(open.suffix, QStringLiteral("uel"));
+
+    inspect(save, dir.filePath("obwod"));
+    const auto chosen = dialogs.SaveCircuit(nullptr);
+    EXPECT_EQ(save.title, QStringLiteral("Zapisz..."));
+    EXPECT_EQ(save.mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(save.filters, QStringList{QStringLiteral("Układ elektryczny (*.uel)")});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QFileInfo(*chosen).fileName(), QStringLiteral("obwod.uel"));
+
+    inspect(bitmap, QString());
+    EXPECT_FALSE(dialogs.SaveBitmap(nullptr).has_value());
+    EXPECT_EQ(bitmap.filters, QStringList{QStringLiteral("Bitmapa (*.bmp)")});
+    EXPECT_EQ(bitmap.suffix, QStringLiteral("bmp"));
 }
