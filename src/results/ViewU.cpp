@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QScreen>
@@ -74,14 +75,19 @@ bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {
     return dlg.exec() == QDialog::Accepted;
 }
 
-TPreviewImage::TPreviewImage(const QImage& image, QWidget* parent)
-    : QWidget(parent), image_(image) {
+TPreviewImage::TPreviewImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPreviewImage::paintEvent(QPaintEvent*) {
+void TPreviewImage::SetImage(const QImage& image) {
+    shown_ = QPixmap::fromImage(image);
+    setFixedSize(image.size());
+    update();
+}
+
+void TPreviewImage::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    p.drawPixmap(e->rect(), shown_, e->rect());
 }
 
 TPreviewScroller::TPreviewScroller(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -182,7 +188,7 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
 
     Scroller = new TPreviewScroller(this);
     Scroller->setGeometry(8, 8, 465, 329);
-    VRys = new TPreviewImage(image_, nullptr);
+    VRys = new TPreviewImage(nullptr);
     Scroller->SetContent(VRys);
 
     SaveBMP = FlatButton(QStringLiteral("Eksport w BMP"), this);
@@ -360,8 +366,7 @@ void TViewF::ResizeImage(int32_t width, int32_t height) {
     image_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB888);
     image_.fill(Qt::white);
     canvas_ = std::make_unique<TQtCanvas>(&image_);
-    VRys->setFixedSize(image_.size());
-    VRys->update();
+    VRys->SetImage(image_);
 }
 
 TCanvas* TViewF::ImageCanvas() {
@@ -375,7 +380,7 @@ void TViewF::SetScroll(int32_t rangeX, int32_t rangeY, int32_t posX, int32_t pos
 
 void TViewF::ImageRendered() {
     if (canvas_) canvas_->Finish();
-    VRys->update();
+    VRys->SetImage(image_);
 }
 
 TPrinter* TViewF::SetupPrinter() {

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QImage>
+#include <QPixmap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,17 +40,19 @@ public:
     bool Setup(TQtPrinter& printer, QWidget* parent) override;
 };
 
-// The image VRys: always as large as its 24-bit bitmap.
+// The image VRys: always as large as its 24-bit bitmap, shown from a copy made once per
+// rendering so that scrolling does not convert the bitmap again.
 class TPreviewImage : public QWidget {
     Q_OBJECT
 public:
-    TPreviewImage(const QImage& image, QWidget* parent);
+    explicit TPreviewImage(QWidget* parent);
+    void SetImage(const QImage& image);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
-    const QImage& image_;
+    QPixmap shown_;
 };
 
 // Scroller: a viewport whose scroll ranges are set apart from the size of what it shows (the

@@ -192,6 +192,8 @@ TEST_F(ViewWindowTest, DcComputeOpensOnTheCircuitViewAndViewButtonsMoveIt) {
         ExpectView(969, 1105, 448, 700);
         Click(view.Res1);
         ExpectView(525, 598, 39, 32);
+        // What VRys shows is the rendered bitmap.
+        EXPECT_EQ(view.VRys->grab().toImage().convertToFormat(QImage::Format_RGB888), view.Image());
     };
     Compute(TwoLoops(0));
     EXPECT_EQ(open.Shown, 1);
