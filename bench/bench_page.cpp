@@ -114,6 +114,21 @@ void BM_ReplayBoardPages0to2(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayBoardPages0to2)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// One page of the set at a time, to see where the time goes.
+void BM_ReplayOnePage(benchmark::State& state) {
+    QImage img(630, 420, QImage::Format_RGB32);
+    TQtCanvas canvas(&img);
+    TLumoPage page;
+    const TBitmap picture = Picture();
+    SetUpBoard(page, &canvas);
+    RecordCircuit(page, picture);
+    for (auto _ : state) {
+        page.Show(static_cast<int32_t>(state.range(0)));
+        canvas.Finish();
+    }
+}
+BENCHMARK(BM_ReplayOnePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // The engine alone: a canvas that draws nothing and measures like a monospaced font.
 class TNullCanvas : public TCanvas {
 public:

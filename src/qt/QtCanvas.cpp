@@ -293,12 +293,65 @@ TQtFontEntry& TQtCanvas::CurrentFont() {
     return *FFontEntry;
 }
 
+void TQtCanvas::BlitSprite(const TQtLaidText& t, QPoint at) {
+    const QImage::Format f = FImage->format();
+    const QRect box = t.SpriteBox.translated(at);
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) || FPainter->hasClipping() ||
+        !FPainter->transform().isIdentity() || FPainter->opacity() != 1.0) {
+        QImage img(t.SpriteBox.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        for (const auto& sp : t.SpriteSpans)
+            std::copy_n(t.SpritePixels.data() + sp.First, sp.N,
+                        reinterpret_cast<QRgb*>(img.scanLine(sp.Y - t.SpriteBox.top())) + (sp.X - t.SpriteBox.left()));
+        FPainter->drawImage(box.topLeft(), img);
+        return;
+    }
+    // Premultiplied source over the destination, by hand and over the inked pixels only: the
+    // painter's general image path costs several times more for the many small labels.
+    const QRect image = FImage->rect();
+    if (!image.intersects(box)) return;
+    uchar* bits = const_cast<uchar*>(FImage->constBits());  // the buffer the painter draws into
+    const qsizetype bpl = FImage->bytesPerLine();
+    for (const auto& sp : t.SpriteSpans) {
+        const int yy = at.y() + sp.Y;
+        if (yy < 0 || yy >= image.height()) continue;
+        int x0 = at.x() + sp.X, n = sp.N;
+        const QRgb* src = t.SpritePixels.data() + sp.First;
+        if (x0 < 0) {
+            src -= x0;
+            n += x0;
+            x0 = 0;
+        }
+        n = std::min(n, image.width() - x0);
+        auto* dst = reinterpret_cast<QRgb*>(bits + yy * bpl) + x0;
+        for (int i = 0; i < n; ++i) {
+            const QRgb s = src[i];
+            const uint ia = 255 - qAlpha(s);
+            if (ia == 0) {
+                dst[i] = s;
+                continue;
+            }
+            const QRgb d = dst[i];
+            // Two channels at a time, as Qt's own blending does.
+            uint rb = (d & 0xFF00FF) * ia + 0x800080;
+            rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+            uint ag = ((d >> 8) & 0xFF00FF) * ia + 0x800080;
+            ag = (ag + ((ag >> 8) & 0xFF00FF)) & 0xFF00FF00;
+            dst[i] = s + (rb | ag);
+        }
+    }
+}
+
 void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
     QRectF bounds;
     for (const QGlyphRun& run : t.Runs) bounds |= run.boundingRect();
     const QRect box = bounds.translated(0, baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
-    t.Sprite = QImage();
+    t.SpriteMade = true;
     t.SpriteColor = colour;
+    t.SpriteSpans.clear();
+    t.SpritePixels.clear();
+    t.SpriteBox = QRect();
+    t.SpriteOffset = box.topLeft();
     if (box.isEmpty() || box.width() > 4096 || box.height() > 4096) return;
     QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -307,8 +360,20 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
     sp.setPen(QColor::fromRgb(colour));
     for (const QGlyphRun& run : t.Runs) sp.drawGlyphRun(QPointF(-box.left(), baseline - box.top()), run);
     sp.end();
-    t.Sprite = img;
-    t.SpriteOffset = box.topLeft();
+    for (int yy = 0; yy < img.height(); ++yy) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(yy));
+        for (int xx = 0; xx < img.width();) {
+            if (qAlpha(line[xx]) == 0) {
+                ++xx;
+                continue;
+            }
+            const int start = xx;
+            while (xx < img.width() && qAlpha(line[xx]) != 0) ++xx;
+            t.SpriteSpans.push_back({yy, start, xx - start, static_cast<uint32_t>(t.SpritePixels.size())});
+            t.SpritePixels.insert(t.SpritePixels.end(), line + start, line + xx);
+            t.SpriteBox |= QRect(start, yy, xx - start, 1);
+        }
+    }
 }
 
 void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
@@ -341,8 +406,8 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
         // On an image the same label comes back at every replay: blit its glyphs drawn once.
         TQtLaidText& lt = t;
         const QRgb colour = ToQColor(Font.Color).rgb();
-        if (lt.Sprite.isNull() || lt.SpriteColor != colour) MakeSprite(lt, baseline, colour);
-        if (!lt.Sprite.isNull()) FPainter->drawImage(QPoint(x, y) + lt.SpriteOffset, lt.Sprite);
+        if (!lt.SpriteMade || lt.SpriteColor != colour) MakeSprite(lt, baseline, colour);
+        if (!lt.SpriteSpans.empty()) BlitSprite(lt, QPoint(x, y) + lt.SpriteOffset);
     }
     if (rotated) FPainter->restore();
 }

@@ -50,6 +50,7 @@ private:
     bool PlainPen() const;
     QColor PenColor() const;
     void MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour);
+    void BlitSprite(const TQtLaidText& t, QPoint at);
 
     QImage* FImage = nullptr;
     std::unique_ptr<QPainter> FOwnPainter;

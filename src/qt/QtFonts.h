@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Canvas.h"
 
@@ -21,10 +22,18 @@ struct TQtLaidText {
     bool Shaped = false;
     qreal Baseline = 0;  // baseline of the runs below the top of their line
     QList<QGlyphRun> Runs;
-    // The drawn glyphs in one colour, for blitting onto raster images.
-    QImage Sprite;
+    // The drawn glyphs in one colour, for blitting onto raster images: the premultiplied
+    // pixels that hold ink, as horizontal spans.
+    struct TSpan {
+        int32_t Y, X, N;   // from the sprite's origin
+        uint32_t First;    // index of the span's first pixel in SpritePixels
+    };
+    bool SpriteMade = false;
     QRgb SpriteColor = 0;
-    QPoint SpriteOffset;  // of the sprite's top-left from the cell's top-left
+    QPoint SpriteOffset;  // of the sprite's origin from the cell's top-left
+    QRect SpriteBox;      // the spans' bounds, from the sprite's origin
+    std::vector<TSpan> SpriteSpans;
+    std::vector<QRgb> SpritePixels;
 };
 
 struct TQtFontEntry {
