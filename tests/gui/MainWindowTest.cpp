@@ -27,6 +27,8 @@
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "qt/CommandGuard.h"
+#include "qt/QtPrinter.h"
+#include "results/ViewU.h"
 #include "support/CircuitBuilder.h"
 
 namespace {
@@ -471,4 +473,55 @@ TEST(FileDialogs, TitlesFiltersAndDefaultSuffix) {
     EXPECT_FALSE(dialogs.SaveBitmap(nullptr).has_value());
     EXPECT_EQ(bitmap.filters, QStringList{QStringLiteral("Bitmapa (*.bmp)")});
     EXPECT_EQ(bitmap.suffix, QStringLiteral("bmp"));
+}
+
+namespace {
+class PdfSetup : public IPrinterSetup {
+public:
+    QString Path;
+    int Calls = 0;
+    bool Setup(TQtPrinter& printer, QWidget*) override {
+        ++Calls;
+        if (Path.isEmpty()) return false;
+        printer.SetPdfOutput(Path);
+        return true;
+    }
+};
+}  // namespace
+
+TEST_F(MainWindow, BoardExportAndPrintFromTheWindow) {
+    BuildCircuit();
+    ed().Lista.Items[0].Selected = true;
+    dialogs.Next = Path("board.bmp");
+    QTest::mouseClick(w.SaveBMP, Qt::LeftButton);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(' ').toStdString();
+    QFile f(Path("board.bmp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(30);
+    ASSERT_EQ(head.size(), 30);
+    EXPECT_EQ(head.left(2), QByteArray("BM"));
+    EXPECT_EQ(static_cast<uint8_t>(head[28]), 24) << "24 bits per pixel";
+    const QImage exported(Path("board.bmp"));
+    EXPECT_EQ(exported.size(), QSize(630, 420));
+    // Exported without the highlight, then shown with it again.
+    EXPECT_FALSE(ed().PrintMode);
+    auto redIn = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == QColor(255, 0, 0)) return true;
+        return false;
+    };
+    EXPECT_FALSE(redIn(exported));
+    EXPECT_TRUE(redIn(w.BoardImage()));
+
+    PdfSetup setup;
+    w.SetPrinterSetup(&setup);
+    QTest::mouseClick(w.PrintB, Qt::LeftButton);  // cancelled set-up: nothing printed
+    setup.Path = Path("board.pdf");
+    QTest::mouseClick(w.PrintB, Qt::LeftButton);
+    EXPECT_EQ(setup.Calls, 2);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(' ').toStdString();
+    EXPECT_GT(QFileInfo(Path("board.pdf")).size(), 0);
+    EXPECT_FALSE(ed().PrintMode);
+    w.SetPrinterSetup(nullptr);
 }
