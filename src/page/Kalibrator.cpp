@@ -1,6 +1,5 @@
 #include "page/Kalibrator.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -13,14 +12,9 @@ int32_t RoundHalfEven(Extended v) {
     if (std::isnan(v)) return 0;
     if (std::isgreaterequal(v, 2147483647.0L)) return std::numeric_limits<int32_t>::max();
     if (std::islessequal(v, -2147483648.0L)) return std::numeric_limits<int32_t>::min();
-    // In the default mode the hardware rounds halves to even in one instruction; by hand
-    // otherwise, so that a changed rounding mode cannot alter pictures.
-    if (std::fegetround() == FE_TONEAREST) return static_cast<int32_t>(std::llrint(v));
-    Extended f = std::floor(v);
-    Extended frac = v - f;
-    auto r = static_cast<int64_t>(f);
-    if (frac > 0.5L || (frac == 0.5L && (r & 1) != 0)) ++r;
-    return static_cast<int32_t>(r);
+    // The program never leaves the default rounding mode, in which the hardware rounds halves
+    // to even in one instruction.
+    return static_cast<int32_t>(std::llrint(v));
 }
 
 bool TKalibrator::Calibrate() {

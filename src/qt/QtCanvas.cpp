@@ -273,7 +273,7 @@ void TQtCanvas::LineTo(int32_t x, int32_t y) {
 TQtFontEntry& TQtCanvas::CurrentFont() {
     TFont key = Font;
     key.Color = 0;
-    key.Charset = 0;
+    key.Charset = Font.Charset == 2 ? 2 : 0;  // only the symbol set changes the glyphs
     key.Escapement = 0;
     if (FFontValid && key == FFontKey) return *FFontEntry;
     // Markup switches between a few fonts all the time: look in the recent ones first.
@@ -285,7 +285,10 @@ TQtFontEntry& TQtCanvas::CurrentFont() {
         }
     const size_t before = FFonts.Size();
     FFontEntry = &FFonts.Get(key);
-    if (FFonts.Size() < before) FRecentFonts = {};  // the cache was emptied
+    if (FFonts.Size() < before) {  // the cache was emptied
+        FRecentFonts = {};
+        FLastLaid = nullptr;
+    }
     FRecentFonts[FRecentNext] = {key, FFontEntry};
     FRecentNext = (FRecentNext + 1) % FRecentFonts.size();
     FFontKey = key;
@@ -376,12 +379,23 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
     }
 }
 
+TQtLaidText& TQtCanvas::Laid(TQtFontEntry& e, const std::string& text, bool shaped) {
+    // Markup measures a segment, draws it and measures it again: remember the last one.
+    if (FLastLaid && FLastLaidEntry == &e && FLastLaidText == text && (FLastLaid->Shaped || !shaped))
+        return *FLastLaid;
+    TQtLaidText& t = e.Lay(text, e.RawSymbols, shaped);
+    FLastLaid = &t;
+    FLastLaidEntry = &e;
+    FLastLaidText = text;
+    return t;
+}
+
 void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (text.empty() || !P()) return;
     x = Lim(x);
     y = Lim(y);
     TQtFontEntry& e = CurrentFont();
-    TQtLaidText& t = e.Lay(text, e.RawSymbols || Font.Charset == 2, true);
+    TQtLaidText& t = Laid(e, text, true);
     // Text takes no raster operation.
     if (FAppliedMode != QPainter::CompositionMode_SourceOver) {
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -415,7 +429,7 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
 TSize TQtCanvas::TextExtent(const std::string& text) {
     TQtFontEntry& e = CurrentFont();
     if (text.empty()) return TSize{0, e.CellHeight};
-    return TSize{e.Lay(text, e.RawSymbols || Font.Charset == 2, false).Width, e.CellHeight};
+    return TSize{Laid(e, text, false).Width, e.CellHeight};
 }
 
 void TQtCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {

@@ -51,6 +51,7 @@ private:
     QColor PenColor() const;
     void MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour);
     void BlitSprite(const TQtLaidText& t, QPoint at);
+    TQtLaidText& Laid(TQtFontEntry& e, const std::string& text, bool shaped);
 
     QImage* FImage = nullptr;
     std::unique_ptr<QPainter> FOwnPainter;
@@ -64,6 +65,9 @@ private:
     bool FFontValid = false;
     std::array<std::pair<TFont, TQtFontEntry*>, 8> FRecentFonts{};
     size_t FRecentNext = 0;
+    TQtLaidText* FLastLaid = nullptr;
+    const TQtFontEntry* FLastLaidEntry = nullptr;
+    std::string FLastLaidText;
 
     TPen FAppliedPen;
     TBrush FAppliedBrush;

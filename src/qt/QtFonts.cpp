@@ -96,7 +96,7 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
     std::string key = font.Name;
     key += '|' + std::to_string(font.Height) + '|' + std::to_string(font.Width) + '|' +
            std::to_string(font.Weight) + '|' + std::to_string(font.Style) + '|' +
-           std::to_string(static_cast<int>(font.Pitch));
+           std::to_string(static_cast<int>(font.Pitch)) + '|' + std::to_string(font.Charset);
     auto it = FEntries.find(key);
     if (it != FEntries.end()) return *it->second;
 
@@ -128,7 +128,7 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
     auto e = std::make_unique<TQtFontEntry>(f);
     e->Ascent = e->Metrics.ascent();
     e->CellHeight = font.Height > 0 ? font.Height : e->Metrics.ascent() + e->Metrics.descent();
-    e->RawSymbols = IsRawSymbolFont(font.Name);
+    e->RawSymbols = IsRawSymbolFont(font.Name) || font.Charset == 2;
     if (FEntries.size() > 256) FEntries.clear();
     auto& ref = *e;
     FEntries.emplace(std::move(key), std::move(e));

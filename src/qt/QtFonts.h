@@ -52,7 +52,8 @@ struct TQtFontEntry {
 class TQtFontCache {
 public:
     // The entry for the font attributes that shape glyphs (name, height, width, weight, style,
-    // pitch); colour, character set and rotation are applied at drawing time.
+    // pitch, and whether the character set is the symbol set); colour and rotation are applied
+    // at drawing time.
     TQtFontEntry& Get(const TFont& font);
     void Clear() { FEntries.clear(); }
     size_t Size() const { return FEntries.size(); }
