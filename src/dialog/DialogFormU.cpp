@@ -1,10 +1,10 @@
 #include "dialog/DialogFormU.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -77,8 +77,8 @@ TDialogForm::TDialogForm(QWidget* parent)
     B_OK = MakeButton(this, QStringLiteral("&OK"), QColor(0, 0, 255), QStyle::SP_DialogOkButton);
     B_Tak = MakeButton(this, QStringLiteral("&Tak"), QColor(0, 128, 0), QStyle::SP_DialogYesButton);
     B_Nie = MakeButton(this, QStringLiteral("&Nie"), QColor(255, 0, 0), QStyle::SP_DialogNoButton);
-    B_Anuluj = MakeButton(this, QStringLiteral("&Anuluj"), QColor(0, 0, 0),
-                          QStyle::SP_DialogCancelButton);
+    B_Anuluj =
+        MakeButton(this, QStringLiteral("&Anuluj"), QColor(0, 0, 0), QStyle::SP_DialogCancelButton);
     connect(B_OK, &QToolButton::clicked, this, &TDialogForm::B_OKClick);
     connect(B_Tak, &QToolButton::clicked, this, &TDialogForm::B_TakClick);
     connect(B_Nie, &QToolButton::clicked, this, &TDialogForm::B_NieClick);
@@ -95,10 +95,18 @@ void TDialogForm::Answer(uint8_t code) {
     done(code == kAnswerOK || code == kAnswerYes ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TDialogForm::B_OKClick() { Answer(kAnswerOK); }
-void TDialogForm::B_AnulujClick() { Answer(kAnswerCancel); }
-void TDialogForm::B_TakClick() { Answer(kAnswerYes); }
-void TDialogForm::B_NieClick() { Answer(kAnswerNo); }
+void TDialogForm::B_OKClick() {
+    Answer(kAnswerOK);
+}
+void TDialogForm::B_AnulujClick() {
+    Answer(kAnswerCancel);
+}
+void TDialogForm::B_TakClick() {
+    Answer(kAnswerYes);
+}
+void TDialogForm::B_NieClick() {
+    Answer(kAnswerNo);
+}
 
 bool TDialogForm::FormKeyPress(int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

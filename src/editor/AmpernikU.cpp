@@ -1,7 +1,6 @@
 #include "editor/AmpernikU.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -20,20 +19,21 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dialog/LumoDialog.h"
 #include "editor/BoardEditing.h"
+#include "editor/ComputeCommand.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "editor/ElementPagerU.h"
-#include "editor/ListViewsU.h"
 #include "editor/ListCommands.h"
+#include "editor/ListViewsU.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
-#include "qt/QtCanvas.h"
-#include "editor/ComputeCommand.h"
 #include "qt/QtBitmap.h"
+#include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
 #include "results/ElmU.h"
 #include "results/ViewU.h"
@@ -59,12 +59,15 @@ std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     return path;
 }
 
-std::string ToLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string ToLocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // The decimal separator of the user's locale, as the core's number texts use it.
 char LocaleDecimalSeparator() {
     const QString dp = QLocale().decimalPoint();
-    if (dp.size() == 1 && dp.front().unicode() < 128) return static_cast<char>(dp.front().unicode());
+    if (dp.size() == 1 && dp.front().unicode() < 128)
+        return static_cast<char>(dp.front().unicode());
     return '.';
 }
 
@@ -326,7 +329,8 @@ void TAmpernikF::BuildControls() {
     ListaO = new TLoopListView(ed_, tools);
     Lista->setObjectName(QStringLiteral("Lista"));
     ListaO->setObjectName(QStringLiteral("ListaO"));
-    for (TListDataView* v : {static_cast<TListDataView*>(Lista), static_cast<TListDataView*>(ListaO)}) {
+    for (TListDataView* v :
+         {static_cast<TListDataView*>(Lista), static_cast<TListDataView*>(ListaO)}) {
         v->SetCommandRunner([this](const std::function<void()>& c) { Run(c); });
         connect(v, &TListDataView::SelectionEdited, this, [this] { SyncFromEditor(); });
     }
@@ -359,8 +363,8 @@ void TAmpernikF::BuildControls() {
     CalcB = FlatButton(this, QStringLiteral("O&blicz"), QStyle::SP_MediaPlay);
     PrintB = FlatButton(this, QStringLiteral("&Drukuj"), QStyle::SP_FileDialogDetailedView);
     SaveBMP = FlatButton(this, QStringLiteral("Eksport w BMP"), QStyle::SP_DriveFDIcon);
-    ListElements = FlatButton(this, QStringLiteral("&Lista elementów"),
-                              QStyle::SP_FileDialogListView);
+    ListElements =
+        FlatButton(this, QStringLiteral("&Lista elementów"), QStyle::SP_FileDialogListView);
     // Two-line captions, as the buttons are designed.
     SaveBMP->setText(QStringLiteral("Eksport\nw BMP"));
     ListElements->setText(QStringLiteral("&Lista\nelementów"));
@@ -394,9 +398,11 @@ QString LoadBoardPictureFrom(const QStringList& candidates, TBitmap& picture) {
     }
     picture = TBitmap{};
     if (unreadable.isEmpty())
-        return QStringLiteral("Nie znaleziono obrazu tablicy „ampernik.dat”.\n"
-                              "Program działa bez niego.");
-    return QStringLiteral("Plik „%1” nie jest poprawną bitmapą.\nProgram działa bez obrazu tablicy.")
+        return QStringLiteral(
+            "Nie znaleziono obrazu tablicy „ampernik.dat”.\n"
+            "Program działa bez niego.");
+    return QStringLiteral(
+               "Plik „%1” nie jest poprawną bitmapą.\nProgram działa bez obrazu tablicy.")
         .arg(QDir::toNativeSeparators(unreadable.front()));
 }
 
@@ -419,7 +425,9 @@ void TAmpernikF::SetElementListWindow(TElmF* w) {
     SyncFromEditor();
 }
 
-void TAmpernikF::SetFileDialogs(IFileDialogs* d) { dialogs_ = d ? d : &defaultDialogs_; }
+void TAmpernikF::SetFileDialogs(IFileDialogs* d) {
+    dialogs_ = d ? d : &defaultDialogs_;
+}
 void TAmpernikF::SetErrorBox(IErrorBox* box) {
     guard_.SetErrorBox(box ? box : &defaultErrorBox_);
 }
@@ -449,10 +457,16 @@ void TAmpernikF::SyncFromEditor() {
     syncing_ = false;
 }
 
-void TAmpernikF::NewClick() { Run([this] { ClearCommand(ed_); }); }
+void TAmpernikF::NewClick() {
+    Run([this] { ClearCommand(ed_); });
+}
 
-void TAmpernikF::PDCClick() { Run([this] { SwitchDC(ed_); }); }
-void TAmpernikF::PACClick() { Run([this] { SwitchAC(ed_); }); }
+void TAmpernikF::PDCClick() {
+    Run([this] { SwitchDC(ed_); });
+}
+void TAmpernikF::PACClick() {
+    Run([this] { SwitchAC(ed_); });
+}
 
 void TAmpernikF::ModeClick(TEditMode button) {
     Run([this, button] { ModeButtonClick(ed_, button); });
@@ -525,7 +539,9 @@ TPrinter* TAmpernikF::SetupPrinter() {
     return setup_->Setup(*printer_, this) ? printer_.get() : nullptr;
 }
 
-void TAmpernikF::SetPrinterSetup(IPrinterSetup* s) { setup_ = s ? s : defaultSetup_.get(); }
+void TAmpernikF::SetPrinterSetup(IPrinterSetup* s) {
+    setup_ = s ? s : defaultSetup_.get();
+}
 
 std::optional<std::string> TAmpernikF::ChooseBitmapFile() {
     const std::optional<QString> p = dialogs_->SaveBitmap(this);

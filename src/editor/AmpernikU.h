@@ -134,7 +134,7 @@ public:
     TElementPager* Pager = nullptr;
     QWidget* Panel = nullptr;
     QLineEdit* PSValue = nullptr;
-    QLabel* ListaLabel = nullptr;   // "Gałęzie"
+    QLabel* ListaLabel = nullptr;  // "Gałęzie"
     TBranchListView* Lista = nullptr;
     QLabel* ListaOLabel = nullptr;  // "Oczka"
     TLoopListView* ListaO = nullptr;

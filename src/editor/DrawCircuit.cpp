@@ -25,7 +25,9 @@ struct Frame {
     }
 };
 
-void LineP(TLumoPage& page, TPointEx a, TPointEx b) { page.Line(a.X, a.Y, b.X, b.Y); }
+void LineP(TLumoPage& page, TPointEx a, TPointEx b) {
+    page.Line(a.X, a.Y, b.X, b.Y);
+}
 
 bool IsNode(const TUklad& u, int32_t p) {
     return p >= 0 && p < static_cast<int32_t>(u.Punkty.size()) && u.Punkty[p].Wezel != 0;

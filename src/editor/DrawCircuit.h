@@ -32,5 +32,9 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y);
 
 // Page coordinates (mm) of a grid point and of an element given in board units.
-inline Extended GridToMm(int32_t v) { return 16 * static_cast<Extended>(v / 48); }
-inline Extended BoardToMm(int32_t v) { return static_cast<Extended>(v) / 48 * 16; }
+inline Extended GridToMm(int32_t v) {
+    return 16 * static_cast<Extended>(v / 48);
+}
+inline Extended BoardToMm(int32_t v) {
+    return static_cast<Extended>(v) / 48 * 16;
+}

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/DrawCircuit.h"
+#include "editor/EditorCommands.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeCanvas.h"
-#include "editor/DrawCircuit.h"
-#include "editor/EditorCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +106,8 @@ TEST_F(Commands, DcAcDcEmptiesResultsKeepsCircuit) {
         canvas.ClearOps();
         ac ? SwitchAC(ed) : SwitchDC(ed);
         EXPECT_EQ(ed.AcMode, ac);
-        EXPECT_TRUE(ed.Uklad.Prady.empty() && ed.Uklad.Napiecia.empty() && ed.Uklad.Impedancje.empty());
+        EXPECT_TRUE(ed.Uklad.Prady.empty() && ed.Uklad.Napiecia.empty() &&
+                    ed.Uklad.Impedancje.empty());
         EXPECT_EQ(SaveCircuitToBytes(ed.Uklad), before);
         EXPECT_FALSE(canvas.Ops.empty()) << "redrawn";
     }
@@ -205,13 +206,15 @@ TEST_F(Commands, RefusedFileKeepsCircuitListsAndMode) {
     std::vector<uint8_t> bytes = before;
     const std::string cut = Path("cut.uel"), bad = Path("code.uel");
     std::ofstream(cut, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() - 3));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size() - 3));
     std::vector<uint8_t> code(26, 0);
-    code[10] = 0;  // no points
-    code[14] = 1;  // one element ...
+    code[10] = 0;                       // no points
+    code[14] = 1;                       // one element ...
     code.insert(code.begin() + 18, 9);  // ... of type code 9
     std::ofstream(bad, std::ios::binary)
-        .write(reinterpret_cast<const char*>(code.data()), static_cast<std::streamsize>(code.size()));
+        .write(reinterpret_cast<const char*>(code.data()),
+               static_cast<std::streamsize>(code.size()));
 
     for (const std::string& p : {cut, bad, Path("missing.uel")}) {
         EXPECT_THROW(OpenCommand(ed, p), EAmpernikError) << p;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/CircuitBuilder.h"
-#include "support/FakeCanvas.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorState.h"
 #include "page/PageData.h"
+#include "support/CircuitBuilder.h"
+#include "support/FakeCanvas.h"
 
 namespace {
 
@@ -89,12 +89,24 @@ std::vector<std::pair<Cmd, Attr>> Drawings(const std::vector<Cmd>& cmds) {
     Attr a;
     for (const Cmd& c : cmds) {
         switch (c.code) {
-            case pcPenColor: a.pen = TColor(c.v[0]); break;
-            case pcPenWidth: a.width = c.v[0]; break;
-            case pcFontColor: a.font = TColor(c.v[0]); break;
-            case pcFontStyle: a.style = int(c.v[0]); break;
-            case pcBrushColor: a.brush = TColor(c.v[0]); break;
-            case pcBrushStyle: a.brushStyle = int(c.v[0]); break;
+            case pcPenColor:
+                a.pen = TColor(c.v[0]);
+                break;
+            case pcPenWidth:
+                a.width = c.v[0];
+                break;
+            case pcFontColor:
+                a.font = TColor(c.v[0]);
+                break;
+            case pcFontStyle:
+                a.style = int(c.v[0]);
+                break;
+            case pcBrushColor:
+                a.brush = TColor(c.v[0]);
+                break;
+            case pcBrushStyle:
+                a.brushStyle = int(c.v[0]);
+                break;
             default:
                 if (c.code < 100) r.push_back({c, a});
         }
@@ -140,9 +152,9 @@ TEST(RotatePoint, TurnsCounterClockwiseOnScreen) {
         Extended theta, px, py, rx, ry;
     };
     // About (10, 20); y grows downwards, so a quarter turn takes "right" to "up".
-    for (const Case& c : {Case{0, 15, 20, 15, 20}, Case{kPi / 2, 15, 20, 10, 15},
-                          Case{kPi, 15, 20, 5, 20}, Case{3 * kPi / 2, 15, 20, 10, 25},
-                          Case{kPi / 2, 10, 23, 13, 20}}) {
+    for (const Case& c :
+         {Case{0, 15, 20, 15, 20}, Case{kPi / 2, 15, 20, 10, 15}, Case{kPi, 15, 20, 5, 20},
+          Case{3 * kPi / 2, 15, 20, 10, 25}, Case{kPi / 2, 10, 23, 13, 20}}) {
         auto [rx, ry] = RotatePoint(10, 20, c.px, c.py, c.theta);
         EXPECT_NEAR(double(rx), double(c.rx), 1e-12) << double(c.theta);
         EXPECT_NEAR(double(ry), double(c.ry), 1e-12) << double(c.theta);
@@ -176,9 +188,11 @@ TEST_F(DrawBoard, EmptyCircuitShowsFrameBannerTitleAndGridOnly) {
     EXPECT_EQ(frame[0].Pen.Color, kGrayC);
     EXPECT_EQ(frame[0].Brush.Style, bsClear);
     EXPECT_EQ(canvas.OfKind("StretchDraw").size(), 2u);
-    EXPECT_EQ(canvas.Texts(), std::vector<std::string>{"ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH"});
+    EXPECT_EQ(canvas.Texts(),
+              std::vector<std::string>{"ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH"});
     EXPECT_EQ(canvas.OfKind("LineTo").size(), 176u) << "the grid crosses and nothing else";
-    for (const char* kind : {"Ellipse", "Polygon", "Arc"}) EXPECT_TRUE(canvas.OfKind(kind).empty()) << kind;
+    for (const char* kind : {"Ellipse", "Polygon", "Arc"})
+        EXPECT_TRUE(canvas.OfKind(kind).empty()) << kind;
 
     auto p1 = Page(1);
     auto bmp = OfCode(p1, pcStretchBitmap);
@@ -216,9 +230,8 @@ TEST_F(DrawBoard, UnfinishedBranchMarkerAndRedWires) {
     b.Branch({n});
     Redraw();
     auto d = Drawings(Page(1));
-    auto marker = std::find_if(d.begin(), d.end(), [](auto& p) {
-        return p.first.code == pcEllipse && p.first.v[2] == 1;
-    });
+    auto marker = std::find_if(
+        d.begin(), d.end(), [](auto& p) { return p.first.code == pcEllipse && p.first.v[2] == 1; });
     ASSERT_NE(marker, d.end());
     EXPECT_EQ(marker->first.v[0], 16);
     EXPECT_EQ(marker->second.brush, kYellowC);
@@ -307,7 +320,8 @@ TEST_F(DrawBoard, ResistorBoxAndCapacitorPlatesFollowTheSegment) {
     // Kat 90 at (16, 0) mm: the 12 mm side runs up the screen.
     const std::vector<Extended> want{13.5L, -6, 18.5L, -6, 18.5L, 6, 13.5L, 6};
     ASSERT_EQ(poly[0].v.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(double(poly[0].v[i]), double(want[i]), 1e-9) << i;
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(double(poly[0].v[i]), double(want[i]), 1e-9) << i;
 
     ed.Uklad.Elementy.clear();
     ed.Uklad.Galezie[0].Elementy.clear();
@@ -370,7 +384,8 @@ TEST_F(DrawBoard, InductorDrawnAlikeOnOppositeDirections) {
     // Kat 0 at (16, 0) mm, pen 0.18 mm: the first turn spans x 18..22 mm, from its right end.
     const Cmd& a = right[0];
     const std::vector<Extended> want{18, -2.5L, 22, 2.5L, 22, 0.18L, 18, 0.18L};
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(double(a.v[i]), double(want[i]), 1e-9) << i;
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(double(a.v[i]), double(want[i]), 1e-9) << i;
     // The white wipe line starts one pen width inside the coil.
     const Cmd& wipe = right[3];
     EXPECT_NEAR(double(wipe.v[0]), 10 + 0.18, 1e-9);

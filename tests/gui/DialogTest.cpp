@@ -1,9 +1,9 @@
 // The message box: button layout, Enter/Esc answers, icons and captions, the beep.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QTimer>
 
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
@@ -13,8 +13,8 @@ namespace {
 struct LayoutCase {
     TButtons buttons;
     std::vector<std::pair<const char*, int>> visible;  // button caption, left edge
-    uint8_t enterAnswer;  // 255: Enter does nothing
-    uint8_t escAnswer;    // 255: Esc does nothing
+    uint8_t enterAnswer;                               // 255: Enter does nothing
+    uint8_t escAnswer;                                 // 255: Esc does nothing
 };
 
 QToolButton* ButtonByCaption(TDialogForm& f, const QString& caption) {
@@ -49,8 +49,8 @@ TEST_P(DialogLayout, ButtonsCentredInStripAndKeysAnswer) {
         EXPECT_EQ(b->geometry(), QRect(left, 112, 81, 33)) << caption;
     }
 
-    for (auto [key, expected] : {std::pair{Qt::Key_Return, c.enterAnswer},
-                                 std::pair{Qt::Key_Escape, c.escAnswer}}) {
+    for (auto [key, expected] :
+         {std::pair{Qt::Key_Return, c.enterAnswer}, std::pair{Qt::Key_Escape, c.escAnswer}}) {
         auto [result, answer] = ExecuteWithKey(d, key);
         if (expected == 255) {
             EXPECT_EQ(answer, kAnswerClosed) << "key " << key;
@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"&OK", 117}, {"&Tak", 206}, {"&Nie", 295}, {"&Anuluj", 384}},
                                  kAnswerOK,
                                  kAnswerCancel},
-                      LayoutCase{btYes | btNo, {{"&Tak", 206}, {"&Nie", 295}}, kAnswerYes, kAnswerNo},
+                      LayoutCase{
+                          btYes | btNo, {{"&Tak", 206}, {"&Nie", 295}}, kAnswerYes, kAnswerNo},
                       LayoutCase{0, {}, 255, 255}));
 
 TEST(Dialog, FormGeometry) {
@@ -90,9 +91,10 @@ TEST(Dialog, IconAndCaptionByKind) {
         int index;
         const char* caption;
     };
-    for (const Case& c : {Case{msQuestion, true, 0, "Zapytanie"}, Case{msQuestion, false, 1, "Zapytanie"},
-                          Case{msWarning, true, 2, "Ostrzeżenie"}, Case{msWarning, false, 3, "Ostrzeżenie"},
-                          Case{msInfo, true, 4, "Informacja"}, Case{msInfo, false, 5, "Informacja"}}) {
+    for (const Case& c :
+         {Case{msQuestion, true, 0, "Zapytanie"}, Case{msQuestion, false, 1, "Zapytanie"},
+          Case{msWarning, true, 2, "Ostrzeżenie"}, Case{msWarning, false, 3, "Ostrzeżenie"},
+          Case{msInfo, true, 4, "Informacja"}, Case{msInfo, false, 5, "Informacja"}}) {
         TLumoDialog d;
         d.Messages = c.kind;
         d.HiRes = c.hiRes;

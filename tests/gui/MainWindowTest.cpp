@@ -1,28 +1,28 @@
 // The main window offscreen: start-up state, layout texts, clear, DC/AC, open/save through the
 // window's commands with the dialogs replaced, the error handler, mouse forwarding, closing.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
 #include "editor/AmpernikU.h"
+#include "editor/EditorCommands.h"
 #include "editor/ElementPagerU.h"
 #include "editor/ListViewsU.h"
-#include "editor/EditorCommands.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
@@ -100,7 +100,9 @@ protected:
         ed().ListaEl.Add("2").SubItems = {"E[1]", "U = 5.000"};
         ed().ListaO.Add("1").SubItems = {"1,2"};
     }
-    bool BoardPixelIsWhite(int x, int y) { return w.BoardImage().pixelColor(x, y) == QColor(Qt::white); }
+    bool BoardPixelIsWhite(int x, int y) {
+        return w.BoardImage().pixelColor(x, y) == QColor(Qt::white);
+    }
 };
 
 }  // namespace
@@ -140,21 +142,20 @@ TEST_F(MainWindow, CaptionsHintsAndAccelerators) {
         const char* caption;
         const char* hint;
     };
-    for (const Case& c : {Case{w.EdWezB, "", "Wstawianie / kasowanie węzłów"},
-                          Case{w.EdPolB, "", "Określanie połączeń (gałęzi)"},
-                          Case{w.InsElB, "", "Wstawianie elementów"},
-                          Case{w.PDC, "DC", "Prąd stały"}, Case{w.PAC, "AC", "Prąd zmienny"},
-                          Case{w.AddOB, "Dodaj", ""}, Case{w.DelOB, "Usuń", ""},
-                          Case{w.New, "&Wyczyść", ""}, Case{w.Load, "&Otwórz", ""},
-                          Case{w.Save, "&Zapisz", ""}, Case{w.CalcB, "O&blicz", ""},
-                          Case{w.PrintB, "&Drukuj", ""}, Case{w.SaveBMP, "Eksport\nw BMP", ""},
-                          Case{w.ListElements, "&Lista\nelementów", ""}}) {
+    for (const Case& c :
+         {Case{w.EdWezB, "", "Wstawianie / kasowanie węzłów"},
+          Case{w.EdPolB, "", "Określanie połączeń (gałęzi)"},
+          Case{w.InsElB, "", "Wstawianie elementów"}, Case{w.PDC, "DC", "Prąd stały"},
+          Case{w.PAC, "AC", "Prąd zmienny"}, Case{w.AddOB, "Dodaj", ""}, Case{w.DelOB, "Usuń", ""},
+          Case{w.New, "&Wyczyść", ""}, Case{w.Load, "&Otwórz", ""}, Case{w.Save, "&Zapisz", ""},
+          Case{w.CalcB, "O&blicz", ""}, Case{w.PrintB, "&Drukuj", ""},
+          Case{w.SaveBMP, "Eksport\nw BMP", ""}, Case{w.ListElements, "&Lista\nelementów", ""}}) {
         EXPECT_EQ(c.b->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(c.b->toolTip(), QString::fromUtf8(c.hint)) << c.caption;
     }
-    for (auto [label, text] : {std::pair{w.BoardLabel, "Płyta montażowa"},
-                               std::pair{w.ToolsLabel, "Edycja obwodów"},
-                               std::pair{w.ListaLabel, "Gałęzie"}, std::pair{w.ListaOLabel, "Oczka"}})
+    for (auto [label, text] :
+         {std::pair{w.BoardLabel, "Płyta montażowa"}, std::pair{w.ToolsLabel, "Edycja obwodów"},
+          std::pair{w.ListaLabel, "Gałęzie"}, std::pair{w.ListaOLabel, "Oczka"}})
         EXPECT_EQ(label->text(), QString::fromUtf8(text));
     const QStringList panel = [&] {
         QStringList r;
@@ -305,7 +306,8 @@ TEST_F(MainWindow, BadAngularFrequencyStopsSaveInErrorBox) {
     QTest::keyClicks(w.PSValue, QStringLiteral("abc"));
     dialogs.Next = Path("x.uel");
     QTest::mouseClick(w.Save, Qt::LeftButton);
-    EXPECT_EQ(errors.Texts, QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+    EXPECT_EQ(errors.Texts,
+              QStringList{QStringLiteral("'abc' is not a valid floating point value")});
     EXPECT_FALSE(QFile::exists(Path("x.uel")));
 }
 
@@ -370,8 +372,9 @@ TEST(BoardPicture, LookedUpInOrderAndMissingOneReported) {
     }
     TBitmap pic;
     // A missing first candidate and an unreadable one are passed over.
-    EXPECT_TRUE(LoadBoardPictureFrom({a.filePath("none.dat"), a.filePath("ampernik.dat"), good}, pic)
-                    .isEmpty());
+    EXPECT_TRUE(
+        LoadBoardPictureFrom({a.filePath("none.dat"), a.filePath("ampernik.dat"), good}, pic)
+            .isEmpty());
     EXPECT_EQ(pic.Width, 12);
     EXPECT_EQ(pic.Pixels[0], 0x1E140Au);
 
