@@ -108,11 +108,14 @@ void BM_ReplayBoardPages0to2(benchmark::State& state) {
         canvas.Finish();
         benchmark::DoNotOptimize(img.constBits());
     }
-    state.counters["commands"] = static_cast<double>(page.Pages()[0].Elements.size() +
-                                                     page.Pages()[1].Elements.size() +
-                                                     page.Pages()[2].Elements.size());
+    state.counters["commands"] =
+        static_cast<double>(page.Pages()[0].Elements.size() + page.Pages()[1].Elements.size() +
+                            page.Pages()[2].Elements.size());
 }
-BENCHMARK(BM_ReplayBoardPages0to2)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReplayBoardPages0to2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // One page of the set at a time, to see where the time goes.
 void BM_ReplayOnePage(benchmark::State& state) {

@@ -16,7 +16,9 @@ public:
     void Rectangle(int32_t, int32_t, int32_t, int32_t) override { ++Ink; }
     void Ellipse(int32_t, int32_t, int32_t, int32_t) override { ++Ink; }
     void Polygon(const std::vector<TPoint>& p) override { Ink += static_cast<int64_t>(p.size()); }
-    void Arc(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { ++Ink; }
+    void Arc(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {
+        ++Ink;
+    }
     void MoveTo(int32_t, int32_t) override {}
     void LineTo(int32_t, int32_t) override { ++Ink; }
     void TextOut(int32_t x, int32_t y, const std::string& t) override {

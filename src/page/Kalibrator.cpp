@@ -80,9 +80,13 @@ void TKalibrator::ToDevice(Extended X, Extended Y, int32_t& DX, int32_t& DY) con
     DY = RoundHalfEven(fy);
 }
 
-Extended TKalibrator::XToDevice(Extended X) const { return FCalibrated ? MapX(*this, X) : 0; }
+Extended TKalibrator::XToDevice(Extended X) const {
+    return FCalibrated ? MapX(*this, X) : 0;
+}
 
-Extended TKalibrator::YToDevice(Extended Y) const { return FCalibrated ? MapY(*this, Y) : 0; }
+Extended TKalibrator::YToDevice(Extended Y) const {
+    return FCalibrated ? MapY(*this, Y) : 0;
+}
 
 Extended TKalibrator::WidthToDevice(Extended L) const {
     if (!FCalibrated) return 0;

@@ -14,11 +14,17 @@ TPgEl& TLumoPage::Append(int32_t code, size_t length) {
     return els.back();
 }
 
-void TLumoPage::RecordExt(int32_t code, Extended v) { PutExt(Append(code, 10).Data, 0, v); }
+void TLumoPage::RecordExt(int32_t code, Extended v) {
+    PutExt(Append(code, 10).Data, 0, v);
+}
 
-void TLumoPage::RecordByte(int32_t code, uint8_t v) { Append(code, 1).Data[0] = v; }
+void TLumoPage::RecordByte(int32_t code, uint8_t v) {
+    Append(code, 1).Data[0] = v;
+}
 
-void TLumoPage::RecordInt(int32_t code, uint32_t v) { PutU32(Append(code, 4).Data, 0, v); }
+void TLumoPage::RecordInt(int32_t code, uint32_t v) {
+    PutU32(Append(code, 4).Data, 0, v);
+}
 
 void TLumoPage::RecordCoords(int32_t code, std::initializer_list<Extended> values, size_t length) {
     TPgEl& el = Append(code, length);
@@ -140,7 +146,9 @@ void TLumoPage::Clear() {
     FPageNumber = 0;
 }
 
-void TLumoPage::NewPage() { SetPageNumber(FPageNumber + 1); }
+void TLumoPage::NewPage() {
+    SetPageNumber(FPageNumber + 1);
+}
 
 void TLumoPage::DeleteLastPage() {
     const int32_t k = PageCount();
@@ -158,7 +166,9 @@ void TLumoPage::ClearPages(const std::vector<uint8_t>& PageList) {
         if (p < FPages.size()) FPages[p].Elements.clear();
 }
 
-int32_t TLumoPage::PageCount() const { return static_cast<int32_t>(FPages.size()); }
+int32_t TLumoPage::PageCount() const {
+    return static_cast<int32_t>(FPages.size());
+}
 
 void TLumoPage::Rectangle(Extended X1, Extended Y1, Extended X2, Extended Y2) {
     RecordCoords(pcRectangle, {X1, Y1, X2, Y2}, 40);

@@ -15,9 +15,13 @@ namespace {
 
 enum class TMarkupState { Plain, Opened, InEscape, Closed, End };
 
-int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
-bool IsClass(char c) { return c == '#' || c == '$' || c == '%' || c == '&' || c == '@'; }
+bool IsClass(char c) {
+    return c == '#' || c == '$' || c == '%' || c == '&' || c == '@';
+}
 
 // An escape changes the font as any font change does: variants of width and rotation go.
 void Afresh(TFont& f) {
@@ -85,11 +89,16 @@ void TLumoPage::DrawMarkupText(const TPgEl& el) {
             switch (cls) {
                 case '&':
                     if (c == 'B' || c == 'I' || c == 'U' || c == 'S' || c == '-') Afresh(f);
-                    if (c == 'B') f.Style |= fsBold;
-                    else if (c == 'I') f.Style |= fsItalic;
-                    else if (c == 'U') f.Style |= fsUnderline;
-                    else if (c == 'S') f.Style |= fsStrikeOut;
-                    else if (c == '-') f.Style = 0;
+                    if (c == 'B')
+                        f.Style |= fsBold;
+                    else if (c == 'I')
+                        f.Style |= fsItalic;
+                    else if (c == 'U')
+                        f.Style |= fsUnderline;
+                    else if (c == 'S')
+                        f.Style |= fsStrikeOut;
+                    else if (c == '-')
+                        f.Style = 0;
                     break;
                 case '#':
                     // The raise is measured on the magnitude, so that a font given by point

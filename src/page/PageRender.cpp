@@ -57,8 +57,10 @@ void TLumoPage::ReadPrinterGeometry() {
     }
     PrintSettings.DpiX = printer->DpiX();
     PrintSettings.DpiY = printer->DpiY();
-    PrintSettings.PaperWidthDots = RoundHalfEven(static_cast<Extended>(PrintSettings.DpiX) / 25.4L * 210);
-    PrintSettings.PaperHeightDots = RoundHalfEven(static_cast<Extended>(PrintSettings.DpiY) / 25.4L * 297);
+    PrintSettings.PaperWidthDots =
+        RoundHalfEven(static_cast<Extended>(PrintSettings.DpiX) / 25.4L * 210);
+    PrintSettings.PaperHeightDots =
+        RoundHalfEven(static_cast<Extended>(PrintSettings.DpiY) / 25.4L * 297);
     PrintSettings.PhysicalOffsetX = printer->PhysicalOffsetX();
     PrintSettings.PhysicalOffsetY = printer->PhysicalOffsetY();
     PrintSettings.PrintableWidth = printer->PageWidth();
@@ -159,7 +161,8 @@ void TLumoPage::ReplayState(const TPgEl& el) {
             RebuildFont();
             const int32_t size = RoundHalfEven(kal.HeightToDevice(GetExt(d, 0)));
             // A point size: the character height (cell less internal leading) in device units.
-            f.Height = RoundHalfEven(-RoundHalfAway(static_cast<Extended>(size) * canvas->PixelsPerInch() / 72));
+            f.Height = RoundHalfEven(
+                -RoundHalfAway(static_cast<Extended>(size) * canvas->PixelsPerInch() / 72));
             break;
         }
         case pcFontPitch:
@@ -290,7 +293,8 @@ void TLumoPage::DrawPlainText(const TPgEl& el) {
     if (FTextJustify & tjCenter) dx = dx / 2;
     if (FTextJustify & tjTop) dy = 0;
     if (FTextJustify & tjMiddle) dy = dy / 2;
-    const Extended a = static_cast<Extended>(canvas->Font.Escapement) / 10 * std::numbers::pi_v<Extended> / 180;
+    const Extended a =
+        static_cast<Extended>(canvas->Font.Escapement) / 10 * std::numbers::pi_v<Extended> / 180;
     const Extended ca = std::cos(a), sa = std::sin(a);
     const int32_t tx = RoundHalfEven(x - dx * ca - dy * sa);
     const int32_t ty = RoundHalfEven(y + dx * sa - dy * ca);
@@ -305,7 +309,8 @@ void TLumoPage::RenderPage(int32_t PageNo) {
     const size_t n = FPages[static_cast<size_t>(PageNo)].Elements.size();
     for (size_t i = 0; i < n; ++i) {
         if (OnDisplaying)
-            OnDisplaying(this, static_cast<uint8_t>(RoundHalfEven(static_cast<Extended>(i) / n * 100)));
+            OnDisplaying(this,
+                         static_cast<uint8_t>(RoundHalfEven(static_cast<Extended>(i) / n * 100)));
         // The handler may have edited the pages: look the command up afresh each time.
         if (PageNo >= PageCount() || !canvas) break;
         const auto& els = FPages[static_cast<size_t>(PageNo)].Elements;

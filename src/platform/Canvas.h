@@ -66,7 +66,15 @@ enum TPenMode : uint8_t {
     pmNotXor
 };
 
-enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TPenStyle : uint8_t {
+    psSolid,
+    psDash,
+    psDot,
+    psDashDot,
+    psDashDotDot,
+    psClear,
+    psInsideFrame
+};
 
 enum TBrushStyle : uint8_t {
     bsSolid,
@@ -84,8 +92,8 @@ struct TFont {
     // Device units. Positive: the cell height (ascent + descent). Negative: minus the
     // character height (cell less internal leading), as a point size gives it.
     int32_t Height = 10;
-    int32_t Width = 0;       // average character width; 0 = the font's own
-    int32_t Weight = 0;      // 0 = from the style (bold 700, else 400)
+    int32_t Width = 0;   // average character width; 0 = the font's own
+    int32_t Weight = 0;  // 0 = from the style (bold 700, else 400)
     TFontStyles Style = 0;
     uint8_t Charset = 0;     // 0 ANSI, 1 default, 2 symbol
     int32_t Escapement = 0;  // rotation in tenths of a degree, counter-clockwise

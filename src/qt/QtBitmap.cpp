@@ -3,8 +3,8 @@
 #include <QImageWriter>
 
 QImage BitmapToQImage(const TBitmap& bitmap) {
-    if (bitmap.Empty() ||
-        bitmap.Pixels.size() < static_cast<size_t>(bitmap.Width) * static_cast<size_t>(bitmap.Height))
+    if (bitmap.Empty() || bitmap.Pixels.size() < static_cast<size_t>(bitmap.Width) *
+                                                     static_cast<size_t>(bitmap.Height))
         return QImage();
     QImage img(bitmap.Width, bitmap.Height, QImage::Format_RGB32);
     if (img.isNull()) return img;
@@ -55,4 +55,6 @@ bool SaveBmp(const QString& path, const QImage& image) {
     return w.write(image.convertToFormat(QImage::Format_RGB888));
 }
 
-bool SaveBmp(const QString& path, const TBitmap& bitmap) { return SaveBmp(path, BitmapToQImage(bitmap)); }
+bool SaveBmp(const QString& path, const TBitmap& bitmap) {
+    return SaveBmp(path, BitmapToQImage(bitmap));
+}

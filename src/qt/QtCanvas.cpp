@@ -11,54 +11,85 @@
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(TColor c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 QPainter::CompositionMode ModeOf(TPenMode m) {
     switch (m) {
-        case pmNot: return QPainter::RasterOp_NotDestination;
-        case pmNotCopy: return QPainter::RasterOp_NotSource;
-        case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
-        case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
-        case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
-        case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
-        case pmMerge: return QPainter::RasterOp_SourceOrDestination;
-        case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
-        case pmMask: return QPainter::RasterOp_SourceAndDestination;
-        case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
-        case pmXor: return QPainter::RasterOp_SourceXorDestination;
-        case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
-        default: return QPainter::CompositionMode_SourceOver;  // copy, black, white
+        case pmNot:
+            return QPainter::RasterOp_NotDestination;
+        case pmNotCopy:
+            return QPainter::RasterOp_NotSource;
+        case pmMergePenNot:
+            return QPainter::RasterOp_SourceOrNotDestination;
+        case pmMaskPenNot:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case pmMergeNotPen:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case pmMaskNotPen:
+            return QPainter::RasterOp_NotSourceAndDestination;
+        case pmMerge:
+            return QPainter::RasterOp_SourceOrDestination;
+        case pmNotMerge:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case pmMask:
+            return QPainter::RasterOp_SourceAndDestination;
+        case pmNotMask:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
+        case pmXor:
+            return QPainter::RasterOp_SourceXorDestination;
+        case pmNotXor:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;  // copy, black, white
     }
 }
 
 Qt::BrushStyle BrushOf(TBrushStyle s) {
     switch (s) {
-        case bsSolid: return Qt::SolidPattern;
-        case bsHorizontal: return Qt::HorPattern;
-        case bsVertical: return Qt::VerPattern;
-        case bsFDiagonal: return Qt::FDiagPattern;
-        case bsBDiagonal: return Qt::BDiagPattern;
-        case bsCross: return Qt::CrossPattern;
-        case bsDiagCross: return Qt::DiagCrossPattern;
-        default: return Qt::NoBrush;
+        case bsSolid:
+            return Qt::SolidPattern;
+        case bsHorizontal:
+            return Qt::HorPattern;
+        case bsVertical:
+            return Qt::VerPattern;
+        case bsFDiagonal:
+            return Qt::FDiagPattern;
+        case bsBDiagonal:
+            return Qt::BDiagPattern;
+        case bsCross:
+            return Qt::CrossPattern;
+        case bsDiagCross:
+            return Qt::DiagCrossPattern;
+        default:
+            return Qt::NoBrush;
     }
 }
 
 Qt::PenStyle PenStyleOf(TPenStyle s) {
     switch (s) {
-        case psDash: return Qt::DashLine;
-        case psDot: return Qt::DotLine;
-        case psDashDot: return Qt::DashDotLine;
-        case psDashDotDot: return Qt::DashDotDotLine;
-        case psClear: return Qt::NoPen;
-        default: return Qt::SolidLine;
+        case psDash:
+            return Qt::DashLine;
+        case psDot:
+            return Qt::DotLine;
+        case psDashDot:
+            return Qt::DashDotLine;
+        case psDashDotDot:
+            return Qt::DashDotDotLine;
+        case psClear:
+            return Qt::NoPen;
+        default:
+            return Qt::SolidLine;
     }
 }
 
 // Qt's rasteriser works in 26.6 fixed point: keep coordinates well inside its range (and every
 // difference of two of them inside int).
 constexpr int32_t Limit = 1 << 24;
-int32_t Lim(int32_t v) { return std::clamp(v, -Limit, Limit); }
+int32_t Lim(int32_t v) {
+    return std::clamp(v, -Limit, Limit);
+}
 
 // Both corners in order, as GDI takes a box given by any two opposite corners.
 void Normalise(int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
@@ -84,7 +115,9 @@ TQtCanvas::TQtCanvas(QPainter* painter, int32_t dpi) : FPainter(painter), FDpi(d
     FPainter->setRenderHint(QPainter::Antialiasing, false);
 }
 
-TQtCanvas::~TQtCanvas() { Finish(); }
+TQtCanvas::~TQtCanvas() {
+    Finish();
+}
 
 void TQtCanvas::Finish() {
     if (FOwnPainter) {
@@ -125,7 +158,8 @@ void TQtCanvas::ApplyMode() {
 bool TQtCanvas::ApplyPenBrush(bool withBrush) {
     if (Pen.Mode == pmNop) return false;
     ApplyMode();
-    if (FPenBrushValid && FAppliedPen == Pen && FAppliedBrush == Brush && FAppliedWithBrush == withBrush)
+    if (FPenBrushValid && FAppliedPen == Pen && FAppliedBrush == Brush &&
+        FAppliedWithBrush == withBrush)
         return true;
     QColor pc = ToQColor(Pen.Color);
     if (Pen.Mode == pmBlack) pc = Qt::black;
@@ -163,7 +197,9 @@ bool TQtCanvas::PlainPen() const {
 }
 
 QColor TQtCanvas::PenColor() const {
-    return Pen.Mode == pmBlack ? QColor(Qt::black) : Pen.Mode == pmWhite ? QColor(Qt::white) : ToQColor(Pen.Color);
+    return Pen.Mode == pmBlack   ? QColor(Qt::black)
+           : Pen.Mode == pmWhite ? QColor(Qt::white)
+                                 : ToQColor(Pen.Color);
 }
 
 void TQtCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -202,7 +238,8 @@ void TQtCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void TQtCanvas::Polygon(const std::vector<TPoint>& points) {
     if (points.empty() || !P() || !ApplyPenBrush(true)) return;
     QPolygon poly(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) poly.setPoint(static_cast<int>(i), Lim(points[i].X), Lim(points[i].Y));
+    for (size_t i = 0; i < points.size(); ++i)
+        poly.setPoint(static_cast<int>(i), Lim(points[i].X), Lim(points[i].Y));
     FPainter->drawPolygon(poly, Qt::OddEvenFill);
 }
 
@@ -220,11 +257,14 @@ void TQtCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
     const double a1 = angle(x3, y3);
     double span = angle(x4, y4) - a1;
     while (span <= 0) span += 360;  // counter-clockwise; equal rays give the whole ellipse
-    FPainter->drawArc(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), static_cast<int>(std::lround(a1 * 16)),
+    FPainter->drawArc(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1),
+                      static_cast<int>(std::lround(a1 * 16)),
                       static_cast<int>(std::lround(span * 16)));
 }
 
-void TQtCanvas::MoveTo(int32_t x, int32_t y) { FPos = TPoint{Lim(x), Lim(y)}; }
+void TQtCanvas::MoveTo(int32_t x, int32_t y) {
+    FPos = TPoint{Lim(x), Lim(y)};
+}
 
 void TQtCanvas::LineTo(int32_t x, int32_t y) {
     const TPoint from = FPos;
@@ -239,8 +279,9 @@ void TQtCanvas::LineTo(int32_t x, int32_t y) {
     const int64_t dx = int64_t(x) - from.X, dy = int64_t(y) - from.Y;
     if (dx == 0 || dy == 0) {  // most lines: without the end pixel, a one-pixel-wide box
         if (PlainPen()) {
-            const QRect span = dy == 0 ? (dx > 0 ? QRect(from.X, y, int(dx), 1) : QRect(x + 1, y, int(-dx), 1))
-                                       : (dy > 0 ? QRect(x, from.Y, 1, int(dy)) : QRect(x, y + 1, 1, int(-dy)));
+            const QRect span =
+                dy == 0 ? (dx > 0 ? QRect(from.X, y, int(dx), 1) : QRect(x + 1, y, int(-dx), 1))
+                        : (dy > 0 ? QRect(x, from.Y, 1, int(dy)) : QRect(x, y + 1, 1, int(-dy)));
             FPainter->fillRect(span, PenColor());
         } else {
             FPainter->drawLine(from.X, from.Y, x - (dx > 0) + (dx < 0), y - (dy > 0) + (dy < 0));
@@ -253,9 +294,11 @@ void TQtCanvas::LineTo(int32_t x, int32_t y) {
     constexpr int32_t Far = 1 << 29;
     QRect keep;
     if (major_x)
-        keep = dx > 0 ? QRect(QPoint(-Far, -Far), QPoint(x - 1, Far)) : QRect(QPoint(x + 1, -Far), QPoint(Far, Far));
+        keep = dx > 0 ? QRect(QPoint(-Far, -Far), QPoint(x - 1, Far))
+                      : QRect(QPoint(x + 1, -Far), QPoint(Far, Far));
     else
-        keep = dy > 0 ? QRect(QPoint(-Far, -Far), QPoint(Far, y - 1)) : QRect(QPoint(-Far, y + 1), QPoint(Far, Far));
+        keep = dy > 0 ? QRect(QPoint(-Far, -Far), QPoint(Far, y - 1))
+                      : QRect(QPoint(-Far, y + 1), QPoint(Far, Far));
     const bool hadClip = FPainter->hasClipping();
     if (hadClip) {
         FPainter->save();
@@ -299,13 +342,15 @@ TQtFontEntry& TQtCanvas::CurrentFont() {
 void TQtCanvas::BlitSprite(const TQtLaidText& t, QPoint at) {
     const QImage::Format f = FImage->format();
     const QRect box = t.SpriteBox.translated(at);
-    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) || FPainter->hasClipping() ||
-        !FPainter->transform().isIdentity() || FPainter->opacity() != 1.0) {
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
+        FPainter->hasClipping() || !FPainter->transform().isIdentity() ||
+        FPainter->opacity() != 1.0) {
         QImage img(t.SpriteBox.size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         for (const auto& sp : t.SpriteSpans)
             std::copy_n(t.SpritePixels.data() + sp.First, sp.N,
-                        reinterpret_cast<QRgb*>(img.scanLine(sp.Y - t.SpriteBox.top())) + (sp.X - t.SpriteBox.left()));
+                        reinterpret_cast<QRgb*>(img.scanLine(sp.Y - t.SpriteBox.top())) +
+                            (sp.X - t.SpriteBox.left()));
         FPainter->drawImage(box.topLeft(), img);
         return;
     }
@@ -361,7 +406,8 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
     QPainter sp(&img);
     sp.setRenderHints(FPainter->renderHints());
     sp.setPen(QColor::fromRgb(colour));
-    for (const QGlyphRun& run : t.Runs) sp.drawGlyphRun(QPointF(-box.left(), baseline - box.top()), run);
+    for (const QGlyphRun& run : t.Runs)
+        sp.drawGlyphRun(QPointF(-box.left(), baseline - box.top()), run);
     sp.end();
     for (int yy = 0; yy < img.height(); ++yy) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(yy));
@@ -372,7 +418,8 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
             }
             const int start = xx;
             while (xx < img.width() && qAlpha(line[xx]) != 0) ++xx;
-            t.SpriteSpans.push_back({yy, start, xx - start, static_cast<uint32_t>(t.SpritePixels.size())});
+            t.SpriteSpans.push_back(
+                {yy, start, xx - start, static_cast<uint32_t>(t.SpritePixels.size())});
             t.SpritePixels.insert(t.SpritePixels.end(), line + start, line + xx);
             t.SpriteBox |= QRect(start, yy, xx - start, 1);
         }
@@ -381,7 +428,8 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
 
 TQtLaidText& TQtCanvas::Laid(TQtFontEntry& e, const std::string& text, bool shaped) {
     // Markup measures a segment, draws it and measures it again: remember the last one.
-    if (FLastLaid && FLastLaidEntry == &e && FLastLaidText == text && (FLastLaid->Shaped || !shaped))
+    if (FLastLaid && FLastLaidEntry == &e && FLastLaidText == text &&
+        (FLastLaid->Shaped || !shaped))
         return *FLastLaid;
     TQtLaidText& t = e.Lay(text, e.RawSymbols, shaped);
     FLastLaid = &t;
@@ -411,7 +459,8 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
         x = 0;
         y = 0;
     }
-    if (Brush.Style == bsSolid) FPainter->fillRect(QRect(x, y, t.Width, e.CellHeight), ToQColor(Brush.Color));
+    if (Brush.Style == bsSolid)
+        FPainter->fillRect(QRect(x, y, t.Width, e.CellHeight), ToQColor(Brush.Color));
     const qreal baseline = e.Ascent - t.Baseline;
     if (rotated || !FImage) {
         // Sheets and widgets get real glyphs (vector text in a PDF).
@@ -449,7 +498,8 @@ void TQtCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     const bool mx = r < l, my = b < t;
     Normalise(l, t, r, b);
     if (r == l || b == t) return;
-    FPainter->drawImage(QRect(l, t, r - l, b - t), (mx || my) ? FLastImage.mirrored(mx, my) : FLastImage);
+    FPainter->drawImage(QRect(l, t, r - l, b - t),
+                        (mx || my) ? FLastImage.mirrored(mx, my) : FLastImage);
 }
 
 void TQtCanvas::FillRect(const TRect& rect) {
@@ -460,5 +510,6 @@ void TQtCanvas::FillRect(const TRect& rect) {
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         FAppliedMode = QPainter::CompositionMode_SourceOver;
     }
-    FPainter->fillRect(QRect(l, t, r - l, b - t), QBrush(ToQColor(Brush.Color), BrushOf(Brush.Style)));
+    FPainter->fillRect(QRect(l, t, r - l, b - t),
+                       QBrush(ToQColor(Brush.Color), BrushOf(Brush.Style)));
 }

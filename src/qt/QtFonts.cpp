@@ -19,7 +19,8 @@ std::string Lower(std::string s) {
 // Cell height per pixel of size, per family and style: the font's own ascent/descent ratio.
 qreal CellRatio(const QFont& f) {
     static std::map<std::pair<QString, int>, qreal> ratios;
-    const auto key = std::make_pair(f.family(), int(f.bold()) | (int(f.italic()) << 1) | (f.weight() << 2));
+    const auto key =
+        std::make_pair(f.family(), int(f.bold()) | (int(f.italic()) << 1) | (f.weight() << 2));
     auto it = ratios.find(key);
     if (it != ratios.end()) return it->second;
     QFont probe(f);
@@ -37,7 +38,8 @@ qreal CellRatio(const QFont& f) {
 QString MapFontFamily(const std::string& name) {
     const std::string n = Lower(name);
     if (n == "courier new ce" || n == "courier new" || n == "courier") return "Liberation Mono";
-    if (n == "times new roman" || n == "times new roman ce" || n == "times") return "Liberation Serif";
+    if (n == "times new roman" || n == "times new roman ce" || n == "times")
+        return "Liberation Serif";
     if (n == "ms sans serif" || n == "arial" || n == "arial ce") return "Liberation Sans";
     if (n == "symbol") return "Standard Symbols PS";
     if (n == "wingdings") return "D050000L";
@@ -57,7 +59,8 @@ QString ToQString(const std::string& bytes, bool rawSymbols) {
             const char c = static_cast<char>(i);
             const QString s = dec.isValid() ? dec.decode(QByteArrayView(&c, 1)) : QString();
             // Bytes the code page leaves undefined keep their own value.
-            t[static_cast<size_t>(i)] = s.size() == 1 ? s.at(0).unicode() : static_cast<char16_t>(i);
+            t[static_cast<size_t>(i)] =
+                s.size() == 1 ? s.at(0).unicode() : static_cast<char16_t>(i);
         }
         return t;
     }();
@@ -122,7 +125,9 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
     if (font.Width > 0) {
         const QFontMetricsF m(f);
         const qreal avg = m.averageCharWidth();
-        if (avg > 0) f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * font.Width / avg)), 1, 4000));
+        if (avg > 0)
+            f.setStretch(
+                std::clamp(static_cast<int>(std::lround(100.0 * font.Width / avg)), 1, 4000));
     }
 
     auto e = std::make_unique<TQtFontEntry>(f);

@@ -25,8 +25,8 @@ struct TQtLaidText {
     // The drawn glyphs in one colour, for blitting onto raster images: the premultiplied
     // pixels that hold ink, as horizontal spans.
     struct TSpan {
-        int32_t Y, X, N;   // from the sprite's origin
-        uint32_t First;    // index of the span's first pixel in SpritePixels
+        int32_t Y, X, N;  // from the sprite's origin
+        uint32_t First;   // index of the span's first pixel in SpritePixels
     };
     bool SpriteMade = false;
     QRgb SpriteColor = 0;
@@ -39,9 +39,9 @@ struct TQtLaidText {
 struct TQtFontEntry {
     QFont Font;
     QFontMetrics Metrics;
-    int32_t Ascent = 0;      // baseline below the top of the cell
-    int32_t CellHeight = 0;  // the height text is laid out on
-    bool RawSymbols = false; // the font takes raw single-byte codes (Symbol, Wingdings)
+    int32_t Ascent = 0;       // baseline below the top of the cell
+    int32_t CellHeight = 0;   // the height text is laid out on
+    bool RawSymbols = false;  // the font takes raw single-byte codes (Symbol, Wingdings)
     std::unordered_map<std::string, TQtLaidText> Texts;
 
     explicit TQtFontEntry(const QFont& f) : Font(f), Metrics(f) {}

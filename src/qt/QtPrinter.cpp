@@ -49,13 +49,17 @@ bool TQtPrinter::DeviceSettings(TPrinterDeviceSettings& settings) {
     settings.Copies = FPrinter.copyCount();
     settings.Color = FPrinter.colorMode() == QPrinter::Color;
     const QString name = FPrinter.outputFormat() == QPrinter::PdfFormat ? QStringLiteral("PDF")
-                                                                         : FPrinter.printerName();
+                                                                        : FPrinter.printerName();
     settings.DeviceName = name.left(32).toStdString();
     return true;
 }
 
-int32_t TQtPrinter::DpiX() const { return FPrinter.logicalDpiX(); }
-int32_t TQtPrinter::DpiY() const { return FPrinter.logicalDpiY(); }
+int32_t TQtPrinter::DpiX() const {
+    return FPrinter.logicalDpiX();
+}
+int32_t TQtPrinter::DpiY() const {
+    return FPrinter.logicalDpiY();
+}
 
 int32_t TQtPrinter::PhysicalOffsetX() const {
     return FPrinter.pageRect(QPrinter::DevicePixel).toRect().left();
@@ -63,7 +67,9 @@ int32_t TQtPrinter::PhysicalOffsetX() const {
 int32_t TQtPrinter::PhysicalOffsetY() const {
     return FPrinter.pageRect(QPrinter::DevicePixel).toRect().top();
 }
-int32_t TQtPrinter::PageWidth() const { return FPrinter.pageRect(QPrinter::DevicePixel).toRect().width(); }
+int32_t TQtPrinter::PageWidth() const {
+    return FPrinter.pageRect(QPrinter::DevicePixel).toRect().width();
+}
 int32_t TQtPrinter::PageHeight() const {
     return FPrinter.pageRect(QPrinter::DevicePixel).toRect().height();
 }

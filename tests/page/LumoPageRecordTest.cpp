@@ -8,7 +8,9 @@
 
 namespace {
 
-Extended ExtAt(const TPgEl& el, size_t at) { return DecodeExtended80(el.Data.data() + at); }
+Extended ExtAt(const TPgEl& el, size_t at) {
+    return DecodeExtended80(el.Data.data() + at);
+}
 
 uint32_t U32At(const TPgEl& el, size_t at) {
     uint32_t v = 0;
@@ -182,10 +184,10 @@ TEST(LumoPageRecord, PropertyCodes) {
         int32_t code;
         size_t len;
         uint32_t first;  // first byte, or first 32 bits for the 4-byte ones
-    } want[] = {{101, 1, 5},    {102, 4, 0x123456}, {104, 10, 0}, {105, 10, 0}, {106, 10, 0},
-                {107, 1, 2},    {108, 4, 700},      {109, 1, 238}, {110, 10, 0}, {151, 4, 0xFF},
-                {152, 10, 0},   {153, 1, 14},       {154, 1, 2},  {181, 4, 0xFFFFFF},
-                {182, 1, 1},    {182, 1, 1}};
+    } want[] = {{101, 1, 5},  {102, 4, 0x123456}, {104, 10, 0},  {105, 10, 0},
+                {106, 10, 0}, {107, 1, 2},        {108, 4, 700}, {109, 1, 238},
+                {110, 10, 0}, {151, 4, 0xFF},     {152, 10, 0},  {153, 1, 14},
+                {154, 1, 2},  {181, 4, 0xFFFFFF}, {182, 1, 1},   {182, 1, 1}};
     const auto& els = Els(p, 0);
     ASSERT_EQ(els.size(), std::size(want));
     for (size_t i = 0; i < els.size(); ++i) {

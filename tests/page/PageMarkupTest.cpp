@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeCanvas.h"
 #include "page/LumoPage.h"
+#include "support/FakeCanvas.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ struct MarkupFixture : ::testing::Test {
             r.push_back({op.Text, op.Points[0].X, op.Points[0].Y, op.Font.Height, op.Font.Name});
         return r;
     }
-    static int32_t Width(const std::string& s, int32_t h) { return int32_t(s.size()) * ((h + 1) / 2); }
+    static int32_t Width(const std::string& s, int32_t h) {
+        return int32_t(s.size()) * ((h + 1) / 2);
+    }
 };
 
 TEST_F(MarkupFixture, SubscriptsNestAndReturn) {
@@ -68,8 +70,11 @@ TEST_F(MarkupFixture, SuperscriptAndSubscriptHeights) {
     struct Case {
         std::string text;
         int start, height, dy;
-    } cases[] = {{"a/#U/2", 20, 16, -6}, {"a/#D/2", 11, 9, 4}, {"a/#D/2", 18, 14, 7},
-                 {"a/#UU/2", 20, 13, -11}, {"a/#U//#U/2", 20, 13, -11}};  // nested: 16 up 6, 13 up 5
+    } cases[] = {{"a/#U/2", 20, 16, -6},
+                 {"a/#D/2", 11, 9, 4},
+                 {"a/#D/2", 18, 14, 7},
+                 {"a/#UU/2", 20, 13, -11},
+                 {"a/#U//#U/2", 20, 13, -11}};  // nested: 16 up 6, 13 up 5
     for (const auto& c : cases) {
         const auto s = Draw(c.text, tjLeft | tjTop, c.start);
         ASSERT_EQ(s.size(), 2u) << c.text;
@@ -112,8 +117,8 @@ TEST_F(MarkupFixture, Slashes) {
         {"a//b", {"a/", "b"}},
         {"x/ab/y", {"x", "y"}},
         {"a/", {"a"}},
-        {"a//#Ub", {"a"}},      // the b stands inside an unclosed escape
-        {"/%/z", {"z"}},        // a class without commands
+        {"a//#Ub", {"a"}},  // the b stands inside an unclosed escape
+        {"/%/z", {"z"}},    // a class without commands
         {"/", {}},
         {"//", {"/"}},
         {"///", {"/", "/"}},  // the second slash pairs with the third as well

@@ -3,10 +3,10 @@
 #include <climits>
 #include <limits>
 
-#include "support/FakeCanvas.h"
 #include "page/LumoPage.h"
 #include "platform/Bitmap.h"
 #include "platform/Printer.h"
+#include "support/FakeCanvas.h"
 
 namespace {
 

@@ -32,7 +32,8 @@ TEST(PageShowcase, EveryCommandAndEscape) {
     picture.Width = 32;
     picture.Height = 8;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 32; ++x) picture.Pixels.push_back(uint32_t(x * 8) | (uint32_t(y * 32) << 8) | 0x800000u);
+        for (int x = 0; x < 32; ++x)
+            picture.Pixels.push_back(uint32_t(x * 8) | (uint32_t(y * 32) << 8) | 0x800000u);
 
     // Grid crosses, as the board's page 0 draws them.
     page.SetPenWidth(0);
@@ -100,7 +101,9 @@ TEST(PageShowcase, EveryCommandAndEscape) {
     page.MarkupText(2, 34, "U/#D/X/#D/1/#-/ = 12.000 V   x/#U/2/#-/ + y/#UU/n");
     page.MarkupText(2, 44, "R/#D/12/#-/  C/#D/a/#-/  I/#D/3/#-/ = 4.700/$S/m/$-/A  Z = 5 /$S/W");
     page.MarkupText(2, 54, "/$S/w/$-/ = 314 Hz  /$S/y/$-/ = 45/#U/g  /$S/abgdj/$-/");
-    page.MarkupText(2, 64, "/&B/gruby /&I/kursywa/&-/ zwyk\xB3y /&U/podkre\x9Cl/&-/ /&S/skre\x9Cl/&-/ /&BI#U/ba");
+    page.MarkupText(
+        2, 64,
+        "/&B/gruby /&I/kursywa/&-/ zwyk\xB3y /&U/podkre\x9Cl/&-/ /&S/skre\x9Cl/&-/ /&BI#U/ba");
     page.MarkupText(2, 74, "a//b  x/ab/y  /$T/Times New Roman/$-/  /$W/abc/$-/ /%/ /@/ koniec");
     page.SetFontColor(0x0000FF);
     page.SetTextJustify(tjCenter | tjTop);
@@ -115,7 +118,7 @@ TEST(PageShowcase, EveryCommandAndEscape) {
     ASSERT_TRUE(img.save(out));
 
     // (0, 0) mm is pixel (75, 75); 3 pixels per millimetre.
-    EXPECT_TRUE(InkIn(img, QRect(81, 81, 50, 30)));    // the filled rectangle
+    EXPECT_TRUE(InkIn(img, QRect(81, 81, 50, 30)));     // the filled rectangle
     EXPECT_TRUE(InkIn(img, QRect(75, 45, 80, 12)));     // the picture above the frame
     EXPECT_TRUE(InkIn(img, QRect(81, 177, 300, 20)));   // the first markup line
     EXPECT_FALSE(InkIn(img, QRect(560, 360, 60, 50)));  // outside the frame nothing

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <climits>
 #include <QImage>
 #include <QPainter>
+#include <climits>
 
 #include "platform/Bitmap.h"
 #include "qt/QtBitmap.h"

@@ -47,7 +47,8 @@ struct PdfFixture : ::testing::Test {
             page.Rectangle(20 * p, 20, 20 * p + 15, 35);
         }
         page.WorldRect = TRect{0, 0, 210, 297};
-        pdf = OutDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf";
+        pdf = OutDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+              ".pdf";
         QFile::remove(pdf);
         printer.SetPdfOutput(pdf);
     }

@@ -54,7 +54,8 @@ void TFakeCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
 }
 
 int32_t TFakeCanvas::CellHeight(const TFont& font) {
-    return font.Height >= 0 ? font.Height : static_cast<int32_t>(-int64_t(font.Height) * 5 / 4 % 1000000);
+    return font.Height >= 0 ? font.Height
+                            : static_cast<int32_t>(-int64_t(font.Height) * 5 / 4 % 1000000);
 }
 
 TSize TFakeCanvas::Measure(const TFont& font, const std::string& text) {
@@ -63,7 +64,9 @@ TSize TFakeCanvas::Measure(const TFont& font, const std::string& text) {
     return TSize{static_cast<int32_t>(int64_t(text.size()) * cw % 1000000000), h};
 }
 
-TSize TFakeCanvas::TextExtent(const std::string& text) { return Measure(Font, text); }
+TSize TFakeCanvas::TextExtent(const std::string& text) {
+    return Measure(Font, text);
+}
 
 void TFakeCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     TFakeOp op = Make("StretchDraw");

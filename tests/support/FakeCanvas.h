@@ -13,8 +13,8 @@
 struct TBitmap;
 
 struct TFakeOp {
-    std::string Kind;  // "Rectangle", "Ellipse", "Arc", "Polygon", "MoveTo", "LineTo",
-                       // "TextOut", "StretchDraw", "FillRect"
+    std::string Kind;            // "Rectangle", "Ellipse", "Arc", "Polygon", "MoveTo", "LineTo",
+                                 // "TextOut", "StretchDraw", "FillRect"
     std::vector<TPoint> Points;  // corners / points in call order (TextOut: its one point)
     std::string Text;
     TFont Font;
