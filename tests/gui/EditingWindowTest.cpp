@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,18 @@ protected:
     // A press on the board at board position (x, y).
     void Click(int x, int y, Qt::KeyboardModifiers mods = {}, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseClick(w.Rys, b, mods, QPoint(x + 75, y + 75));
+    }
+    // A double click as the window system delivers it: a press and release, then the second
+    // press as a double-click event, then its release.
+    void DoubleClick(int x, int y) {
+        const QPoint p(x + 75, y + 75);
+        QTest::mouseClick(w.Rys, Qt::LeftButton, {}, p);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, p, w.Rys->mapToGlobal(p), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.Rys, &dbl);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, w.Rys->mapToGlobal(p), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.Rys, &up);
     }
     void Mode(QToolButton* b) {
         if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
@@ -121,9 +134,9 @@ TEST_F(EditingWindow, MouseDrawnCircuitEqualsTheOneBuiltInCode) {
     Click(192, 144);
     EXPECT_EQ(warnings, QStringList{QString::fromUtf8("Nie można utworzyć węzła w tym miejscu!")});
     // A double click on an empty position makes a node and takes it away again.
-    QTest::mouseDClick(w.Rys, Qt::LeftButton, {}, QPoint(75 + 384, 75 + 288));
+    DoubleClick(384, 288);
     EXPECT_EQ(w.Editor().Uklad.Punkty.size(), 3u);
-    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.size(), 1) << warnings.join("|").toStdString();
 
     // Branches A-B, B-C and C-(0, 144)-A.
     Mode(w.EdPolB);
