@@ -223,7 +223,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
     setup_ = defaultSetup_.get();
 
     BuildControls();
-    LoadBoardPicture();
+    pictureProblem_ = LoadBoardPictureFrom(BoardPictureCandidates(), ed_.BoardPicture);
     SetupBoardPage(ed_.Page);
     Run([this] {
         InitBoard(ed_);
@@ -406,8 +406,10 @@ QString LoadBoardPictureFrom(const QStringList& candidates, TBitmap& picture) {
         .arg(QDir::toNativeSeparators(unreadable.front()));
 }
 
-void TAmpernikF::LoadBoardPicture() {
-    pictureProblem_ = LoadBoardPictureFrom(BoardPictureCandidates(), ed_.BoardPicture);
+void TAmpernikF::LoadBoardPicture(const QStringList& candidates) {
+    pictureProblem_ = LoadBoardPictureFrom(candidates, ed_.BoardPicture);
+    pictureProblemShown_ = false;
+    Run([this] { DrawCircuit(ed_); });
 }
 
 void TAmpernikF::ReportStartupProblems() {

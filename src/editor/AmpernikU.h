@@ -98,7 +98,10 @@ public:
     void SetPrinterSetup(IPrinterSetup* s);
     TQtPrinter& Printer() { return *printer_; }
 
-    // Loading the board picture failed at start: the text to show once, empty otherwise.
+    // Loads the board picture from the first usable candidate (BoardPictureCandidates at start)
+    // and redraws; on failure the picture is empty and PictureProblem says why.
+    void LoadBoardPicture(const QStringList& candidates);
+    // Loading the board picture failed: the text to show once, empty otherwise.
     const QString& PictureProblem() const { return pictureProblem_; }
     // Shows the picture problem, if any, once (called by the program after the window opens).
     void ReportStartupProblems();
@@ -164,7 +167,6 @@ private:
     void WriteBitmap(const std::string& path) override;
 
     void BuildControls();
-    void LoadBoardPicture();
     void Run(const std::function<void()>& command);
 
     TEditor ed_;

@@ -393,30 +393,35 @@ TEST(BoardPicture, LookedUpInOrderAndMissingOneReported) {
     EXPECT_EQ(c.back(), QDir(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR)).filePath("ampernik.dat"));
 }
 
-TEST(BoardPicture, WindowStartsWithEmptyPictureAndSaysSoOnce) {
+TEST(BoardPicture, BeyondTheCurrentDirectoryTheDataDirectoriesServe) {
     QTemporaryDir empty;
     const QString old = QDir::currentPath();
-    // Only the current directory can be made to miss; the fallback directories then supply the
-    // picture, so this checks the fallback too.
     QDir::setCurrent(empty.path());
     TAmpernikF w;
     QDir::setCurrent(old);
     EXPECT_FALSE(w.Editor().BoardPicture.Empty());
     EXPECT_TRUE(w.PictureProblem().isEmpty());
+}
 
-    TAmpernikF w2;
-    TBitmap pic;
-    const QString problem = LoadBoardPictureFrom({empty.filePath("ampernik.dat")}, pic);
-    int shown = 0;
-    w2.LumoD()->RunModal = [&](TDialogForm& f) {
-        ++shown;
-        f.B_OK->click();
+TEST_F(MainWindow, MissingPictureLeavesBannerEmptyAndIsReportedOnce) {
+    auto bannerHasColour = [&] {
+        // The left banner box: 0..30 mm by -10..-5 mm, about pixels (75..165, 45..60).
+        for (int y = 47; y < 58; ++y)
+            for (int x = 78; x < 162; ++x) {
+                const QColor c = w.BoardImage().pixelColor(x, y);
+                if (c != QColor(Qt::white) && c != QColor(Qt::black)) return true;
+            }
+        return false;
     };
-    w2.ReportStartupProblems();
-    EXPECT_EQ(shown, w2.PictureProblem().isEmpty() ? 0 : 1);
-    w2.ReportStartupProblems();
-    EXPECT_LE(shown, 1);
-    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_TRUE(bannerHasColour());
+    w.LoadBoardPicture({dir.filePath("ampernik.dat")});
+    EXPECT_TRUE(ed().BoardPicture.Empty());
+    EXPECT_FALSE(bannerHasColour());
+    EXPECT_TRUE(w.PictureProblem().contains(QStringLiteral("ampernik.dat")));
+    w.ReportStartupProblems();
+    w.ReportStartupProblems();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("ampernik.dat")));
 }
 
 TEST(CommandGuard, ShowsErrorTextAndGoesOn) {
