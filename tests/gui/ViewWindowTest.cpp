@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -178,6 +179,18 @@ TEST_F(ViewWindowTest, LayoutAsDesigned) {
     EXPECT_TRUE(view.ImpOn->isChecked());
     EXPECT_TRUE(view.Siatka->isChecked());
     EXPECT_EQ(view.VRys->size(), QSize(12, 14));  // design size until the first view
+
+    // Shown, the viewport scrolls exactly over the range: its furthest position leaves the
+    // last visible column at range - 1.
+    view.Preview().Res1Click();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QAbstractScrollArea* s = view.Scroller;
+    EXPECT_EQ(s->horizontalScrollBar()->maximum() + s->viewport()->width(), 509);
+    EXPECT_EQ(s->verticalScrollBar()->maximum() + s->viewport()->height(), 582);
+    EXPECT_EQ(view.Scroller->PosX(), 39);
+    EXPECT_EQ(view.Scroller->PosY(), 32);
+    view.hide();
 }
 
 TEST_F(ViewWindowTest, DcComputeOpensOnTheCircuitViewAndViewButtonsMoveIt) {
