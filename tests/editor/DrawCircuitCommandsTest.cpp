@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "model/CircuitFile.h"
@@ -29,9 +31,10 @@ protected:
         SetupBoardPage(ed.Page);
         InitBoard(ed);
         ClearCommand(ed);
+        // One directory per process and test: the suites of several builds may run at once.
         dir = fs::temp_directory_path() /
-              ("ampernik_cmd_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("ampernik_cmd_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
