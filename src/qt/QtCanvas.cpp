@@ -203,10 +203,11 @@ QColor TQtCanvas::PenColor() const {
 }
 
 void TQtCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (!P() || !ApplyPenBrush(true)) return;
+    if (!P() || Pen.Mode == pmNop) return;
     Normalise(x1, y1, x2, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1) return;
     if (PlainPen() && (Brush.Style == bsSolid || Brush.Style == bsClear)) {
+        ApplyMode();  // source over: the plain pen modes draw their colour as it is
         // The usual one-pixel outline: filled spans are much cheaper than a stroked path.
         const int w = x2 - x1, h = y2 - y1;
         const QColor pc = PenColor();
@@ -219,6 +220,7 @@ void TQtCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         FPainter->fillRect(QRect(x2 - 1, y1, 1, h), pc);
         return;
     }
+    if (!ApplyPenBrush(true)) return;
     if (Pen.Style == psClear)
         FPainter->drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
     else
@@ -271,23 +273,25 @@ void TQtCanvas::LineTo(int32_t x, int32_t y) {
     x = Lim(x);
     y = Lim(y);
     FPos = TPoint{x, y};
-    if (from == FPos || Pen.Style == psClear || !P() || !ApplyPenBrush(false)) return;
+    if (from == FPos || Pen.Style == psClear || Pen.Mode == pmNop || !P()) return;
     if (Pen.Width > 1) {
-        FPainter->drawLine(from.X, from.Y, x, y);
+        if (ApplyPenBrush(false)) FPainter->drawLine(from.X, from.Y, x, y);
         return;
     }
     const int64_t dx = int64_t(x) - from.X, dy = int64_t(y) - from.Y;
     if (dx == 0 || dy == 0) {  // most lines: without the end pixel, a one-pixel-wide box
         if (PlainPen()) {
+            ApplyMode();
             const QRect span =
                 dy == 0 ? (dx > 0 ? QRect(from.X, y, int(dx), 1) : QRect(x + 1, y, int(-dx), 1))
                         : (dy > 0 ? QRect(x, from.Y, 1, int(dy)) : QRect(x, y + 1, 1, int(-dy)));
             FPainter->fillRect(span, PenColor());
-        } else {
+        } else if (ApplyPenBrush(false)) {
             FPainter->drawLine(from.X, from.Y, x - (dx > 0) + (dx < 0), y - (dy > 0) + (dy < 0));
         }
         return;
     }
+    if (!ApplyPenBrush(false)) return;
     // A one-pixel line has one pixel per step along its major axis; clipping away the end
     // point's column (or row) leaves out exactly the end point, in either direction.
     const bool major_x = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
