@@ -2,11 +2,14 @@
 // image, saved as PNG for a look by eye (page_showcase.png in the build directory).
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 
 #include "page/LumoPage.h"
 #include "platform/Bitmap.h"
 #include "qt/QtCanvas.h"
+#include "qt/QtPrinter.h"
 
 namespace {
 
@@ -17,18 +20,7 @@ bool InkIn(const QImage& img, const QRect& r) {
     return false;
 }
 
-TEST(PageShowcase, EveryCommandAndEscape) {
-    QImage img(630, 420, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    TQtCanvas canvas(&img);
-    TLumoPage page;
-    page.canvas = &canvas;
-    page.WorldRect = TRect{0, 0, 210, 140};
-    page.MarginRect = TRect{25, 25, 175, 267};
-    page.ScreenRect = page.ScreenOffset = TRect{0, 0, 631, 421};
-    page.SelectOutput(0);
-
-    TBitmap picture;
+void RecordShowcase(TLumoPage& page, TBitmap& picture) {
     picture.Width = 32;
     picture.Height = 8;
     for (int y = 0; y < 8; ++y)
@@ -111,6 +103,20 @@ TEST(PageShowcase, EveryCommandAndEscape) {
     page.SetFontColor(0);
     page.SetTextJustify(tjRight | tjTop);
     page.MarkupText(158, 96, "do prawej I/#D/10/#-/ = -0.250 A");
+}
+
+TEST(PageShowcase, EveryCommandAndEscape) {
+    QImage img(630, 420, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TQtCanvas canvas(&img);
+    TLumoPage page;
+    page.canvas = &canvas;
+    page.WorldRect = TRect{0, 0, 210, 140};
+    page.MarginRect = TRect{25, 25, 175, 267};
+    page.ScreenRect = page.ScreenOffset = TRect{0, 0, 631, 421};
+    page.SelectOutput(0);
+    TBitmap picture;
+    RecordShowcase(page, picture);
 
     page.Show(0);
     canvas.Finish();
@@ -122,6 +128,39 @@ TEST(PageShowcase, EveryCommandAndEscape) {
     EXPECT_TRUE(InkIn(img, QRect(75, 45, 80, 12)));     // the picture above the frame
     EXPECT_TRUE(InkIn(img, QRect(81, 177, 300, 20)));   // the first markup line
     EXPECT_FALSE(InkIn(img, QRect(560, 360, 60, 50)));  // outside the frame nothing
+}
+
+}  // namespace
+
+namespace {
+
+// The same page on an A4 sheet of a PDF, rasterised (page_showcase_print-1.png) for a look.
+TEST(PageShowcase, PrintedSheet) {
+    QImage img(10, 10, QImage::Format_RGB32);
+    TQtCanvas canvas(&img);
+    TQtPrinter printer;
+    const QString pdf = QString(AMPERNIK_BINARY_DIR) + "/page_showcase_print.pdf";
+    QFile::remove(pdf);
+    printer.SetPdfOutput(pdf);
+    TLumoPage page;
+    page.canvas = &canvas;
+    page.printer = &printer;
+    page.MarginRect = TRect{25, 25, 175, 267};
+    TBitmap picture;
+    RecordShowcase(page, picture);
+    page.WorldRect = TRect{0, 0, 210, 297};
+    page.Print({0}, false);
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start("pdftoppm", {"-r", "100", "-png", pdf, pdf.left(pdf.size() - 4)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QImage sheet(pdf.left(pdf.size() - 4) + "-1.png");
+    ASSERT_FALSE(sheet.isNull());
+    // The frame's top-left corner at (23.5, 23.5) mm is at about (93, 93) at 100 dpi.
+    bool ink = false;
+    for (int y = 88; y < 98; ++y)
+        for (int x = 88; x < 98; ++x) ink |= qGray(sheet.pixel(x, y)) < 200;
+    EXPECT_TRUE(ink);
 }
 
 }  // namespace
