@@ -15,7 +15,10 @@ struct LayoutCase {
     std::vector<std::pair<const char*, int>> visible;  // button caption, left edge
     uint8_t enterAnswer;                               // 255: Enter does nothing
     uint8_t escAnswer;                                 // 255: Esc does nothing
+    const char* name;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 QToolButton* ButtonByCaption(TDialogForm& f, const QString& caption) {
     for (auto* b : {f.B_OK, f.B_Tak, f.B_Nie, f.B_Anuluj})
@@ -64,14 +67,14 @@ TEST_P(DialogLayout, ButtonsCentredInStripAndKeysAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DialogLayout,
-    ::testing::Values(LayoutCase{btOK, {{"&OK", 251}}, kAnswerOK, 255},
+    ::testing::Values(LayoutCase{btOK, {{"&OK", 251}}, kAnswerOK, 255, "OK"},
                       LayoutCase{btOK | btYes | btNo | btCancel,
                                  {{"&OK", 117}, {"&Tak", 206}, {"&Nie", 295}, {"&Anuluj", 384}},
-                                 kAnswerOK,
-                                 kAnswerCancel},
-                      LayoutCase{
-                          btYes | btNo, {{"&Tak", 206}, {"&Nie", 295}}, kAnswerYes, kAnswerNo},
-                      LayoutCase{0, {}, 255, 255}));
+                                 kAnswerOK, kAnswerCancel, "AllFour"},
+                      LayoutCase{btYes | btNo, {{"&Tak", 206}, {"&Nie", 295}}, kAnswerYes,
+                                 kAnswerNo, "YesNo"},
+                      LayoutCase{0, {}, 255, 255, "None"}),
+    [](const ::testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
 
 TEST(Dialog, FormGeometry) {
     TLumoDialog d;
