@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     mainWindow.SetElementListWindow(&elementList);
     TViewF preview(mainWindow.Editor());
     mainWindow.SetPreviewWindow(&preview);
+    // One printer set-up for the whole program: what the user chose in one window's print
+    // dialog is offered again in the other.
+    preview.SetPrinter(&mainWindow.Printer());
 
     QObject::connect(&mainWindow, &TAmpernikF::Closed, &app, &QApplication::quit);
     mainWindow.show();
