@@ -6,7 +6,7 @@
 
 #include "analysis/ObwodyU.h"
 #include "platform/Numbers.h"
-#include "results/PageInspect.h"
+#include "results/PageDecoder.h"
 #include "support/CircuitBuilder.h"
 
 namespace {

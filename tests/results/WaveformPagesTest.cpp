@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/Numbers.h"
-#include "results/PageInspect.h"
+#include "results/PageDecoder.h"
 #include "results/Report.h"
 #include "support/CircuitBuilder.h"
 
