@@ -161,7 +161,7 @@ TEST_F(ElmWindowTest, OwnerDrawnStates) {
     elm.activateWindow();
     elm.ListaEl()->setFocus();
     QApplication::processEvents();
-    if (!elm.ListaEl()->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    ASSERT_TRUE(elm.ListaEl()->hasFocus()) << "the list must take the keyboard focus";
     ClickRow(0);
     ClickRow(1, Qt::ControlModifier);  // rows 0 and 1 selected, row 1 focused
     auto* sm = elm.ListaEl()->selectionModel();
