@@ -2,6 +2,8 @@
 // window (both hidden), and the event loop until the main window closes.
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QTimer>
 
 #include "editor/AmpernikU.h"
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
     // Not installed yet (run from the build tree): the icon file of the sources.
     if (icon.isNull()) icon = QIcon(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));
     app.setWindowIcon(icon);
+    // The interface is Polish whatever the user's locale: Qt's own dialogs (file, print) too.
+    QTranslator qtPolish;
+    if (qtPolish.load(QStringLiteral("qtbase_pl"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtPolish);
 
     TAmpernikF mainWindow;
     app.Guard = &mainWindow.Guard();
