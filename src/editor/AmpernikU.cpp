@@ -209,10 +209,10 @@ TAmpernikF::TAmpernikF(QWidget* parent)
 
     ed_.Host = this;
     ed_.DrawSuspended = true;
-    ed_.DiagramColor = kGreen;
-    ed_.CurrentColor = kGreen;
-    ed_.VoltageColor = kBlue;
-    ed_.ImpedanceColor = kRed;
+    ed_.DiagramColor = clGreen;
+    ed_.CurrentColor = clGreen;
+    ed_.VoltageColor = clBlue;
+    ed_.ImpedanceColor = clRed;
 
     boardImage_ = QImage(ed_.BoardWidth, ed_.BoardHeight, QImage::Format_RGB888);
     boardImage_.fill(Qt::white);

@@ -7,12 +7,6 @@
 
 namespace {
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGray = 0x808080;
-constexpr TColor kRedC = 0x0000FF;
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kGreenC = 0x008000;
 
 // Windows-1250: "ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH".
 const char* const kTitle = "ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH";
@@ -46,9 +40,9 @@ void RecordSourceLines(TLumoPage& page, const Frame& r) {
 void RecordFrameAndBanner(TEditor& ed) {
     TLumoPage& page = ed.Page;
     page.SetPageNumber(1);
-    page.SetBrushColor(kWhite);
+    page.SetBrushColor(clWhite);
     page.SetBrushStyle(bsClear);
-    page.SetPenColor(kGray);
+    page.SetPenColor(clGray);
     page.SetPenWidth(0.35L);
     page.Rectangle(-1.5L, -1.5L, 161.5L, 113.5L);
     page.SetTextJustify(tjLeft | tjTop);
@@ -56,15 +50,15 @@ void RecordFrameAndBanner(TEditor& ed) {
     page.StretchBitmap(130, -10, 160, -5, &ed.BoardPicture);
     page.SetBrushStyle(bsClear);
     page.SetTextJustify(tjCenter | tjMiddle);
-    page.SetFontColor(kBlack);
+    page.SetFontColor(clBlack);
     page.SetFontStyle(fsBold | fsUnderline);
     page.SetFontHeight(5);
     page.TextOut(80, -7.5L, kTitle);
     page.SetTextJustify(tjLeft | tjTop);
     page.SetFontStyle(0);
-    page.SetBrushColor(kBlack);
+    page.SetBrushColor(clBlack);
     page.SetBrushStyle(bsSolid);
-    page.SetPenColor(kBlack);
+    page.SetPenColor(clBlack);
 }
 
 void RecordNodes(TEditor& ed) {
@@ -80,23 +74,23 @@ void RecordBranches(TEditor& ed) {
     for (int32_t i = 0; i < static_cast<int32_t>(u.Galezie.size()); ++i) {
         const TWsk& pts = u.Galezie[i].Punkty;
         if (Selected(ed.Lista, i) && !ed.PrintMode) {
-            page.SetPenColor(kRedC);
+            page.SetPenColor(clRed);
             page.SetPenWidth(0.6L);
         } else {
-            page.SetPenColor(kBlack);
+            page.SetPenColor(clBlack);
             page.SetPenWidth(0.18L);
         }
         if (pts.empty()) continue;
         const bool unfinished = pts.size() == 1 || !IsNode(u, pts.back());
         if (unfinished && !ed.PrintMode && valid(pts.front())) {
             page.SetBrushStyle(bsSolid);
-            page.SetBrushColor(kYellow);
-            page.SetPenColor(kRedC);
+            page.SetBrushColor(clYellow);
+            page.SetPenColor(clRed);
             const TPkt& p = u.Punkty[pts.front()];
             page.Ellipse(GridToMm(p.X), GridToMm(p.Y), 1);
         }
         if (pts.size() >= 2) {
-            if (!IsNode(u, pts.back())) page.SetPenColor(kRedC);
+            if (!IsNode(u, pts.back())) page.SetPenColor(clRed);
             for (size_t s = 1; s < pts.size(); ++s) {
                 if (!valid(pts[s - 1]) || !valid(pts[s])) continue;
                 const TPkt& a = u.Punkty[pts[s - 1]];
@@ -121,15 +115,15 @@ void RecordElements(TEditor& ed) {
             const TElement& el = *u.Elementy[e];
             const bool elSel = Selected(ed.ListaEl, e);
             if ((elSel || branchSel) && !ed.PrintMode) {
-                const TColor c = elSel ? kGreenC : kRedC;
+                const TColor c = elSel ? clGreen : clRed;
                 page.SetPenColor(c);
                 page.SetPenWidth(0.6L);
                 page.SetFontColor(c);
                 page.SetFontStyle(fsBold);
             } else {
-                page.SetPenColor(kBlack);
+                page.SetPenColor(clBlack);
                 page.SetPenWidth(0.18L);
-                page.SetFontColor(kBlack);
+                page.SetFontColor(clBlack);
                 page.SetFontStyle(0);
             }
             const Extended x = BoardToMm(el.X), y = BoardToMm(el.Y);
@@ -153,7 +147,7 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
     switch (kind) {
         case TElementKind::Rezystor: {
             const Frame r{x, y, theta};
-            page.SetBrushColor(kWhite);
+            page.SetBrushColor(clWhite);
             page.SetBrushStyle(bsSolid);
             page.Polygon({r(6, -2.5L), r(6, 2.5L), r(-6, 2.5L), r(-6, -2.5L)});
             break;
@@ -161,7 +155,7 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
         case TElementKind::Kondensator: {
             const Frame r{x, y, theta};
             const TColor c = page.PenColor();
-            page.SetPenColor(kWhite);
+            page.SetPenColor(clWhite);
             LineP(page, r(-2, 0), r(2, 0));
             page.SetPenColor(c);
             LineP(page, r(-2, -4), r(-2, 4));
@@ -174,7 +168,7 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
             const Frame r{x, y, theta};
             const Extended w = page.PenWidth();
             const TColor c = page.PenColor();
-            page.SetPenColor(kWhite);
+            page.SetPenColor(clWhite);
             LineP(page, r(-6 + w, 0), r(6, 0));
             page.SetPenColor(c);
             for (int k = 1; k <= 3; ++k) {
@@ -188,7 +182,7 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
         case TElementKind::ZrodloPr: {
             if (kierunek < 0) theta += kPi;
             const Frame r{x, y, theta};
-            page.SetBrushColor(kWhite);
+            page.SetBrushColor(clWhite);
             page.SetBrushStyle(bsSolid);
             if (kind == TElementKind::ZrodloPr) page.Ellipse(x, y, 3);
             page.Ellipse(x, y, 2.5L);
@@ -208,7 +202,7 @@ void DrawCircuit(TEditor& ed) {
     // The board image; a test may attach its canvas to the page only.
     TCanvas* canvas = ed.BoardCanvas ? ed.BoardCanvas : ed.Page.canvas;
     if (canvas) {
-        canvas->Brush.Color = kWhite;
+        canvas->Brush.Color = clWhite;
         canvas->Brush.Style = bsSolid;
         canvas->FillRect(TRect{0, 0, ed.BoardWidth, ed.BoardHeight});
     }

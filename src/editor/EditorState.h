@@ -86,11 +86,6 @@ struct TElementPages {
     bool Visible = false;  // shown by the element-mode button, hidden by the other two
 };
 
-// Colours are 0x00BBGGRR: red in the lowest byte.
-inline constexpr uint32_t kGreen = 0x008000;
-inline constexpr uint32_t kBlue = 0xFF0000;
-inline constexpr uint32_t kRed = 0x0000FF;
-
 struct TEditor {
     TUklad Uklad;
     TLumoPage Page;    // the board's page set: 0 grid, 1-2 circuit, 3.. report
@@ -101,10 +96,10 @@ struct TEditor {
     bool BranchOpen = false;
     TBitmap BoardPicture;  // "ampernik.dat"; may be empty
 
-    uint32_t DiagramColor = kGreen;
-    uint32_t CurrentColor = kGreen;
-    uint32_t VoltageColor = kBlue;
-    uint32_t ImpedanceColor = kRed;
+    uint32_t DiagramColor = clGreen;
+    uint32_t CurrentColor = clGreen;
+    uint32_t VoltageColor = clBlue;
+    uint32_t ImpedanceColor = clRed;
 
     TListData Lista;    // branches: caption = branch number
     TListData ListaO;   // loops: caption = loop number, sub-item = branch numbers "1,2,5"

@@ -24,17 +24,7 @@ bool IsClass(char c) {
 }
 
 // An escape changes the font as any font change does: variants of width and rotation go.
-void Afresh(TFont& f) {
-    if (f.Weight != 0) {
-        if (f.Weight >= 700)
-            f.Style |= fsBold;
-        else
-            f.Style &= static_cast<TFontStyles>(~fsBold);
-    }
-    f.Weight = 0;
-    f.Width = 0;
-    f.Escapement = 0;
-}
+void Afresh(TFont& f) { pagedata::RebuildFontVariants(f); }
 
 }  // namespace
 

@@ -111,20 +111,7 @@ void TLumoPage::ResetCanvas() {
     canvas->Brush = TBrush{};
 }
 
-// A change of name, height, size, style, pitch or character set builds the font afresh: the
-// width and rotation variants go, a weight survives only as the bold style.
-void TLumoPage::RebuildFont() {
-    TFont& f = canvas->Font;
-    if (f.Weight != 0) {
-        if (f.Weight >= 700)
-            f.Style |= fsBold;
-        else
-            f.Style &= static_cast<TFontStyles>(~fsBold);
-    }
-    f.Weight = 0;
-    f.Width = 0;
-    f.Escapement = 0;
-}
+void TLumoPage::RebuildFont() { pagedata::RebuildFontVariants(canvas->Font); }
 
 void TLumoPage::ReplayState(const TPgEl& el) {
     const auto& d = el.Data;

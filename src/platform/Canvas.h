@@ -18,6 +18,16 @@ struct TBitmap;
 // 0x00BBGGRR: red in the lowest byte, black is 0.
 using TColor = uint32_t;
 
+// Named colours, 0x00BBGGRR.
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clPurple = 0x800080;
+
 struct TPoint {
     int32_t X = 0;
     int32_t Y = 0;

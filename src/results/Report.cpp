@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kBlack = 0;
 
 // The results page begins below the circuit drawing, which fills the top of the sheet.
 constexpr Extended kHeadY = 133;
@@ -42,9 +39,9 @@ void RecordFramesAndHeadings(TReportContext& c) {
     static const std::string sPrady = Utf8ToCp1250Lossy("PRĄDY");
     static const std::string sNapiecia = Utf8ToCp1250Lossy("NAPIĘCIA");
     TLumoPage& pg = c.pg;
-    pg.SetBrushColor(kWhite);
+    pg.SetBrushColor(clWhite);
     pg.SetBrushStyle(bsClear);
-    pg.SetPenColor(kGrey);
+    pg.SetPenColor(clGray);
     pg.SetPenWidth(0.35L);
     pg.Rectangle(-1.5L, 138.5L, 55.55L, 179);
     pg.Rectangle(57, 138.5L, 90, 217.5L);
@@ -56,9 +53,9 @@ void RecordFramesAndHeadings(TReportContext& c) {
     if (c.n != 0) pg.Line(91.5L, yEnd, 124.3L, yEnd);
     c.yJ = yEnd + 0.5L;
 
-    pg.SetPenColor(kBlack);
+    pg.SetPenColor(clBlack);
     pg.SetBrushStyle(bsClear);
-    pg.SetFontColor(kBlack);
+    pg.SetFontColor(clBlack);
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(4);
     pg.SetTextJustify(0);
@@ -198,7 +195,7 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     pg.SetTextJustify(tjRight);
     RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re) + " ", "V",
                 FormatValue(j.Napiecie.im) + "j V");
-    pg.SetFontColor(kBlack);
+    pg.SetFontColor(clBlack);
     c.yJ = c.yJ + c.h;
 }
 
@@ -206,7 +203,7 @@ void RecordParameters(TReportContext& c) {
     TLumoPage& pg = c.pg;
     const TUklad& u = c.u;
     pg.SetTextJustify(tjRight);
-    pg.SetFontColor(kBlack);
+    pg.SetFontColor(clBlack);
     pg.SetFontHeight(3);
     pg.SetBrushStyle(bsClear);
     Extended yP = kRowY;

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kBlack = 0;
-constexpr TColor kPurple = 0x800080;
 
 // A block needs 40 mm below its top; a page holds blocks while that stays within 210 mm.
 constexpr Extended kBlockHeight = 40;
@@ -26,15 +22,15 @@ void RecordPageBand(TEditor& ed) {
     static const std::string sTitle = Utf8ToCp1250Lossy("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH");
     TLumoPage& pg = ed.Page;
     pg.NewPage();
-    pg.SetBrushColor(kWhite);
+    pg.SetBrushColor(clWhite);
     pg.SetBrushStyle(bsClear);
-    pg.SetPenColor(kGrey);
+    pg.SetPenColor(clGray);
     pg.SetPenWidth(0.35L);
     pg.StretchBitmap(0, -10, 30, -5, &ed.BoardPicture);
     pg.StretchBitmap(130, -10, 160, -5, &ed.BoardPicture);
     pg.SetBrushStyle(bsClear);
     pg.SetTextJustify(tjCenter | tjMiddle);
-    pg.SetFontColor(kBlack);
+    pg.SetFontColor(clBlack);
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(5);
     pg.TextOut(80, -7.5L, sTitle);
@@ -94,7 +90,7 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     const TComplex Z = u.Impedancje[i];
     const std::string nr = std::to_string(i + 1);
 
-    pg.SetPenColor(kGrey);
+    pg.SetPenColor(clGray);
     pg.SetPenWidth(0.35L);
     pg.Rectangle(-1.5L, Y - 1.5L, 161.5L, Y + 41.5L);
 
@@ -109,20 +105,20 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     const Extended phiU = CArg(U);
     const Extended phi = BranchPhase(U, I);
     if (kal.Calibrate()) {
-        pg.SetPenColor(kBlack);
+        pg.SetPenColor(clBlack);
         plot.Axes();
         pg.SetFontHeight(3);
         pg.SetTextJustify(0);
         pg.SetFontStyle(fsBold);
 
-        pg.SetFontColor(kGreen);
+        pg.SetFontColor(clGreen);
         pg.MarkupText(90, Y + 3, "I/#D/" + nr + "/#-/ =");
         pg.MarkupText(97, Y + 3, Phasor(I, "A"));
         pg.MarkupText(97, Y + 7, PhaseText("y", phiI));
-        pg.SetPenColor(kGreen);
+        pg.SetPenColor(clGreen);
         plot.Curve(phiI);
 
-        pg.SetFontColor(kBlue);
+        pg.SetFontColor(clBlue);
         pg.MarkupText(90, Y + 12, "U/#D/" + nr + "/#-/ =");
         pg.MarkupText(97, Y + 12, Phasor(U, "V"));
         pg.MarkupText(97, Y + 16, PhaseText("y", phiU));
@@ -131,14 +127,14 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
         Extended shift = phiU - phiI;
         if (shift > kPi) shift = shift - 2 * kPi;
         if (shift <= -kPi) shift = shift + 2 * kPi;
-        pg.SetPenColor(std::fabs(shift) > 1e-10L ? kBlue : kPurple);
+        pg.SetPenColor(std::fabs(shift) > 1e-10L ? clBlue : clPurple);
         plot.Curve(phiU);
     }
 
-    pg.SetFontColor(kRed);
+    pg.SetFontColor(clRed);
     pg.MarkupText(90, Y + 21, "Z/#D/" + nr + "/#-/ =");
     pg.MarkupText(97, Y + 21, Phasor(Z, "/$S/W"));
-    pg.SetFontColor(kBlack);
+    pg.SetFontColor(clBlack);
 
     pg.MarkupText(97, Y + 25, PhaseText("j", phi));
     const std::string word = phi > 0    ? std::string("indukcyjny")

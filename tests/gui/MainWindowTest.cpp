@@ -124,9 +124,9 @@ TEST_F(MainWindow, StartUpState) {
     EXPECT_FALSE(w.Pager->isVisibleTo(&w));
     EXPECT_FALSE(w.Panel->isVisibleTo(&w));
     EXPECT_FALSE(AcTabsVisible());
-    EXPECT_EQ(ed().DiagramColor, kGreen);
-    EXPECT_EQ(ed().VoltageColor, kBlue);
-    EXPECT_EQ(ed().ImpedanceColor, kRed);
+    EXPECT_EQ(ed().DiagramColor, clGreen);
+    EXPECT_EQ(ed().VoltageColor, clBlue);
+    EXPECT_EQ(ed().ImpedanceColor, clRed);
     // The board: 630 x 420, white, a grid cross on the first grid point (75, 75).
     EXPECT_EQ(w.BoardImage().size(), QSize(630, 420));
     EXPECT_EQ(w.Rys->size(), QSize(630, 420));

@@ -104,14 +104,14 @@ TEST_F(WaveformTest, OneBranchGivesPageFourWithBandAndOneBlock) {
     const TRecorded label = TextAt(all, "I/#D/2/#-/ =");
     EXPECT_EQ(label.X1, 90);
     EXPECT_EQ(label.Y1, 3);
-    EXPECT_EQ(label.FontColor, kGreen);
+    EXPECT_EQ(label.FontColor, clGreen);
     EXPECT_EQ(label.FontStyle, fsBold);
     EXPECT_EQ(label.FontHeight, 3);
     EXPECT_EQ(label.Justify, tjLeft | tjTop);
     EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").Y1, 12);
-    EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").FontColor, kBlue);
+    EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").FontColor, clBlue);
     EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").Y1, 21);
-    EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").FontColor, kRed);
+    EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").FontColor, clRed);
     EXPECT_EQ(TextAt(all, "1.000  0.000j A").Y1, 3);
     EXPECT_EQ(TextAt(all, "1.000  0.000j A").X1, 97);
     EXPECT_EQ(TextAt(all, "1.000  0.000j V").Y1, 12);
@@ -142,11 +142,11 @@ TEST_F(WaveformTest, AxesAndCurvesLieInThePlotArea) {
     // sin(t + pi/2) starts at its top, value 1 at Y + 10; the voltage at sin(pi) = 0.
     EXPECT_NEAR(lines[6].X1, 3, 1e-12);
     EXPECT_NEAR(lines[6].Y1, 10, 1e-12);
-    EXPECT_EQ(lines[6].PenColor, kGreen);
+    EXPECT_EQ(lines[6].PenColor, clGreen);
     EXPECT_NEAR(lines[55].X2, 80, 1e-12);
     EXPECT_NEAR(lines[55].Y2, 10, 1e-9);
     EXPECT_NEAR(lines[56].Y1, 23.5L, 1e-9);
-    EXPECT_EQ(lines[56].PenColor, kBlue);
+    EXPECT_EQ(lines[56].PenColor, clBlue);
     for (int k = 6; k < 55; ++k) EXPECT_EQ(lines[k].X2, lines[k + 1].X1);
 }
 
@@ -231,7 +231,7 @@ TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithResonanceNoteAndPurpleCurve) {
 
     const auto lines = OfCode(all, pcLine);
     ASSERT_EQ(lines.size(), 106u);
-    EXPECT_EQ(lines[6].PenColor, kGreen);
+    EXPECT_EQ(lines[6].PenColor, clGreen);
     EXPECT_EQ(lines[56].PenColor, kPurple);
     EXPECT_EQ(lines[105].PenColor, kPurple);
 }
@@ -256,7 +256,7 @@ TEST_P(WaveformPhaseTest, ShiftAndCharacterOfTheBranch) {
     EXPECT_NE(TextAt(all, k.phaseText).Code, 0) << k.what;
     EXPECT_NE(TextAt(all, kCharacter + k.word).Code, 0) << k.what;
     EXPECT_EQ(TextAt(all, kResonance).Code, 0) << k.what;
-    EXPECT_EQ(OfCode(all, pcLine)[56].PenColor, kBlue) << k.what;
+    EXPECT_EQ(OfCode(all, pcLine)[56].PenColor, clBlue) << k.what;
 }
 
 // The last two cases cross the positive real axis between current and voltage: the plain
