@@ -20,6 +20,7 @@
 #include "dialog/LumoDialog.h"
 #include "editor/AmpernikU.h"
 #include "editor/ElementPagerU.h"
+#include "gui/OutputFileChecks.h"
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "qt/QtPrinter.h"
@@ -45,11 +46,7 @@ public:
     std::optional<QString> SaveBitmap(QWidget*) override { return Bitmap; }
 };
 
-class TErrors : public IErrorBox {
-public:
-    QStringList Texts;
-    void ShowError(const QString& text) override { Texts << text; }
-};
+using TErrors = TRecordedErrors;
 
 bool PageHasText(const TLumoPage& page, int32_t n, const std::string& cpText) {
     if (n >= page.PageCount()) return false;
@@ -60,23 +57,6 @@ bool PageHasText(const TLumoPage& page, int32_t n, const std::string& cpText) {
             return true;
     }
     return false;
-}
-
-int BmpBitsPerPixel(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray h = f.read(30);
-    if (h.size() < 30 || h[0] != 'B' || h[1] != 'M') return -1;
-    return static_cast<unsigned char>(h[28]) | (static_cast<unsigned char>(h[29]) << 8);
-}
-
-int PdfPages(const QString& path) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    if (!p.waitForFinished(20000)) return -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 class EndToEnd : public ::testing::Test {

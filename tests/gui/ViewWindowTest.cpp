@@ -16,6 +16,7 @@
 #include "editor/AmpernikU.h"
 #include "editor/ComputeCommand.h"
 #include "editor/EditorCommands.h"
+#include "gui/OutputFileChecks.h"
 #include "platform/Cp1250.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
@@ -45,11 +46,7 @@ public:
     std::optional<QString> SaveBitmap(QWidget*) override { return Path; }
 };
 
-class TErrors : public IErrorBox {
-public:
-    QStringList Texts;
-    void ShowError(const QString& text) override { Texts << text; }
-};
+using TErrors = TRecordedErrors;
 
 // The modal showing replaced: the window is brought in step and the test acts while it is "open".
 class TOpen : public IComputeHost {
@@ -91,24 +88,6 @@ bool PageHasText(const TLumoPage& page, int32_t n, const std::string& text) {
             return true;
     }
     return false;
-}
-
-// Bits per pixel from the BMP header.
-int BmpBitsPerPixel(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray h = f.read(30);
-    if (h.size() < 30 || h[0] != 'B' || h[1] != 'M') return -1;
-    return static_cast<unsigned char>(h[28]) | (static_cast<unsigned char>(h[29]) << 8);
-}
-
-QString PdfInfo(const QString& path, const QString& field) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    if (!p.waitForFinished(20000)) return {};
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith(field + ":")) return line.mid(field.size() + 1).trimmed();
-    return {};
 }
 
 // Non-white pixels in a small box of the image.
