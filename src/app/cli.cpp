@@ -1,16 +1,34 @@
-// ampernik-cli: the headless tool for scripting and checking circuits.
+// ampernik-cli (and ampernik-report): the headless tools for scripting and checking circuits.
+// Both share this entry point; which subcommands exist depends on the files linked in.
+#include <iostream>
+
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliOptions.h"
+
+namespace {
+char** gArgv = nullptr;
+}
 
 std::vector<CliSetup>& CliCommands() {
     static std::vector<CliSetup> commands;
     return commands;
 }
 
+char** CliArgv() { return gArgv; }
+
 int main(int argc, char** argv) {
-    CLI::App app{"ampernik-cli: circuit files, analyses and reports without the window"};
-    app.require_subcommand(1);
+    gArgv = argv;
     int exitCode = 0;
-    for (CliSetup setup : CliCommands()) setup(app, exitCode);
-    CLI11_PARSE(app, argc, argv);
-    return exitCode;
+    const int rc = RunGuarded([&] {
+        CLI::App app{"ampernik-cli: circuit files, analyses and reports without the window"};
+        app.require_subcommand(1);
+        for (CliSetup setup : CliCommands()) setup(app, exitCode);
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& e) {
+            return app.exit(e);
+        }
+        return exitCode;
+    });
+    return rc;
 }

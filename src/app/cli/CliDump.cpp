@@ -1,9 +1,11 @@
-// ampernik-cli dump FILE.uel: the circuit as JSON on stdout, names in UTF-8.
+// ampernik-cli dump FILE.uel: the circuit as JSON on stdout, names in UTF-8. It mirrors the
+// file, so its indices (branch points and elements, loop branches) count from 0 as stored.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliOptions.h"
 #include "model/CircuitFile.h"
 #include "platform/Cp1250.h"
 
@@ -41,13 +43,13 @@ void Setup(CLI::App& app, int& exitCode) {
     CLI::App* sub = app.add_subcommand("dump", "Print a circuit file (.uel) as JSON");
     sub->add_option("file", *file, "circuit file")->required();
     sub->callback([file, &exitCode] {
-        try {
-            const TUklad u = LoadCircuit(*file);
-            std::cout << ToJson(u).dump(2) << "\n";
-        } catch (const std::exception& e) {
-            std::cerr << *file << ": " << e.what() << "\n";
-            exitCode = 1;
-        }
+        exitCode = RunGuarded([&] {
+            const std::string text = ToJson(LoadCircuit(*file))
+                                         .dump(2, ' ', false,
+                                               nlohmann::json::error_handler_t::replace);
+            std::cout << text << "\n";
+            return 0;
+        });
     });
 }
 

@@ -1,4 +1,4 @@
-// ampernik-cli report FILE.uel --out PATH [--dc | --omega W] [--branches 1,3] [--no-impedance]
+// ampernik-report report FILE.uel (what `ampernik-cli report` runs) --out PATH [--dc | --omega W] [--branches 1,3] [--no-impedance]
 // [--no-grid]: solves a circuit file with its stored loops, records the report with the given
 // branches selected and writes every view of the preview's page list: to one A4 PDF, or to one
 // PNG or BMP image per view at the preview's large scale.
@@ -7,10 +7,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
-#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cmath>
+#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -19,6 +17,7 @@
 
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliOptions.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "model/CircuitFile.h"
@@ -34,8 +33,7 @@ namespace {
 struct ReportOptions {
     std::string file;
     std::string out;
-    bool dc = false;
-    std::string omega;
+    AnalysisOptions analysis;
     std::string branches;
     bool noImpedance = false;
     bool noGrid = false;
@@ -44,42 +42,6 @@ struct ReportOptions {
 // The preview's large scale, d = 1.3.
 constexpr int32_t kImageWidth = 969;
 constexpr int32_t kImageHeight = 1105;
-
-class CliError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The angular frequency as typed, with a point as decimal separator; finite.
-Extended ParseOmega(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    const Extended w = text.empty() ? 0 : std::strtold(text.c_str(), &end);
-    if (text.empty() || !end || *end != '\0' || errno != 0 || !std::isfinite(w))
-        throw CliError("Nieprawidłowa pulsacja: '" + text + "'.");
-    if (w == 0) throw CliError("Pulsacja 0 oznacza analizę DC: użyj --dc.");
-    return w;
-}
-
-// "1,3": branch numbers as the branch list shows them (from 1).
-std::vector<int32_t> ParseBranches(const std::string& text, int32_t count) {
-    std::vector<int32_t> rows;
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t comma = std::min(text.find(',', at), text.size());
-        const std::string item = text.substr(at, comma - at);
-        char* end = nullptr;
-        errno = 0;
-        const long v = item.empty() ? 0 : std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])) || *end != '\0' ||
-            errno != 0 || v < 1 || v > count)
-            throw CliError("Nie ma gałęzi '" + item + "' (układ ma " + std::to_string(count) +
-                           " gałęzi).");
-        rows.push_back(static_cast<int32_t>(v - 1));
-        at = comma + 1;
-    }
-    return rows;
-}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -160,70 +122,63 @@ void WritePdf(TEditor& ed, const std::string& out, bool grid) {
 
 int RunReport(const ReportOptions& o) {
     const std::string ext = Lower(QFileInfo(QString::fromStdString(o.out)).suffix().toStdString());
-    if (ext != "pdf" && ext != "png" && ext != "bmp") {
-        std::cerr << "Plik wynikowy musi mieć rozszerzenie .pdf, .png lub .bmp: '" << o.out
-                  << "'.\n";
-        return 1;
-    }
+    if (ext != "pdf" && ext != "png" && ext != "bmp")
+        throw CliError("Plik wynikowy musi mieć rozszerzenie .pdf, .png lub .bmp: '" + o.out +
+                       "'.");
+    // Before Qt starts: it sets the C locale from the environment.
+    (void)ChooseAnalysis(o.analysis, 0);
+
     // Headless by default: the report needs fonts and painting, not a screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         static int argc = 1;
-        static char name[] = "ampernik-cli";
+        static char name[] = "ampernik-report";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // Numbers in the report are the core's own texts: keep the C library's numeric form.
+    std::setlocale(LC_NUMERIC, "C");
 
-    try {
-        auto ed = std::make_unique<TEditor>();
-        QImage boardImage(ed->BoardWidth, ed->BoardHeight, QImage::Format_RGB32);
-        TQtCanvas boardCanvas(&boardImage);
-        ed->BoardCanvas = &boardCanvas;
-        LoadBoardPicture(ed->BoardPicture);
-        SetupBoardPage(ed->Page);
-        InitBoard(*ed);
-        AdoptLoadedCircuit(*ed, LoadCircuit(o.file));
+    auto ed = std::make_unique<TEditor>();
+    QImage boardImage(ed->BoardWidth, ed->BoardHeight, QImage::Format_RGB32);
+    TQtCanvas boardCanvas(&boardImage);
+    ed->BoardCanvas = &boardCanvas;
+    LoadBoardPicture(ed->BoardPicture);
+    SetupBoardPage(ed->Page);
+    InitBoard(*ed);
+    AdoptLoadedCircuit(*ed, LoadCircuitWithLoops(o.file));
 
-        // The mode as `solve` chooses it: the stored angular frequency unless told otherwise.
-        TUklad& u = ed->Uklad;
-        if (o.dc) {
-            SwitchDC(*ed);
-        } else if (!o.omega.empty()) {
-            const Extended w = ParseOmega(o.omega);
-            SwitchAC(*ed);
-            u.Pulsacja = w;
-        }
-        const std::vector<int32_t> rows = o.branches.empty()
-                                              ? std::vector<int32_t>{}
-                                              : ParseBranches(o.branches, ed->Lista.Count());
-        if (u.Oczka.empty())
-            throw CliError("Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.");
-
-        ClearFpuErrors();
-        if (ed->AcMode)
-            SolveAC(u);
-        else
-            SolveDC(u);
-
-        for (int32_t r : rows) ed->Lista.Items[r].Selected = true;
-        ed->ImpOn = !o.noImpedance;
-        ed->PrintMode = true;
-        DrawCircuit(*ed);
-        BuildReport(*ed);
-
-        if (ext == "pdf")
-            WritePdf(*ed, o.out, !o.noGrid);
-        else
-            WriteImages(*ed, o.out, !o.noGrid, ext == "bmp");
-        ed->Page.canvas = nullptr;
-        return 0;
-    } catch (const EAmpernikError& e) {
-        std::cerr << e.what() << "\n";
-    } catch (const CliError& e) {
-        std::cerr << e.what() << "\n";
+    // The mode as `solve` chooses it: the stored angular frequency unless told otherwise.
+    TUklad& u = ed->Uklad;
+    if (o.analysis.dc) {
+        SwitchDC(*ed);
+    } else if (!o.analysis.omega.empty()) {
+        SwitchAC(*ed);
+        u.Pulsacja = ChooseAnalysis(o.analysis, u.Pulsacja).omega;
     }
-    return 1;
+    const std::vector<int32_t> rows =
+        o.branches.empty() ? std::vector<int32_t>{}
+                           : ParseNumberList(o.branches, ed->Lista.Count(), "gałęzi");
+
+    ClearFpuErrors();
+    if (ed->AcMode)
+        SolveAC(u);
+    else
+        SolveDC(u);
+
+    for (int32_t r : rows) ed->Lista.Items[r].Selected = true;
+    ed->ImpOn = !o.noImpedance;
+    ed->PrintMode = true;
+    DrawCircuit(*ed);
+    BuildReport(*ed);
+
+    if (ext == "pdf")
+        WritePdf(*ed, o.out, !o.noGrid);
+    else
+        WriteImages(*ed, o.out, !o.noGrid, ext == "bmp");
+    ed->Page.canvas = nullptr;
+    return 0;
 }
 
 void SetupReport(CLI::App& app, int& exitCode) {
@@ -237,17 +192,13 @@ void SetupReport(CLI::App& app, int& exitCode) {
                     "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1105, one file "
                     "per view, numbered -2, -3, ... after the first)")
         ->required();
-    CLI::Option* dc = cmd->add_flag("--dc", opts->dc, "DC analysis, whatever the file stores");
-    CLI::Option* om =
-        cmd->add_option("--omega", opts->omega, "AC analysis at this angular frequency (rad/s)");
-    dc->excludes(om);
-    om->excludes(dc);
+    AddAnalysisOptions(cmd, opts->analysis);
     cmd->add_option("--branches", opts->branches,
                     "branches with waveform pages (AC), numbers from 1: 1,3");
     cmd->add_flag("--no-impedance", opts->noImpedance,
                   "AC: branch voltages in the third column instead of impedances");
     cmd->add_flag("--no-grid", opts->noGrid, "the composite view without the grid of points");
-    cmd->callback([opts, &exitCode] { exitCode = RunReport(*opts); });
+    cmd->callback([opts, &exitCode] { exitCode = RunGuarded([&] { return RunReport(*opts); }); });
 }
 
 const CliRegistrar registrar(SetupReport);

@@ -1,117 +1,67 @@
 // ampernik-cli solve FILE.uel [--dc | --omega W]: solves a circuit file with its stored loops
-// and prints the results as JSON.
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+// and prints the results as JSON. Elements are named by their number in the element list (from
+// 1), as the program shows them.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
-#include "model/CircuitFile.h"
+#include "app/cli/CliOptions.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 
 namespace {
 
+using json = nlohmann::ordered_json;
+
 struct SolveOptions {
     std::string file;
-    bool dc = false;
-    std::string omega;
+    AnalysisOptions analysis;
 };
 
-// 17 significant digits of the value as a double: enough to give back the same double. JSON has
-// no infinities or NaN (a circuit file may hold such values): those become null.
-std::string Number(Extended v) {
-    const double d = static_cast<double>(v);
-    if (!std::isfinite(d)) return "null";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    return buf;
-}
+// nlohmann prints a double as the shortest text that reads back as the same double (at most 17
+// significant digits) and an infinity or NaN, which JSON lacks, as null.
+json Pair(const TComplex& z) { return {static_cast<double>(z.re), static_cast<double>(z.im)}; }
 
-std::string Pair(const TComplex& z) {
-    return "[" + Number(z.re) + ", " + Number(z.im) + "]";
-}
-
-std::string ResultsJson(const TUklad& u, bool ac, Extended omega) {
-    std::ostringstream out;
-    out << "{\"mode\": " << (ac ? "\"ac\"" : "\"dc\"") << ", \"omega\": " << Number(omega)
-        << ", \"branches\": [";
+json ResultsJson(const TUklad& u, const Analysis& a) {
+    const TComplex none{0, 0};
+    json branches = json::array();
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
-        if (b) out << ", ";
-        const TComplex none{0, 0};
-        const TComplex& i = b < u.Prady.size() ? u.Prady[b] : none;
-        const TComplex& v = b < u.Napiecia.size() ? u.Napiecia[b] : none;
-        out << "{\"current\": " << Pair(i) << ", \"voltage\": " << Pair(v);
-        if (ac)
-            out << ", \"impedance\": " << Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none);
-        out << "}";
+        json br = {{"current", Pair(b < u.Prady.size() ? u.Prady[b] : none)},
+                   {"voltage", Pair(b < u.Napiecia.size() ? u.Napiecia[b] : none)}};
+        if (a.ac) br["impedance"] = Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none);
+        branches.push_back(std::move(br));
     }
-    out << "], \"current_sources\": [";
-    bool first = true;
+    json sources = json::array();
     for (std::size_t e = 0; e < u.Elementy.size(); ++e) {
         const TZrodloPr* j = ElementAs<TZrodloPr>(u.Elementy[e].get());
         if (!j) continue;
-        if (!first) out << ", ";
-        first = false;
-        const std::string nazwa =
-            nlohmann::json(Cp1250ToUtf8(j->Nazwa))
-                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        out << "{\"element\": " << e << ", \"nazwa\": " << nazwa
-            << ", \"voltage\": " << Pair(j->Napiecie) << "}";
+        sources.push_back({{"element", e + 1},
+                           {"nazwa", Cp1250ToUtf8(j->Nazwa)},
+                           {"voltage", Pair(j->Napiecie)}});
     }
-    out << "]}";
-    return out.str();
-}
-
-// The angular frequency as typed, with a point as decimal separator; finite and not 0.
-bool ParseOmega(const std::string& text, Extended& w) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    w = std::strtold(text.c_str(), &end);
-    return end && *end == '\0' && errno == 0 && std::isfinite(w);
+    return {{"mode", a.ac ? "ac" : "dc"},
+            {"omega", static_cast<double>(a.omega)},
+            {"branches", std::move(branches)},
+            {"current_sources", std::move(sources)}};
 }
 
 int RunSolve(const SolveOptions& o) {
-    try {
-        TUklad u = LoadCircuit(o.file);
-        Extended w = u.Pulsacja;
-        if (!o.omega.empty()) {
-            if (!ParseOmega(o.omega, w)) {
-                std::cerr << "Nieprawidłowa pulsacja: '" << o.omega << "'.\n";
-                return 1;
-            }
-            if (w == 0) {
-                std::cerr << "Pulsacja 0 oznacza analizę DC: użyj --dc.\n";
-                return 1;
-            }
-        }
-        const bool ac = !o.dc && w != 0;
-        if (u.Oczka.empty()) {
-            std::cerr << "Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.\n";
-            return 1;
-        }
-        if (ac) {
-            u.Pulsacja = w;
-            SolveAC(u);
-        } else {
-            SolveDC(u);
-        }
-        std::cout << ResultsJson(u, ac, ac ? w : 0) << "\n";
-        return 0;
-    } catch (const EAmpernikError& e) {
-        std::cerr << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {  // out of memory and the like: still a clean failure
-        std::cerr << e.what() << "\n";
-        return 1;
+    // The options first: a bad --omega is refused before the file is read.
+    (void)ChooseAnalysis(o.analysis, 0);
+    TUklad u = LoadCircuitWithLoops(o.file);
+    const Analysis a = ChooseAnalysis(o.analysis, u.Pulsacja);
+    ClearFpuErrors();
+    if (a.ac) {
+        u.Pulsacja = a.omega;
+        SolveAC(u);
+    } else {
+        SolveDC(u);
     }
+    std::cout << ResultsJson(u, a).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    return 0;
 }
 
 void SetupSolve(CLI::App& app, int& exitCode) {
@@ -121,12 +71,8 @@ void SetupSolve(CLI::App& app, int& exitCode) {
         "Solve a circuit file with its loops (AC at the stored angular frequency, or DC "
         "when it is 0) and print the results as JSON");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
-    CLI::Option* dc = cmd->add_flag("--dc", opts->dc, "DC analysis, whatever the file stores");
-    CLI::Option* om =
-        cmd->add_option("--omega", opts->omega, "AC analysis at this angular frequency (rad/s)");
-    dc->excludes(om);
-    om->excludes(dc);
-    cmd->callback([opts, &exitCode] { exitCode = RunSolve(*opts); });
+    AddAnalysisOptions(cmd, opts->analysis);
+    cmd->callback([opts, &exitCode] { exitCode = RunGuarded([&] { return RunSolve(*opts); }); });
 }
 
 const CliRegistrar registrar(SetupSolve);

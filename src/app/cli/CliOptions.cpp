@@ -1,0 +1,73 @@
+#include "app/cli/CliOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <new>
+
+#include "model/CircuitFile.h"
+
+void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o) {
+    CLI::Option* dc = cmd->add_flag("--dc", o.dc, "DC analysis, whatever the file stores");
+    CLI::Option* om =
+        cmd->add_option("--omega", o.omega, "AC analysis at this angular frequency (rad/s)");
+    dc->excludes(om);
+    om->excludes(dc);
+}
+
+Extended ParseOmega(const std::string& text) {
+    // std::from_chars reads the C form regardless of the locale, so a Qt start-up that sets the
+    // user's locale cannot turn "314.5" into an error.
+    Extended w = 0;
+    const char* const end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, w, std::chars_format::general);
+    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
+        throw CliError("Nieprawidłowa pulsacja: '" + text + "'.");
+    if (w == 0) throw CliError("Pulsacja 0 oznacza analizę DC: użyj --dc.");
+    return w;
+}
+
+Analysis ChooseAnalysis(const AnalysisOptions& o, Extended stored) {
+    if (o.dc) return {};
+    const Extended w = o.omega.empty() ? stored : ParseOmega(o.omega);
+    if (w == 0) return {};
+    return {true, w};
+}
+
+std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, const char* what) {
+    std::vector<int32_t> rows;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        int32_t v = 0;
+        const char* const end = item.data() + item.size();
+        const auto [ptr, ec] = std::from_chars(item.data(), end, v);
+        if (item.empty() || ec != std::errc{} || ptr != end || v < 1 || v > count)
+            throw CliError(std::string("Nie ma ") + what + " '" + item + "' (układ ma " +
+                           std::to_string(count) + " " + what + ").");
+        rows.push_back(v - 1);
+        at = comma + 1;
+    }
+    return rows;
+}
+
+TUklad LoadCircuitWithLoops(const std::string& path) {
+    TUklad u = LoadCircuit(path);
+    if (u.Oczka.empty())
+        throw CliError("Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.");
+    return u;
+}
+
+int RunGuarded(const std::function<int()>& command) {
+    try {
+        return command();
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Za mało pamięci do wykonania polecenia.\n";
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "Nieznany błąd: polecenie przerwane.\n";
+    }
+    return 1;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What every ampernik-cli subcommand shares: the options that pick DC or AC, number lists as
+// the program's lists show them (from 1), loading the circuit file and turning any failure into
+// a message on stderr with exit status 1.
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/Uklad.h"
+
+// A refusal of the command line or of the circuit, with its Polish message.
+class CliError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// --dc / --omega W as typed; `omega` is parsed once the command line is complete.
+struct AnalysisOptions {
+    bool dc = false;
+    std::string omega;
+};
+
+void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o);
+
+// The angular frequency as typed, always with a point as decimal separator whatever the C
+// locale says; finite and not 0 (0 is DC, which has its own option).
+Extended ParseOmega(const std::string& text);
+
+// The analysis a command runs: AC at `omega`, or DC (then `omega` is 0).
+struct Analysis {
+    bool ac = false;
+    Extended omega = 0;
+};
+
+// --dc wins, then --omega, then the file's stored angular frequency (0 means DC).
+Analysis ChooseAnalysis(const AnalysisOptions& o, Extended stored);
+
+// "1,3": numbers from 1 up to `count`, as the list of `what` shows them; returned as indices
+// from 0, in the order given.
+std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, const char* what);
+
+// The circuit file; refused when it has no loops, since every analysis solves by its loops.
+TUklad LoadCircuitWithLoops(const std::string& path);
+
+// Runs one command: any std::exception (out of memory included) or other throw becomes a
+// message on stderr and exit status 1, so that a failing command never terminates the process.
+int RunGuarded(const std::function<int()>& command);
