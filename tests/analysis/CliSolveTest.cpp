@@ -1,39 +1,23 @@
 // ampernik-cli solve: the JSON it prints for circuit files, and how it fails.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/ObwodyU.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
-
-#ifdef AMPERNIK_CLI_PATH
+#include "support/RunProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CliSolveTest : public ::testing::Test {
 protected:
@@ -50,16 +34,9 @@ protected:
         return p.string();
     }
 
-    CliRun Solve(const std::string& args) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const std::string cmd = std::string("'") + AMPERNIK_CLI_PATH + "' solve " + args + " > '" +
-                                out.string() + "' 2> '" + err.string() + "'";
-        const int rc = std::system(cmd.c_str());
-        CliRun r;
-        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
+    static ProcessResult Solve(std::vector<std::string> args, const ProcessOptions& o = {}) {
+        args.insert(args.begin(), "solve");
+        return RunProcess(AMPERNIK_CLI_PATH, args, o);
     }
 
     fs::path dir_;
@@ -102,7 +79,7 @@ void ExpectResults(const nlohmann::json& j, const TUklad& solved, bool ac) {
     }
     const nlohmann::json& js = j.at("current_sources");
     ASSERT_EQ(js.size(), 1u);
-    EXPECT_EQ(js[0].at("element"), 5);
+    EXPECT_EQ(js[0].at("element"), 6);  // the sixth in the element list
     EXPECT_EQ(js[0].at("nazwa"), "ąz");
     ExpectPair(js[0].at("voltage"), static_cast<const TZrodloPr&>(*solved.Elementy[5]).Napiecie);
 }
@@ -111,21 +88,24 @@ TEST_F(CliSolveTest, ModesFollowTheFileOrTheOptions) {
     struct Case {
         const char* name;
         Extended stored;
-        std::string options;
+        std::vector<std::string> options;
         bool ac;
         Extended omega;
     } cases[] = {
-        {"stored 0: DC", 0, "", false, 0},
-        {"stored omega: AC", 314, "", true, 314},
-        {"--dc over a stored omega", 314, "--dc", false, 0},
-        {"--omega over a stored 0", 0, "--omega 1000.5", true, 1000.5L},
-        {"--omega over a stored omega", 314, "--omega 50", true, 50},
+        {"stored 0: DC", 0, {}, false, 0},
+        {"stored omega: AC", 314, {}, true, 314},
+        {"--dc over a stored omega", 314, {"--dc"}, false, 0},
+        {"--omega over a stored 0", 0, {"--omega", "1000.5"}, true, 1000.5L},
+        {"--omega over a stored omega", 314, {"--omega", "50"}, true, 50},
+        {"--omega in exponent form", 0, {"--omega", "2.5e3"}, true, 2500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = Save(Sample(c.stored), "sample.uel");
-        const CliRun r = Solve("'" + file + "' " + c.options);
-        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> args = c.options;
+        args.insert(args.begin(), file);
+        const ProcessResult r = Solve(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
         const nlohmann::json j = nlohmann::json::parse(r.out);
         EXPECT_EQ(j.at("mode"), c.ac ? "ac" : "dc");
@@ -137,17 +117,42 @@ TEST_F(CliSolveTest, ModesFollowTheFileOrTheOptions) {
     }
 }
 
-TEST_F(CliSolveTest, NumbersCarrySeventeenSignificantDigits) {
-    const CliRun r = Solve("'" + Save(Sample(0), "dc.uel") + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    // The first branch current is no short binary fraction: all 17 digits are printed.
-    const std::regex current(R"("current": \[(-?)([0-9.]+)(e[-+][0-9]+)?,)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, current)) << r.out;
-    std::string digits = m[2].str();
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-    digits.erase(0, digits.find_first_not_of('0'));
-    EXPECT_EQ(digits.size(), 17u) << m[0];
+TEST_F(CliSolveTest, NumbersReadBackAsTheSameDouble) {
+    const ProcessResult r = Solve({Save(Sample(0), "dc.uel")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    TUklad expected = Sample(0);
+    ClearFpuErrors();
+    SolveDC(expected);
+    // The text of every branch current, read back, is the solver's double, in at most 17
+    // significant digits (the shortest text that does so).
+    const std::regex current(R"re("current": \[\s*([-+.0-9eE]+),)re");
+    size_t b = 0;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), current);
+         it != std::sregex_iterator(); ++it, ++b) {
+        ASSERT_LT(b, expected.Prady.size());
+        const std::string text = (*it)[1].str();
+        double back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, static_cast<double>(expected.Prady[b].re)) << text;
+        std::string digits = text.substr(0, text.find_first_of("eE"));
+        std::erase_if(digits, [](char c) { return c == '-' || c == '.'; });
+        digits.erase(0, digits.find_first_not_of('0'));
+        EXPECT_LE(digits.size(), 17u) << text;
+    }
+    EXPECT_EQ(b, expected.Galezie.size());
+}
+
+TEST_F(CliSolveTest, OmegaWithAPointUnderThePolishLocale) {
+    if (!LocaleInstalled("pl_PL.UTF-8")) GTEST_SKIP() << "pl_PL.UTF-8 is not generated here";
+    ProcessOptions polish;
+    polish.env = {{"LC_ALL", "pl_PL.UTF-8"}};
+    const ProcessResult r = Solve({Save(Sample(0), "pl.uel"), "--omega", "314.5"}, polish);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out).at("omega").get<double>(), 314.5);
+    // The Polish form is not the command line's.
+    const ProcessResult comma = Solve({Save(Sample(0), "pl.uel"), "--omega", "314,5"}, polish);
+    EXPECT_EQ(comma.exitCode, 1);
+    EXPECT_EQ(comma.err, "Nieprawidłowa pulsacja: '314,5'.\n");
 }
 
 TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
@@ -159,22 +164,35 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
     noLoops.Oczka.clear();
     struct Case {
         const char* name;
-        std::string args;
+        std::vector<std::string> args;
         std::string err;  // empty: any message
     } cases[] = {
-        {"capacitor of 0 F", "'" + Save(zeroC, "c0.uel") + "'",
-         "Floating point division by zero\n"},
-        {"loop past the last branch", "'" + Save(dangling, "loop.uel") + "'",
+        {"capacitor of 0 F", {Save(zeroC, "c0.uel")}, "Floating point division by zero\n"},
+        {"loop past the last branch",
+         {Save(dangling, "loop.uel")},
          "Oczko 3 odwołuje się do nieistniejącej gałęzi 8.\n"},
-        {"no loops", "'" + Save(noLoops, "none.uel") + "'", ""},
-        {"missing file", "'" + (dir_ / "missing.uel").string() + "'", ""},
-        {"omega not a number", "'" + Save(Sample(0), "w.uel") + "' --omega abc", ""},
-        {"omega 0", "'" + Save(Sample(0), "w0.uel") + "' --omega 0", ""},
+        {"no loops",
+         {Save(noLoops, "none.uel")},
+         "Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.\n"},
+        {"missing file", {(dir_ / "missing.uel").string()}, ""},
+        {"a folder", {dir_.string()}, ""},
+        {"omega not a number",
+         {Save(Sample(0), "w.uel"), "--omega", "abc"},
+         "Nieprawidłowa pulsacja: 'abc'.\n"},
+        {"omega with trailing text",
+         {Save(Sample(0), "w.uel"), "--omega", "50Hz"},
+         "Nieprawidłowa pulsacja: '50Hz'.\n"},
+        {"omega infinite",
+         {Save(Sample(0), "w.uel"), "--omega", "inf"},
+         "Nieprawidłowa pulsacja: 'inf'.\n"},
+        {"omega 0",
+         {Save(Sample(0), "w0.uel"), "--omega", "0"},
+         "Pulsacja 0 oznacza analizę DC: użyj --dc.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun r = Solve(c.args);
-        EXPECT_EQ(r.status, 1);
+        const ProcessResult r = Solve(c.args);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         if (!c.err.empty())
             EXPECT_EQ(r.err, c.err);
@@ -191,17 +209,15 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
         readerText = e.what();
     }
     ASSERT_FALSE(readerText.empty());
-    const CliRun r = Solve("'" + cut + "'");
-    EXPECT_EQ(r.status, 1);
+    const ProcessResult r = Solve({cut});
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, readerText + "\n");
 }
 
 TEST_F(CliSolveTest, DcAndOmegaExcludeEachOther) {
-    const CliRun r = Solve("'" + Save(Sample(0), "x.uel") + "' --dc --omega 5");
-    EXPECT_NE(r.status, 0);
+    const ProcessResult r = Solve({Save(Sample(0), "x.uel"), "--dc", "--omega", "5"});
+    EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
-
-#endif

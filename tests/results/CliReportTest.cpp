@@ -1,17 +1,15 @@
 // ampernik-cli report, run as a program on circuit files written here.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "model/CircuitFile.h"
 #include "support/CircuitBuilder.h"
-
-#ifdef AMPERNIK_CLI_PATH
+#include "support/RunProcess.h"
 
 namespace {
 
@@ -49,6 +47,9 @@ int PageObjects(const std::string& pdf) {
 class CliReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifndef AMPERNIK_HAS_REPORT
+        GTEST_SKIP() << "built without the GUI: no ampernik-report";
+#endif
         dir = fs::temp_directory_path() /
               ("ampernik_cli_report_" +
                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -74,13 +75,14 @@ protected:
         circuit = (dir / "ac.uel").string();
         SaveCircuit(b.Take(), circuit);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+    }
 
-    int Run(const std::string& args) {
-        const std::string cmd = std::string("\"") + AMPERNIK_CLI_PATH + "\" report " + args +
-                                " > \"" + (dir / "out.txt").string() + "\" 2> \"" +
-                                (dir / "err.txt").string() + "\"";
-        return std::system(cmd.c_str());
+    // Through ampernik-cli, as users run it.
+    ProcessResult Run(std::vector<std::string> args, const ProcessOptions& o = {}) {
+        args.insert(args.begin(), "report");
+        return RunProcess(AMPERNIK_CLI_PATH, args, o);
     }
 
     fs::path dir;
@@ -89,8 +91,9 @@ protected:
 
 TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
     const fs::path out = dir / "r.png";
-    ASSERT_EQ(Run(circuit + " --out " + out.string() + " --branches 1,2,3,2"), 0)
-        << ReadAll(dir / "err.txt");
+    const ProcessResult r = Run({circuit, "--out", out.string(), "--branches", "1,2,3,2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out.string() + "\n" + (dir / "r-2.png").string() + "\n");
     // Three blocks (a branch named twice counts once): the composite view and one waveform page.
     for (const char* name : {"r.png", "r-2.png"}) {
         const std::string png = ReadAll(dir / name);
@@ -104,8 +107,9 @@ TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
 
 TEST_F(CliReportTest, DcGivesOneBmpWhateverIsSelected) {
     const fs::path out = dir / "r.bmp";
-    ASSERT_EQ(Run(circuit + " --dc --no-grid --branches 1 --out " + out.string()), 0)
-        << ReadAll(dir / "err.txt");
+    const ProcessResult r =
+        Run({circuit, "--dc", "--no-grid", "--branches", "1", "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string bmp = ReadAll(out);
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
@@ -117,30 +121,74 @@ TEST_F(CliReportTest, DcGivesOneBmpWhateverIsSelected) {
 
 TEST_F(CliReportTest, PdfHasOneA4SheetPerView) {
     const fs::path out = dir / "r.pdf";
-    ASSERT_EQ(Run(circuit + " --omega 1000 --no-impedance --branches 2 --out " + out.string()), 0)
-        << ReadAll(dir / "err.txt");
+    const ProcessResult r = Run(
+        {circuit, "--omega", "1000", "--no-impedance", "--branches", "2", "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string pdf = ReadAll(out);
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(PageObjects(pdf), 2);
 }
 
-TEST_F(CliReportTest, RefusesBadArguments) {
-    const std::string out = " --out " + (dir / "r.png").string();
-    EXPECT_NE(Run(circuit + out + " --branches 4"), 0);
-    EXPECT_NE(ReadAll(dir / "err.txt").find("'4'"), std::string::npos);
-    EXPECT_NE(Run(circuit + out + " --branches 1,x"), 0);
-    EXPECT_NE(Run(circuit + out + " --omega abc"), 0);
-    EXPECT_NE(Run(circuit + " --out " + (dir / "r.txt").string()), 0);
-    EXPECT_NE(Run((dir / "missing.uel").string() + out), 0);
-    EXPECT_FALSE(fs::exists(dir / "r.png"));
+TEST_F(CliReportTest, OmegaWithAPointUnderThePolishLocale) {
+    if (!LocaleInstalled("pl_PL.UTF-8")) GTEST_SKIP() << "pl_PL.UTF-8 is not generated here";
+    ProcessOptions polish;
+    polish.env = {{"LC_ALL", "pl_PL.UTF-8"}};
+    const fs::path out = dir / "pl.png";
+    const ProcessResult r = Run({circuit, "--omega", "314.5", "--out", out.string()}, polish);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(out));
+}
 
+TEST_F(CliReportTest, RefusesBadArgumentsWithAMessage) {
+    const std::string png = (dir / "r.png").string();
     CircuitBuilder noLoops;
     noLoops.Branch({noLoops.Node(0, 0), noLoops.Node(48, 0)});
     SaveCircuit(noLoops.Take(), (dir / "noloops.uel").string());
-    EXPECT_NE(Run((dir / "noloops.uel").string() + out), 0);
-    EXPECT_FALSE(fs::exists(dir / "r.png"));
+    const std::string bad = (dir / "bad.uel").string();
+    std::ofstream(bad) << "not a circuit";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;  // part of the message
+    } cases[] = {
+        {"branch past the last",
+         {circuit, "--out", png, "--branches", "4"},
+         "Nie ma gałęzi '4' (układ ma 3 gałęzi)."},
+        {"branch 0: numbers count from 1", {circuit, "--out", png, "--branches", "0"}, "'0'"},
+        {"branch not a number", {circuit, "--out", png, "--branches", "1,x"}, "'x'"},
+        {"omega not a number",
+         {circuit, "--out", png, "--omega", "abc"},
+         "Nieprawidłowa pulsacja: 'abc'."},
+        {"omega 0", {circuit, "--out", png, "--omega", "0"}, "użyj --dc"},
+        {"output kind", {circuit, "--out", (dir / "r.txt").string()}, ".pdf, .png lub .bmp"},
+        {"missing file", {(dir / "missing.uel").string(), "--out", png}, "File not found"},
+        {"not a circuit file", {bad, "--out", png}, ""},
+        {"no loops",
+         {(dir / "noloops.uel").string(), "--out", png},
+         "Układ nie ma zdefiniowanych oczek"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_FALSE(fs::exists(dir / "r.png"));
+    }
 }
 
 }  // namespace
 
+// Without the GUI there is no report program; the subcommand says so instead of failing
+// obscurely, and the rest of ampernik-cli works.
+TEST(CliReportWithoutGui, SaysThisBuildHasNoReport) {
+#ifdef AMPERNIK_HAS_REPORT
+    GTEST_SKIP() << "this build has the report";
+#else
+    const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, {"report", "x.uel", "--out", "x.pdf"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("zbudowana bez Qt"), std::string::npos) << r.err;
 #endif
+}

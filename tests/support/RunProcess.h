@@ -1,0 +1,25 @@
+#pragma once
+// Runs a program as its own process (no shell: arguments go through unchanged) and collects
+// what it printed and how it ended; the programs under test are the command-line tools.
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProcessResult {
+    int exitCode = -1;  // -1: killed by a signal or by the timeout
+    bool timedOut = false;
+    std::string out, err;
+};
+
+struct ProcessOptions {
+    std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's own
+    std::chrono::milliseconds timeout{60000};
+};
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options = {});
+
+// Whether the C library can switch to this locale (tests that run a program under the Polish
+// locale need it generated, e.g. with locale-gen).
+bool LocaleInstalled(const std::string& name);
