@@ -14,7 +14,9 @@ std::vector<CliSetup>& CliCommands() {
     return commands;
 }
 
-char** CliArgv() { return gArgv; }
+char** CliArgv() {
+    return gArgv;
+}
 
 int main(int argc, char** argv) {
     gArgv = argv;

@@ -1,4 +1,5 @@
-// The bundled examples are built here in code and compared byte for byte with examples/*.uel.
+// The bundled examples (and the benchmark circuit) are built here in code and compared byte for
+// byte with examples/*.uel and bench/data/*.uel.
 // AMPERNIK_WRITE_EXAMPLES=1 writes them anew instead.
 #include <gtest/gtest.h>
 
@@ -67,18 +68,41 @@ TUklad Mostek() {
     return b.Take();
 }
 
+// A ladder of five loops for the whole-process comparison with ngspice in bench/: E with its
+// internal resistance on the left, then five rungs, each a top, a vertical and a bottom resistor.
+TUklad PiecOczek() {
+    CircuitBuilder b;
+    int32_t top = b.Node(0, 0), bottom = b.Node(0, 144);
+    int32_t left = b.Branch({top, bottom});
+    b.Source(left, Cmplx(12, 0), "1");
+    b.Resistor(left, 1, "0");
+    for (int32_t k = 1; k <= 5; ++k) {
+        const int32_t t = b.Node(96 * k, 0), d = b.Node(96 * k, 144);
+        const int32_t gt = b.Branch({top, t}), gv = b.Branch({t, d}), gb = b.Branch({d, bottom});
+        b.Resistor(gt, 10 * k, std::to_string(3 * k - 2));
+        b.Resistor(gv, 100 * k, std::to_string(3 * k - 1));
+        b.Resistor(gb, k, std::to_string(3 * k));
+        b.Loop({left, gt, gv, gb});
+        left = gv;
+        top = t;
+        bottom = d;
+    }
+    return b.Take();
+}
+
 struct Example {
     const char* file;
     TUklad (*build)();
 };
 const Example kExamples[] = {
-    {"dzielnik_dc.uel", &DzielnikDc},
-    {"rlc_ac.uel", &RlcAc},
-    {"mostek.uel", &Mostek},
+    {"examples/dzielnik_dc.uel", &DzielnikDc},
+    {"examples/rlc_ac.uel", &RlcAc},
+    {"examples/mostek.uel", &Mostek},
+    {"bench/data/piec_oczek.uel", &PiecOczek},
 };
 
 std::string PathOf(const char* file) {
-    return std::string(AMPERNIK_SOURCE_DIR) + "/examples/" + file;
+    return std::string(AMPERNIK_SOURCE_DIR) + "/" + file;
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {

@@ -44,9 +44,9 @@ void Setup(CLI::App& app, int& exitCode) {
     sub->add_option("file", *file, "circuit file")->required();
     sub->callback([file, &exitCode] {
         exitCode = RunGuarded([&] {
-            const std::string text = ToJson(LoadCircuit(*file))
-                                         .dump(2, ' ', false,
-                                               nlohmann::json::error_handler_t::replace);
+            const std::string text =
+                ToJson(LoadCircuit(*file))
+                    .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
             std::cout << text << "\n";
             return 0;
         });

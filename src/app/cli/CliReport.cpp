@@ -1,4 +1,5 @@
-// ampernik-report report FILE.uel (what `ampernik-cli report` runs) --out PATH [--dc | --omega W] [--branches 1,3] [--no-impedance]
+// ampernik-report report FILE.uel (what `ampernik-cli report` runs) --out PATH [--dc | --omega W]
+// [--branches 1,3] [--no-impedance]
 // [--no-grid]: solves a circuit file with its stored loops, records the report with the given
 // branches selected and writes every view of the preview's page list: to one A4 PDF, or to one
 // PNG or BMP image per view at the preview's large scale.

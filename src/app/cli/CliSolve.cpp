@@ -23,7 +23,9 @@ struct SolveOptions {
 
 // nlohmann prints a double as the shortest text that reads back as the same double (at most 17
 // significant digits) and an infinity or NaN, which JSON lacks, as null.
-json Pair(const TComplex& z) { return {static_cast<double>(z.re), static_cast<double>(z.im)}; }
+json Pair(const TComplex& z) {
+    return {static_cast<double>(z.re), static_cast<double>(z.im)};
+}
 
 json ResultsJson(const TUklad& u, const Analysis& a) {
     const TComplex none{0, 0};
