@@ -17,12 +17,19 @@ namespace {
 
 #ifdef AMPERNIK_HAS_REPORT
 // Beside this program first (a build tree, or an install that keeps both in one folder), then
-// where the install puts helper programs, then the install's bin folder.
+// where the install puts helper programs (relative to this program, then as configured), then
+// the install's bin folder.
 std::vector<std::string> ReportProgramCandidates() {
     std::vector<std::string> paths;
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) paths.push_back((self.parent_path() / "ampernik-report").string());
+    if (!ec) {
+        paths.push_back((self.parent_path() / "ampernik-report").string());
+        // An install moved to another prefix keeps its layout: bin/ beside libexec/.
+        paths.push_back(
+            (self.parent_path().parent_path() / AMPERNIK_LIBEXEC_SUBDIR / "ampernik-report")
+                .string());
+    }
     paths.push_back(AMPERNIK_LIBEXEC_DIR "/ampernik-report");
     paths.push_back(AMPERNIK_BIN_DIR "/ampernik-report");
     return paths;
