@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite twice (normal build, and
+# Installs what is missing, then builds and runs the whole suite (normal build, without the GUI,
+# and
 # AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +29,16 @@ for f in build/fuzz/fuzz_*; do
        "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
   test "${PIPESTATUS[0]}" -eq 0 || { echo "fuzzer $name found a fault"; exit 1; }
   rm -rf "$corpus"
+done
+
+echo "== build without the GUI"
+cmake -S . -B build/nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_GUI=OFF \
+      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
+cmake --build build/nogui -j "$JOBS"
+(cd build/nogui && ctest --output-on-failure -j "$JOBS")
+# ampernik-cli starts fast because it loads no Qt, in either build.
+for cli in build/release/ampernik-cli build/nogui/ampernik-cli; do
+  if ldd "$cli" | grep -qi 'libQt'; then echo "$cli links Qt"; exit 1; fi
 done
 
 echo "== sanitizer build"
