@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole suite (normal build, without the GUI,
-# and
-# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
+# and AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
