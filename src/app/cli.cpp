@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
         try {
             app.parse(argc, argv);
         } catch (const CLI::ParseError& e) {
-            return app.exit(e);
+            // --help is a success; every other refusal of the command line exits 1, like the
+            // commands' own refusals.
+            return app.exit(e) == 0 ? 0 : 1;
         }
         return exitCode;
     });

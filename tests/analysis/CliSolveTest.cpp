@@ -216,7 +216,8 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
 
 TEST_F(CliSolveTest, DcAndOmegaExcludeEachOther) {
     const ProcessResult r = Solve({Save(Sample(0), "x.uel"), "--dc", "--omega", "5"});
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("excludes"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
 }
 
