@@ -1,6 +1,8 @@
 // ampernik-cli dump, run as a program on the fixtures and examples.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/RunProcess.h"
@@ -61,4 +63,29 @@ TEST(CliDump, RefusedFilesExitWithTheirMessage) {
     const ProcessResult empty = Dump(Fixture("empty_dc.uel"));
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(empty.out)["elements"].size(), 0u);
+}
+
+// Out of memory is one more failure with a message, not a terminated process. The address space
+// is limited below the size of a file the tools read whole.
+TEST(CliDump, OutOfMemoryExitsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+    const std::filesystem::path big =
+        std::filesystem::temp_directory_path() /
+        ("ampernik-big-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ".uel");
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, 256u << 20);
+    ProcessOptions small;
+    small.addressSpaceLimit = 128u << 20;
+    for (const char* command : {"dump", "solve"}) {
+        SCOPED_TRACE(command);
+        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, {command, big.string()}, small);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Za mało pamięci do wykonania polecenia.\n");
+    }
+    std::filesystem::remove(big);
+#endif
 }

@@ -15,6 +15,7 @@ struct ProcessResult {
 struct ProcessOptions {
     std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's own
     std::chrono::milliseconds timeout{60000};
+    size_t addressSpaceLimit = 0;  // bytes of address space for the program; 0: no limit
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
