@@ -10,8 +10,16 @@ uel="$here/data/piec_oczek.uel"
 cir="$here/data/piec_oczek.cir"
 [ -x "$cli" ] || { echo "no ampernik-cli at $cli (build it first)" >&2; exit 1; }
 command -v ngspice >/dev/null || { echo "ngspice is not installed" >&2; exit 1; }
-"$cli" solve "$uel" >/dev/null
-ngspice -b "$cir" >/dev/null 2>&1
+# Both must solve the same circuit: the source current (into the ladder) agrees.
+ours="$("$cli" solve "$uel")"
+theirs="$(ngspice -b "$cir" 2>/dev/null)"
+python3 - "$ours" "$theirs" <<'PY'
+import json, re, sys
+i = json.loads(sys.argv[1])["branches"][0]["current"][0]
+m = re.search(r"v1#branch\s+(\S+)", sys.argv[2])
+if not m or abs(abs(i) - abs(float(m.group(1)))) > 1e-5 * abs(i):
+    sys.exit(f"the circuits differ: ampernik {i}, ngspice {m.group(1) if m else '?'}")
+PY
 
 if command -v hyperfine >/dev/null; then
   json="$(mktemp)"
