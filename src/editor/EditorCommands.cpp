@@ -82,7 +82,7 @@ void SwitchAC(TEditor& ed) {
 
 void SaveCommand(TEditor& ed, const std::string& path) {
     // The field is read in DC too, as it always was; only its value is then replaced by 0.
-    Extended w = StrToFloat(ed.PSValueText);
+    Extended w = StrToFloat(ed.PSValueText, ed.NumberFormat);
     if (!ed.AcMode) w = 0;
     ed.Uklad.Pulsacja = w;
     SaveCircuit(ed.Uklad, path);
@@ -92,11 +92,11 @@ void AdoptLoadedCircuit(TEditor& ed, TUklad loaded) {
     ClearListsAndCircuit(ed);
     ed.Uklad = std::move(loaded);
     ed.Uklad.ClearResults();
-    ed.PSValueText = FloatToStr(ed.Uklad.Pulsacja);
+    ed.PSValueText = FloatToStr(ed.Uklad.Pulsacja, ed.NumberFormat);
     for (size_t i = 0; i < ed.Uklad.Elementy.size(); ++i) {
         TListItem& it = ed.ListaEl.Add(std::to_string(i + 1));
         if (const TElement* e = ed.Uklad.Elementy[i].get())
-            it.SubItems = {ElementDescription(*e), ElementValueText(*e)};
+            it.SubItems = {ElementDescription(*e), ElementValueText(*e, ed.NumberFormat)};
     }
     for (size_t i = 0; i < ed.Uklad.Galezie.size(); ++i) ed.Lista.Add(std::to_string(i + 1));
     for (size_t i = 0; i < ed.Uklad.Oczka.size(); ++i)

@@ -9,6 +9,7 @@
 #include "page/Kalibrator.h"
 #include "page/LumoPage.h"
 #include "platform/Bitmap.h"
+#include "platform/Numbers.h"
 
 class TCanvas;
 
@@ -32,8 +33,10 @@ public:
     }
     void Delete(int32_t index) {
         Items.erase(Items.begin() + index);
-        if (ItemFocused == index) ItemFocused = -1;
-        else if (ItemFocused > index) --ItemFocused;
+        if (ItemFocused == index)
+            ItemFocused = -1;
+        else if (ItemFocused > index)
+            --ItemFocused;
     }
     void Clear() {
         Items.clear();
@@ -79,10 +82,10 @@ public:
 // ShowElementPage writes it. Page order: 0 E, 1 R, 2 J, 3 C, 4 L.
 struct TElementPages {
     int32_t ActivePage = 0;
-    std::string Name[5] = {"1", "1", "1", "1", "1"};       // Windows-1250 bytes
+    std::string Name[5] = {"1", "1", "1", "1", "1"};      // Windows-1250 bytes
     std::string Value[5] = {"9", "10", "2", "10", "10"};  // as typed (UTF-8)
-    bool ZRKier = true;  // voltage source "Zgodny"
-    bool ZPKier = true;  // current source "Zgodny"
+    bool ZRKier = true;                                   // voltage source "Zgodny"
+    bool ZPKier = true;                                   // current source "Zgodny"
     bool Visible = false;  // shown by the element-mode button, hidden by the other two
 };
 
@@ -106,9 +109,9 @@ struct TEditor {
     TListData ListaEl;  // elements: caption = number, sub-items "R[name]", "R = 10.000"
 
     TEditMode Mode = TEditMode::Nodes;
-    bool AcMode = false;               // the DC/AC switch: PAC down
-    std::string PSValueText = "200";   // the angular frequency field, as typed
-    TElementPages Pages;               // the element pages (element values of element mode)
+    bool AcMode = false;              // the DC/AC switch: PAC down
+    std::string PSValueText = "200";  // the angular frequency field, as typed
+    TElementPages Pages;              // the element pages (element values of element mode)
 
     // The results preview's page list PageL ("#1", "#2", ...; one entry selected, the view
     // shown) and its impedance box ImpOn: the report refills the one and reads the other.
@@ -119,4 +122,7 @@ struct TEditor {
     int32_t BoardWidth = 630;
     int32_t BoardHeight = 420;
     IEditorHost* Host = nullptr;
+    // How the value fields, the lists and the report write numbers: the main window sets the
+    // user's locale's separator at start; the command line and tests keep the C form.
+    TNumberFormat NumberFormat;
 };

@@ -35,8 +35,8 @@ QString Utf(const char* s) {
 
 }  // namespace
 
-TValueEdit::TValueEdit(std::function<bool()> acMode, QWidget* parent)
-    : QLineEdit(parent), acMode_(std::move(acMode)) {}
+TValueEdit::TValueEdit(std::function<bool()> acMode, const TNumberFormat& format, QWidget* parent)
+    : QLineEdit(parent), acMode_(std::move(acMode)), format_(format) {}
 
 void TValueEdit::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
@@ -44,7 +44,8 @@ void TValueEdit::keyPressEvent(QKeyEvent* e) {
     // go their usual way.
     if (t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7F) {
         const char16_t c = t[0].unicode();
-        const char out = c < 0x80 ? FilterValueKey(static_cast<char>(c), acMode_ && acMode_()) : 0;
+        const char out =
+            c < 0x80 ? FilterValueKey(static_cast<char>(c), acMode_ && acMode_(), format_) : 0;
         e->accept();
         if (out == 0) return;
         if (out != static_cast<char>(c)) {
@@ -111,7 +112,7 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
         grid->addWidget(name_[p], 1, 1);
 
         grid->addWidget(new QLabel(Utf(info.valueLabel), page), 2, 0);
-        value_[p] = new TValueEdit([this] { return ed_.AcMode; }, page);
+        value_[p] = new TValueEdit([this] { return ed_.AcMode; }, ed_.NumberFormat, page);
         value_[p]->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Value"));
         grid->addWidget(value_[p], 2, 1);
         grid->addWidget(new QLabel(Utf(info.unit), page), 2, 2);

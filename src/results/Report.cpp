@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The results page begins below the circuit drawing, which fills the top of the sheet.
 constexpr Extended kHeadY = 133;
 constexpr Extended kRowY = 140;
@@ -157,8 +156,9 @@ void RecordCurrents(TReportContext& c) {
         pg.SetTextJustify(tjRight);
         // Shown in the direction of the diagram's arrow: without the sign of the real part,
         // the imaginary part multiplied by it.
-        RecordValue(c, 89.5L, y, FormatValue(std::fabs(I.re)) + " ", "A",
-                    c.ac ? FormatValue(Sign(I.re) * I.im) + "j A" : std::string());
+        RecordValue(
+            c, 89.5L, y, FormatValue(std::fabs(I.re), c.ed.NumberFormat) + " ", "A",
+            c.ac ? FormatValue(Sign(I.re) * I.im, c.ed.NumberFormat) + "j A" : std::string());
     }
 }
 
@@ -178,11 +178,13 @@ void RecordThirdColumn(TReportContext& c) {
         pg.SetTextJustify(tjRight);
         if (c.imp) {
             const TComplex Z = u.Impedancje[i];
-            RecordValue(c, 124, y, FormatValue(Z.re) + " ", "V", FormatValue(Z.im) + "j /$S/W");
+            RecordValue(c, 124, y, FormatValue(Z.re, c.ed.NumberFormat) + " ", "V",
+                        FormatValue(Z.im, c.ed.NumberFormat) + "j /$S/W");
         } else {
             const TComplex U = u.Napiecia[i];
-            RecordValue(c, 124, y, FormatValue(std::fabs(U.re)) + " ", "V",
-                        c.ac ? FormatValue(Sign(U.re) * U.im) + "j V" : std::string());
+            RecordValue(
+                c, 124, y, FormatValue(std::fabs(U.re), c.ed.NumberFormat) + " ", "V",
+                c.ac ? FormatValue(Sign(U.re) * U.im, c.ed.NumberFormat) + "j V" : std::string());
         }
     }
 }
@@ -193,8 +195,8 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     pg.SetFontColor(c.ed.VoltageColor);
     pg.MarkupText(92, c.yJ, "U/#D/X/#D/" + j.Nazwa + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re) + " ", "V",
-                FormatValue(j.Napiecie.im) + "j V");
+    RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re, c.ed.NumberFormat) + " ", "V",
+                FormatValue(j.Napiecie.im, c.ed.NumberFormat) + "j V");
     pg.SetFontColor(clBlack);
     c.yJ = c.yJ + c.h;
 }
@@ -211,7 +213,7 @@ void RecordParameters(TReportContext& c) {
         pg.SetTextJustify(0);
         pg.MarkupText(126.5L, kRowY, "/$S/w/$-/ =");
         pg.SetTextJustify(tjRight);
-        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja) + "/$-/ Hz");
+        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja, c.ed.NumberFormat) + "/$-/ Hz");
         yP = 143;
     }
     // Elements in branch order; one on no branch is not listed.
@@ -227,27 +229,33 @@ void RecordParameters(TReportContext& c) {
             Extended step = 3;
             switch (el->Kind()) {
                 case TElementKind::Rezystor:
-                    pg.MarkupText(160, yP,
-                                  FormatValue(ElementAs<TRezystor>(el)->Wartosc) + " /$S/W");
+                    pg.MarkupText(
+                        160, yP,
+                        FormatValue(ElementAs<TRezystor>(el)->Wartosc, c.ed.NumberFormat) +
+                            " /$S/W");
                     break;
                 case TElementKind::Kondensator:
-                    pg.MarkupText(160, yP,
-                                  FormatValue(ElementAs<TKondensator>(el)->Wartosc) + " F");
+                    pg.MarkupText(
+                        160, yP,
+                        FormatValue(ElementAs<TKondensator>(el)->Wartosc, c.ed.NumberFormat) +
+                            " F");
                     break;
                 case TElementKind::Cewka:
-                    pg.MarkupText(160, yP, FormatValue(ElementAs<TCewka>(el)->Wartosc) + " H");
+                    pg.MarkupText(
+                        160, yP,
+                        FormatValue(ElementAs<TCewka>(el)->Wartosc, c.ed.NumberFormat) + " H");
                     break;
                 case TElementKind::Zrodlo: {
                     const TComplex v = ElementAs<TZrodlo>(el)->Wartosc;
-                    RecordValue(c, 160, yP, FormatValue(v.re) + " ", "V",
-                                FormatValue(v.im) + "j V");
+                    RecordValue(c, 160, yP, FormatValue(v.re, c.ed.NumberFormat) + " ", "V",
+                                FormatValue(v.im, c.ed.NumberFormat) + "j V");
                     step = c.h;
                     break;
                 }
                 case TElementKind::ZrodloPr: {
                     const TZrodloPr& j = *ElementAs<TZrodloPr>(el);
-                    RecordValue(c, 160, yP, FormatValue(j.Wartosc.re) + " ", "A",
-                                FormatValue(j.Wartosc.im) + "j A");
+                    RecordValue(c, 160, yP, FormatValue(j.Wartosc.re, c.ed.NumberFormat) + " ", "A",
+                                FormatValue(j.Wartosc.im, c.ed.NumberFormat) + "j A");
                     if (c.n != 0) RecordSourceVoltage(c, j);
                     step = c.h;
                     break;
