@@ -285,8 +285,11 @@ void ElementPress(TEditor& ed, const TShiftState& shift, const TBranchHit& hit) 
             if (e == -1) {
                 if (PlacementAllowed(ed.Uklad, hit.row, hit.segment, hit.fx, hit.fy)) {
                     int8_t direction = 1;
-                    if (ed.Pages.ActivePage == 0 && !ed.Pages.ZRKier) direction = -1;
-                    if (ed.Pages.ActivePage == 2 && !ed.Pages.ZPKier) direction = -1;
+                    const int32_t page = ed.Pages.ActivePage;
+                    if (page == KindInfo(TElementKind::Zrodlo).PagerPage && !ed.Pages.ZRKier)
+                        direction = -1;
+                    if (page == KindInfo(TElementKind::ZrodloPr).PagerPage && !ed.Pages.ZPKier)
+                        direction = -1;
                     InsertElement(ed, hit.fx, hit.fy, direction, hit.angle, hit.row, hit.segment);
                 }
             } else {

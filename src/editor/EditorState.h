@@ -79,13 +79,17 @@ public:
 
 // The element pages `Pager` as the editor sees them: which page is in front, the fields and the
 // "Zgodny" boxes. The pager widget keeps this in step both ways; element mode reads it and
-// ShowElementPage writes it. Page order: 0 E, 1 R, 2 J, 3 C, 4 L.
+// ShowElementPage writes it. Page order: kElementKinds (0 E, 1 R, 2 J, 3 C, 4 L).
 struct TElementPages {
     int32_t ActivePage = 0;
-    std::string Name[5] = {"1", "1", "1", "1", "1"};      // Windows-1250 bytes
-    std::string Value[5] = {"9", "10", "2", "10", "10"};  // as typed (UTF-8)
-    bool ZRKier = true;                                   // voltage source "Zgodny"
-    bool ZPKier = true;                                   // current source "Zgodny"
+    std::string Name[kPagerPageCount] = {  // Windows-1250 bytes
+        kElementKinds[0].DefaultName, kElementKinds[1].DefaultName, kElementKinds[2].DefaultName,
+        kElementKinds[3].DefaultName, kElementKinds[4].DefaultName};
+    std::string Value[kPagerPageCount] = {  // as typed (UTF-8)
+        kElementKinds[0].DefaultValue, kElementKinds[1].DefaultValue, kElementKinds[2].DefaultValue,
+        kElementKinds[3].DefaultValue, kElementKinds[4].DefaultValue};
+    bool ZRKier = true;    // voltage source "Zgodny"
+    bool ZPKier = true;    // current source "Zgodny"
     bool Visible = false;  // shown by the element-mode button, hidden by the other two
 };
 

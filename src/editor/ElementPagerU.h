@@ -64,8 +64,8 @@ private:
     void FromWidgets();
 
     TEditor& ed_;
-    QLineEdit* name_[5] = {};
-    TValueEdit* value_[5] = {};
+    QLineEdit* name_[kPagerPageCount] = {};
+    TValueEdit* value_[kPagerPageCount] = {};
     QCheckBox* zrKier_ = nullptr;
     QCheckBox* zpKier_ = nullptr;
     bool refreshing_ = false;

@@ -93,14 +93,11 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
                    int32_t /*s: used by the placement test only*/) {
     TUklad& u = ed.Uklad;
     if (b < 0 || b >= static_cast<int32_t>(u.Galezie.size())) return;
-    int32_t p = ed.Pages.ActivePage;
-    if (p < 0 || p > 4) p = 0;
+    const TElementKindInfo& kind = KindOfPage(ed.Pages.ActivePage);
+    const int32_t p = kind.PagerPage;
     const TComplex v = ParseValue(ed.Pages.Value[p], ed.NumberFormat);
 
-    static constexpr TElementKind kPageKind[5] = {TElementKind::Zrodlo, TElementKind::Rezystor,
-                                                  TElementKind::ZrodloPr, TElementKind::Kondensator,
-                                                  TElementKind::Cewka};
-    std::unique_ptr<TElement> el = NewElement(kPageKind[p]);
+    std::unique_ptr<TElement> el = NewElement(kind.Kind);
     switch (el->Kind()) {
         case TElementKind::Zrodlo:
             static_cast<TZrodlo&>(*el).Wartosc = v;
@@ -123,8 +120,7 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
     el->Kat = angle;
     // The file stores a name's length in one byte.
     el->Nazwa = ed.Pages.Name[p].substr(0, 255);
-    const bool source = p == 0 || p == 2;
-    el->Kierunek = source && direction < 0 ? -1 : 1;
+    el->Kierunek = kind.HasDirection && direction < 0 ? -1 : 1;
 
     const int32_t e = static_cast<int32_t>(u.Elementy.size());
     TListItem& item = ed.ListaEl.Add(std::to_string(e + 1));
@@ -137,27 +133,13 @@ void ShowElementPage(TEditor& ed, int32_t e) {
     const TUklad& u = ed.Uklad;
     if (e < 0 || e >= static_cast<int32_t>(u.Elementy.size())) return;
     const TElement& el = *u.Elementy[e];
-    switch (el.Kind()) {
-        case TElementKind::Zrodlo: {
-            const TComplex v = static_cast<const TZrodlo&>(el).Wartosc;
-            ed.Pages.ActivePage = 0;
-            ed.Pages.Name[0] = el.Nazwa;
-            ed.Pages.Value[0] =
-                FormatValue(v.re, ed.NumberFormat) + "+" + FormatValue(v.im, ed.NumberFormat) + "i";
-            break;
-        }
-        case TElementKind::Rezystor:
-            ed.Pages.ActivePage = 1;
-            break;
-        case TElementKind::ZrodloPr:
-            ed.Pages.ActivePage = 2;
-            break;
-        case TElementKind::Kondensator:
-            ed.Pages.ActivePage = 3;
-            break;
-        case TElementKind::Cewka:
-            ed.Pages.ActivePage = 4;
-            break;
+    const int32_t p = KindInfo(el.Kind()).PagerPage;
+    ed.Pages.ActivePage = p;
+    if (el.Kind() == TElementKind::Zrodlo) {
+        const TComplex v = static_cast<const TZrodlo&>(el).Wartosc;
+        ed.Pages.Name[p] = el.Nazwa;
+        ed.Pages.Value[p] =
+            FormatValue(v.re, ed.NumberFormat) + "+" + FormatValue(v.im, ed.NumberFormat) + "i";
     }
 }
 

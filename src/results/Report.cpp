@@ -226,40 +226,20 @@ void RecordParameters(TReportContext& c) {
             pg.SetTextJustify(0);
             pg.MarkupText(126.5L, yP, label);
             pg.SetTextJustify(tjRight);
+            const TElementKindInfo& kind = KindInfo(el->Kind());
+            const std::string unit = UnitMarkup(kind);
+            const TComplex v = ElementValue(*el);
+            const TNumberFormat& fmt = c.ed.NumberFormat;
             Extended step = 3;
-            switch (el->Kind()) {
-                case TElementKind::Rezystor:
-                    pg.MarkupText(
-                        160, yP,
-                        FormatValue(ElementAs<TRezystor>(el)->Wartosc, c.ed.NumberFormat) +
-                            " /$S/W");
-                    break;
-                case TElementKind::Kondensator:
-                    pg.MarkupText(
-                        160, yP,
-                        FormatValue(ElementAs<TKondensator>(el)->Wartosc, c.ed.NumberFormat) +
-                            " F");
-                    break;
-                case TElementKind::Cewka:
-                    pg.MarkupText(
-                        160, yP,
-                        FormatValue(ElementAs<TCewka>(el)->Wartosc, c.ed.NumberFormat) + " H");
-                    break;
-                case TElementKind::Zrodlo: {
-                    const TComplex v = ElementAs<TZrodlo>(el)->Wartosc;
-                    RecordValue(c, 160, yP, FormatValue(v.re, c.ed.NumberFormat) + " ", "V",
-                                FormatValue(v.im, c.ed.NumberFormat) + "j V");
-                    step = c.h;
-                    break;
-                }
-                case TElementKind::ZrodloPr: {
-                    const TZrodloPr& j = *ElementAs<TZrodloPr>(el);
-                    RecordValue(c, 160, yP, FormatValue(j.Wartosc.re, c.ed.NumberFormat) + " ", "A",
-                                FormatValue(j.Wartosc.im, c.ed.NumberFormat) + "j A");
-                    if (c.n != 0) RecordSourceVoltage(c, j);
-                    step = c.h;
-                    break;
-                }
+            if (kind.HasDirection) {
+                // A source's value is complex: in AC its imaginary part takes a second line.
+                RecordValue(c, 160, yP, FormatValue(v.re, fmt) + " ", unit.c_str(),
+                            FormatValue(v.im, fmt) + "j " + unit);
+                if (const TZrodloPr* j = ElementAs<TZrodloPr>(el); j && c.n != 0)
+                    RecordSourceVoltage(c, *j);
+                step = c.h;
+            } else {
+                pg.MarkupText(160, yP, FormatValue(v.re, fmt) + " " + unit);
             }
             yP = yP + step;
         }
