@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/BoardGeometry.h"
 #include "model/Uklad.h"
 #include "page/Kalibrator.h"
 #include "page/LumoPage.h"
@@ -123,8 +124,8 @@ struct TEditor {
     bool ImpOn = true;
 
     TCanvas* BoardCanvas = nullptr;  // the 630 x 420 board image's canvas
-    int32_t BoardWidth = 630;
-    int32_t BoardHeight = 420;
+    int32_t BoardWidth = kBoardWidth;
+    int32_t BoardHeight = kBoardHeight;
     IEditorHost* Host = nullptr;
     // How the value fields, the lists and the report write numbers: the main window sets the
     // user's locale's separator at start; the command line and tests keep the C form.

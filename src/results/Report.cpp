@@ -8,6 +8,7 @@
 #include "editor/BoardEditing.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
+#include "model/BoardGeometry.h"
 #include "platform/Cp1250.h"
 #include "results/WaveformPages.h"
 
@@ -71,10 +72,10 @@ void RecordFramesAndHeadings(TReportContext& c) {
 
 // Board units to the diagram: whole grid steps of 16 mm, the picture reduced to a third.
 Extended DiagramX(int32_t x) {
-    return static_cast<Extended>(x / 48) * 16 / 3;
+    return static_cast<Extended>(x / kGridStep) * kMmPerGridStep / 3;
 }
 Extended DiagramY(int32_t y) {
-    return static_cast<Extended>(y / 48) * 16 / 3 + kRowY;
+    return static_cast<Extended>(y / kGridStep) * kMmPerGridStep / 3 + kRowY;
 }
 
 void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
@@ -89,8 +90,8 @@ void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt&
     const Extended re = c.u.Prady[b].re;
     if (re < 0) theta = theta + kPi;
 
-    const Extended px = mx / 48 * 16 / 3;
-    const Extended py = my / 48 * 16 / 3 + kRowY;
+    const Extended px = mx / kGridStep * kMmPerGridStep / 3;
+    const Extended py = my / kGridStep * kMmPerGridStep / 3 + kRowY;
     const auto [tx, ty] = RotatePoint(px, py, px + 1.2L, py, theta);
     pg.MarkupText(tx + 1, ty + 1, "I/#D/" + Number(static_cast<int32_t>(b) + 1));
     if (std::fabs(re) > 1e-15L) {
