@@ -16,7 +16,8 @@ namespace {
 
 // The results page begins below the circuit drawing, which fills the top of the sheet.
 constexpr Extended kHeadY = 133;
-constexpr Extended kRowY = 140;
+constexpr Extended kRowY =
+    kBoardSheetHeight;  // the first row sits on the board sheet's bottom edge
 
 std::string Number(int32_t v) {
     return std::to_string(v);
