@@ -1,11 +1,15 @@
 // Test entry for the Qt test programs: a real QApplication on the offscreen platform, so
 // windows can be created and driven without a display.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The main window takes its decimal separator from the locale; the tests expect "." on any
+    // machine.
+    QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,11 +4,17 @@
 
 #include "platform/Numbers.h"
 
-TComplex Cmplx(Extended re, Extended im) { return {re, im}; }
+TComplex Cmplx(Extended re, Extended im) {
+    return {re, im};
+}
 
-TComplex CAdd(TComplex a, TComplex b) { return {a.re + b.re, a.im + b.im}; }
+TComplex CAdd(TComplex a, TComplex b) {
+    return {a.re + b.re, a.im + b.im};
+}
 
-TComplex CSub(TComplex a, TComplex b) { return {a.re - b.re, a.im - b.im}; }
+TComplex CSub(TComplex a, TComplex b) {
+    return {a.re - b.re, a.im - b.im};
+}
 
 TComplex CMul(TComplex a, TComplex b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
@@ -19,9 +25,13 @@ TComplex CDiv(TComplex a, TComplex b) {
     return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
 }
 
-TComplex CSqr(TComplex a) { return {a.re * a.re - a.im * a.im, a.re * 2 * a.im}; }
+TComplex CSqr(TComplex a) {
+    return {a.re * a.re - a.im * a.im, a.re * 2 * a.im};
+}
 
-Extended CAbs(TComplex a) { return std::sqrt(a.re * a.re + a.im * a.im); }
+Extended CAbs(TComplex a) {
+    return std::sqrt(a.re * a.re + a.im * a.im);
+}
 
 Extended CArg(TComplex a) {
     Extended x = a.re;
@@ -47,10 +57,10 @@ TComplex CSqrt(TComplex a) {
     return {re, im};
 }
 
-std::string ComplexToStr(TComplex z, int digits) {
+std::string ComplexToStr(TComplex z, int digits, const TNumberFormat& fmt) {
     if (z.re == 0 && z.im == 0) return "0";
     std::string s;
-    if (z.re != 0) s = FormatFixed(z.re, 5, digits);
+    if (z.re != 0) s = FormatFixed(z.re, 5, digits, fmt);
     if (z.im != 0) {
         if (!s.empty() && z.im > 0) s += "+";
         if (z.im < 0) s += "-";
@@ -58,7 +68,7 @@ std::string ComplexToStr(TComplex z, int digits) {
         if (m == 1)
             s += "j";
         else
-            s += FormatFixed(m, 5, digits) + "j";
+            s += FormatFixed(m, 5, digits, fmt) + "j";
     }
     return s;
 }

@@ -3,7 +3,7 @@
 // result, so storing the result into an operand is safe.
 #include <string>
 
-using Extended = long double;
+#include "platform/Numbers.h"
 
 struct TComplex {
     Extended re = 0;
@@ -26,4 +26,4 @@ Extended CArg(TComplex a);
 // Root with non-negative imaginary part, parts rounded to multiples of 1e-15.
 TComplex CSqrt(TComplex a);
 // Text form: "0", or the real part as "%5.<digits>f" and the imaginary part with "j".
-std::string ComplexToStr(TComplex z, int digits);
+std::string ComplexToStr(TComplex z, int digits, const TNumberFormat& fmt);

@@ -199,7 +199,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
     : QWidget(parent), defaultErrorBox_(this), guard_(&defaultErrorBox_) {
     QApplication::setApplicationDisplayName(QStringLiteral("Ampernik , v.1.0"));
     setWindowTitle(QStringLiteral("Ampernik - wersja 1.1 beta"));
-    SetDecimalSeparator(LocaleDecimalSeparator());
+    ed_.NumberFormat.DecimalSeparator = LocaleDecimalSeparator();
 
     lumoD_ = new TLumoDialog(this);
     QFont lf(QStringLiteral("MS Sans Serif"));

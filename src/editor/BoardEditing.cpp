@@ -5,11 +5,9 @@
 
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
+#include "model/BoardGeometry.h"
 
 namespace {
-
-constexpr int32_t kOrigin = 75;
-constexpr int32_t kStep = 48;
 
 int64_t Dist2(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
@@ -34,12 +32,12 @@ void Renumber(TListData& list) {
 }  // namespace
 
 TSnap SnapToGrid(int32_t x, int32_t y) {
-    const int32_t a = x - kOrigin, b = y - kOrigin;
+    const int32_t a = x - kGridOrigin, b = y - kGridOrigin;
     TSnap r;
-    r.gx = a - a % kStep;  // C++ remainder truncates toward zero, as the rule wants
-    r.gy = b - b % kStep;
-    if (std::abs(a - r.gx) >= 15) r.gx += kStep;
-    if (std::abs(b - r.gy) >= 15) r.gy += kStep;
+    r.gx = a - a % kGridStep;  // C++ remainder truncates toward zero, as the rule wants
+    r.gy = b - b % kGridStep;
+    if (std::abs(a - r.gx) >= 15) r.gx += kGridStep;
+    if (std::abs(b - r.gy) >= 15) r.gy += kGridStep;
     r.onGrid = std::abs(a - r.gx) < 8 && std::abs(b - r.gy) < 8;
     return r;
 }
@@ -285,8 +283,11 @@ void ElementPress(TEditor& ed, const TShiftState& shift, const TBranchHit& hit) 
             if (e == -1) {
                 if (PlacementAllowed(ed.Uklad, hit.row, hit.segment, hit.fx, hit.fy)) {
                     int8_t direction = 1;
-                    if (ed.Pages.ActivePage == 0 && !ed.Pages.ZRKier) direction = -1;
-                    if (ed.Pages.ActivePage == 2 && !ed.Pages.ZPKier) direction = -1;
+                    const int32_t page = ed.Pages.ActivePage;
+                    if (page == KindInfo(TElementKind::Zrodlo).PagerPage && !ed.Pages.ZRKier)
+                        direction = -1;
+                    if (page == KindInfo(TElementKind::ZrodloPr).PagerPage && !ed.Pages.ZPKier)
+                        direction = -1;
                     InsertElement(ed, hit.fx, hit.fy, direction, hit.angle, hit.row, hit.segment);
                 }
             } else {
@@ -313,12 +314,12 @@ void ElementPress(TEditor& ed, const TShiftState& shift, const TBranchHit& hit) 
 
 void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y, int32_t shownWidth,
                   int32_t shownHeight) {
-    x = ScaleCoord(x, 630, shownWidth);
-    y = ScaleCoord(y, 420, shownHeight);
+    x = ScaleCoord(x, kBoardWidth, shownWidth);
+    y = ScaleCoord(y, kBoardHeight, shownHeight);
     ed.DrawSuspended = true;
     try {
         const TSnap g = SnapToGrid(x, y);
-        const TBranchHit hit = FindBranchAt(ed.Uklad, x - kOrigin, y - kOrigin);
+        const TBranchHit hit = FindBranchAt(ed.Uklad, x - kGridOrigin, y - kGridOrigin);
         switch (ed.Mode) {
             case TEditMode::Nodes:
                 NodePress(ed, shift, g);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "model/BoardGeometry.h"
 
 // The buttons and keys of a mouse press. `Double` marks the second press of a double click
 // (Qt delivers it as a double-click event).
@@ -86,4 +87,4 @@ inline constexpr const char* kCannotDeleteNode = "Nie można usunąć tego węz�
 // shownHeight pixels (630 x 420 unscaled). Errors of element creation propagate (the board is
 // redrawn first).
 void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y,
-                  int32_t shownWidth = 630, int32_t shownHeight = 420);
+                  int32_t shownWidth = kBoardWidth, int32_t shownHeight = kBoardHeight);

@@ -11,7 +11,7 @@ bool SolveForCompute(TEditor& ed) {
         SolveDC(ed.Uklad);
     } else {
         // The conversion fails before the store.
-        const Extended w = StrToFloat(ed.PSValueText);
+        const Extended w = StrToFloat(ed.PSValueText, ed.NumberFormat);
         ed.Uklad.Pulsacja = w;
         SolveAC(ed.Uklad);
     }

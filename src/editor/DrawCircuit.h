@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/BoardGeometry.h"
 #include "model/Uklad.h"
 
 struct TEditor;
@@ -33,8 +34,8 @@ void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended
 
 // Page coordinates (mm) of a grid point and of an element given in board units.
 inline Extended GridToMm(int32_t v) {
-    return 16 * static_cast<Extended>(v / 48);
+    return kMmPerGridStep * static_cast<Extended>(v / kGridStep);
 }
 inline Extended BoardToMm(int32_t v) {
-    return static_cast<Extended>(v) / 48 * 16;
+    return static_cast<Extended>(v) / kGridStep * kMmPerGridStep;
 }

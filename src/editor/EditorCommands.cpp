@@ -1,6 +1,7 @@
 #include "editor/EditorCommands.h"
 
 #include "editor/DrawCircuit.h"
+#include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
 #include "model/ElementTexts.h"
 #include "platform/Numbers.h"
@@ -46,9 +47,9 @@ void InitBoard(TEditor& ed) {
     TLumoPage& page = ed.Page;
     page.canvas = ed.BoardCanvas;
     page.Clear();
-    for (int i = 0; i <= 10; ++i)
-        for (int j = 0; j <= 7; ++j) {
-            const Extended x = 16 * i, y = 16 * j;
+    for (int i = 0; i < kGridColumns; ++i)
+        for (int j = 0; j < kGridRows; ++j) {
+            const Extended x = kMmPerGridStep * i, y = kMmPerGridStep * j;
             page.Line(x - 0.5L, y, x + 0.5L, y);
             page.Line(x, y - 0.5L, x, y + 0.5L);
         }
@@ -56,7 +57,7 @@ void InitBoard(TEditor& ed) {
     const TRect screen{0, 0, ed.BoardWidth + 1, ed.BoardHeight + 1};
     page.ScreenRect = screen;
     page.ScreenOffset = screen;
-    page.WorldRect = TRect{0, 0, 210, 140};
+    page.WorldRect = kBoardSheet;
     page.MarginRect = TRect{25, 25, 175, 267};
     page.SelectOutput(0);
     ed.DrawSuspended = false;
@@ -82,7 +83,7 @@ void SwitchAC(TEditor& ed) {
 
 void SaveCommand(TEditor& ed, const std::string& path) {
     // The field is read in DC too, as it always was; only its value is then replaced by 0.
-    Extended w = StrToFloat(ed.PSValueText);
+    Extended w = StrToFloat(ed.PSValueText, ed.NumberFormat);
     if (!ed.AcMode) w = 0;
     ed.Uklad.Pulsacja = w;
     SaveCircuit(ed.Uklad, path);
@@ -92,11 +93,11 @@ void AdoptLoadedCircuit(TEditor& ed, TUklad loaded) {
     ClearListsAndCircuit(ed);
     ed.Uklad = std::move(loaded);
     ed.Uklad.ClearResults();
-    ed.PSValueText = FloatToStr(ed.Uklad.Pulsacja);
+    ed.PSValueText = FloatToStr(ed.Uklad.Pulsacja, ed.NumberFormat);
     for (size_t i = 0; i < ed.Uklad.Elementy.size(); ++i) {
         TListItem& it = ed.ListaEl.Add(std::to_string(i + 1));
         if (const TElement* e = ed.Uklad.Elementy[i].get())
-            it.SubItems = {ElementDescription(*e), ElementValueText(*e)};
+            it.SubItems = {ElementDescription(*e), ElementValueText(*e, ed.NumberFormat)};
     }
     for (size_t i = 0; i < ed.Uklad.Galezie.size(); ++i) ed.Lista.Add(std::to_string(i + 1));
     for (size_t i = 0; i < ed.Uklad.Oczka.size(); ++i)

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "model/BoardGeometry.h"
 #include "model/Uklad.h"
 #include "page/Kalibrator.h"
 #include "page/LumoPage.h"
 #include "platform/Bitmap.h"
+#include "platform/Numbers.h"
 
 class TCanvas;
 
@@ -32,8 +34,10 @@ public:
     }
     void Delete(int32_t index) {
         Items.erase(Items.begin() + index);
-        if (ItemFocused == index) ItemFocused = -1;
-        else if (ItemFocused > index) --ItemFocused;
+        if (ItemFocused == index)
+            ItemFocused = -1;
+        else if (ItemFocused > index)
+            --ItemFocused;
     }
     void Clear() {
         Items.clear();
@@ -76,13 +80,17 @@ public:
 
 // The element pages `Pager` as the editor sees them: which page is in front, the fields and the
 // "Zgodny" boxes. The pager widget keeps this in step both ways; element mode reads it and
-// ShowElementPage writes it. Page order: 0 E, 1 R, 2 J, 3 C, 4 L.
+// ShowElementPage writes it. Page order: kElementKinds (0 E, 1 R, 2 J, 3 C, 4 L).
 struct TElementPages {
     int32_t ActivePage = 0;
-    std::string Name[5] = {"1", "1", "1", "1", "1"};       // Windows-1250 bytes
-    std::string Value[5] = {"9", "10", "2", "10", "10"};  // as typed (UTF-8)
-    bool ZRKier = true;  // voltage source "Zgodny"
-    bool ZPKier = true;  // current source "Zgodny"
+    std::string Name[kPagerPageCount] = {  // Windows-1250 bytes
+        kElementKinds[0].DefaultName, kElementKinds[1].DefaultName, kElementKinds[2].DefaultName,
+        kElementKinds[3].DefaultName, kElementKinds[4].DefaultName};
+    std::string Value[kPagerPageCount] = {  // as typed (UTF-8)
+        kElementKinds[0].DefaultValue, kElementKinds[1].DefaultValue, kElementKinds[2].DefaultValue,
+        kElementKinds[3].DefaultValue, kElementKinds[4].DefaultValue};
+    bool ZRKier = true;    // voltage source "Zgodny"
+    bool ZPKier = true;    // current source "Zgodny"
     bool Visible = false;  // shown by the element-mode button, hidden by the other two
 };
 
@@ -106,9 +114,9 @@ struct TEditor {
     TListData ListaEl;  // elements: caption = number, sub-items "R[name]", "R = 10.000"
 
     TEditMode Mode = TEditMode::Nodes;
-    bool AcMode = false;               // the DC/AC switch: PAC down
-    std::string PSValueText = "200";   // the angular frequency field, as typed
-    TElementPages Pages;               // the element pages (element values of element mode)
+    bool AcMode = false;              // the DC/AC switch: PAC down
+    std::string PSValueText = "200";  // the angular frequency field, as typed
+    TElementPages Pages;              // the element pages (element values of element mode)
 
     // The results preview's page list PageL ("#1", "#2", ...; one entry selected, the view
     // shown) and its impedance box ImpOn: the report refills the one and reads the other.
@@ -116,7 +124,10 @@ struct TEditor {
     bool ImpOn = true;
 
     TCanvas* BoardCanvas = nullptr;  // the 630 x 420 board image's canvas
-    int32_t BoardWidth = 630;
-    int32_t BoardHeight = 420;
+    int32_t BoardWidth = kBoardWidth;
+    int32_t BoardHeight = kBoardHeight;
     IEditorHost* Host = nullptr;
+    // How the value fields, the lists and the report write numbers: the main window sets the
+    // user's locale's separator at start; the command line and tests keep the C form.
+    TNumberFormat NumberFormat;
 };

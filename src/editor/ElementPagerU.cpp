@@ -13,21 +13,27 @@
 
 namespace {
 
+// The widget texts of each page, in pager order (kElementKinds).
 struct TPageInfo {
     const char* title;
     const char* prefix;  // object names: ZRName, ZRValue, ...
     const char* valueLabel;
-    const char* unit;
     TElementKind kind;
 };
-// Ω is the resistor's unit, as the Symbol font's "W" shows it.
-const TPageInfo kPages[5] = {
-    {"Źródło napięciowe [E]", "ZR", "Napięcie", "V", TElementKind::Zrodlo},
-    {"Rezystor [R]", "RZ", "Opór", "Ω", TElementKind::Rezystor},
-    {"Źródło prądowe [J]", "ZP", "Natężenie", "A", TElementKind::ZrodloPr},
-    {"Kondensator [C]", "KD", "Pojemność", "F", TElementKind::Kondensator},
-    {"Cewka [L]", "CW", "Indukcyjność", "H", TElementKind::Cewka},
+constexpr TPageInfo kPages[kPagerPageCount] = {
+    {"Źródło napięciowe [E]", "ZR", "Napięcie", TElementKind::Zrodlo},
+    {"Rezystor [R]", "RZ", "Opór", TElementKind::Rezystor},
+    {"Źródło prądowe [J]", "ZP", "Natężenie", TElementKind::ZrodloPr},
+    {"Kondensator [C]", "KD", "Pojemność", TElementKind::Kondensator},
+    {"Cewka [L]", "CW", "Indukcyjność", TElementKind::Cewka},
 };
+static_assert(kPages[0].kind == kElementKinds[0].Kind && kPages[1].kind == kElementKinds[1].Kind &&
+              kPages[2].kind == kElementKinds[2].Kind && kPages[3].kind == kElementKinds[3].Kind &&
+              kPages[4].kind == kElementKinds[4].Kind);
+
+int PageOf(TElementKind kind) {
+    return KindInfo(kind).PagerPage;
+}
 
 QString Utf(const char* s) {
     return QString::fromUtf8(s);
@@ -35,8 +41,8 @@ QString Utf(const char* s) {
 
 }  // namespace
 
-TValueEdit::TValueEdit(std::function<bool()> acMode, QWidget* parent)
-    : QLineEdit(parent), acMode_(std::move(acMode)) {}
+TValueEdit::TValueEdit(std::function<bool()> acMode, const TNumberFormat& format, QWidget* parent)
+    : QLineEdit(parent), acMode_(std::move(acMode)), format_(format) {}
 
 void TValueEdit::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
@@ -44,7 +50,8 @@ void TValueEdit::keyPressEvent(QKeyEvent* e) {
     // go their usual way.
     if (t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7F) {
         const char16_t c = t[0].unicode();
-        const char out = c < 0x80 ? FilterValueKey(static_cast<char>(c), acMode_ && acMode_()) : 0;
+        const char out =
+            c < 0x80 ? FilterValueKey(static_cast<char>(c), acMode_ && acMode_(), format_) : 0;
         e->accept();
         if (out == 0) return;
         if (out != static_cast<char>(c)) {
@@ -92,7 +99,7 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
     setIconSize(QSize(40, 20));
     QFont bold = font();
     bold.setBold(true);
-    for (int p = 0; p < 5; ++p) {
+    for (int p = 0; p < kPagerPageCount; ++p) {
         const TPageInfo& info = kPages[p];
         auto* page = new QWidget(this);
         auto* grid = new QGridLayout(page);
@@ -111,17 +118,17 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
         grid->addWidget(name_[p], 1, 1);
 
         grid->addWidget(new QLabel(Utf(info.valueLabel), page), 2, 0);
-        value_[p] = new TValueEdit([this] { return ed_.AcMode; }, page);
+        value_[p] = new TValueEdit([this] { return ed_.AcMode; }, ed_.NumberFormat, page);
         value_[p]->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Value"));
         grid->addWidget(value_[p], 2, 1);
-        grid->addWidget(new QLabel(Utf(info.unit), page), 2, 2);
+        grid->addWidget(new QLabel(Utf(KindOfPage(p).Unit), page), 2, 2);
 
-        if (p == 0 || p == 2) {
+        if (KindOfPage(p).HasDirection) {
             grid->addWidget(new QLabel(QStringLiteral("Kierunek"), page), 3, 0);
             auto* box = new QCheckBox(QStringLiteral("Zgodny"), page);
             box->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Kier"));
             grid->addWidget(box, 3, 1);
-            (p == 0 ? zrKier_ : zpKier_) = box;
+            (info.kind == TElementKind::Zrodlo ? zrKier_ : zpKier_) = box;
             connect(box, &QCheckBox::toggled, this, [this] { FromWidgets(); });
         }
         grid->setRowStretch(4, 1);
@@ -139,7 +146,7 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
 void TElementPager::FromWidgets() {
     if (refreshing_) return;
     TElementPages& pg = ed_.Pages;
-    for (int p = 0; p < 5; ++p) {
+    for (int p = 0; p < kPagerPageCount; ++p) {
         pg.Name[p] = Utf8ToCp1250Lossy(name_[p]->text().toStdString());
         pg.Value[p] = value_[p]->text().toStdString();
     }
@@ -152,7 +159,7 @@ void TElementPager::FromWidgets() {
 void TElementPager::Refresh() {
     refreshing_ = true;
     const TElementPages& pg = ed_.Pages;
-    for (int p = 0; p < 5; ++p) {
+    for (int p = 0; p < kPagerPageCount; ++p) {
         const QString n = QString::fromStdString(Cp1250ToUtf8(pg.Name[p]));
         if (name_[p]->text() != n) name_[p]->setText(n);
         const QString v = QString::fromStdString(pg.Value[p]);
@@ -160,11 +167,13 @@ void TElementPager::Refresh() {
     }
     zrKier_->setChecked(pg.ZRKier);
     zpKier_->setChecked(pg.ZPKier);
-    setTabVisible(3, ed_.AcMode);
-    setTabVisible(4, ed_.AcMode);
-    int page = pg.ActivePage >= 0 && pg.ActivePage < 5 ? pg.ActivePage : 0;
-    // A page whose tab is hidden is not left in front: the nearest page before it takes over.
-    if (!ed_.AcMode && page > 2) page = 2;
+    const int firstAc = PageOf(TElementKind::Kondensator);
+    setTabVisible(PageOf(TElementKind::Kondensator), ed_.AcMode);
+    setTabVisible(PageOf(TElementKind::Cewka), ed_.AcMode);
+    int page = KindOfPage(pg.ActivePage).PagerPage;
+    // A page whose tab is hidden is not left in front: the nearest page before it takes over
+    // (the AC-only pages C and L are the last two).
+    if (!ed_.AcMode && page >= firstAc) page = firstAc - 1;
     if (currentIndex() != page) setCurrentIndex(page);
     setVisible(pg.Visible);
     refreshing_ = false;

@@ -12,18 +12,20 @@
 
 #include "editor/EditorState.h"
 
-// A value field: typed characters pass FilterValueKey ("," and "." become the locale's
-// separator; DC refuses "+", "e", "j"). Pasted text is not filtered.
+// A value field: typed characters pass FilterValueKey ("," and "." become the separator of the
+// given format, the editor's; DC refuses "+", "e", "j"). Pasted text is not filtered.
 class TValueEdit : public QLineEdit {
     Q_OBJECT
 public:
-    TValueEdit(std::function<bool()> acMode, QWidget* parent = nullptr);
+    TValueEdit(std::function<bool()> acMode, const TNumberFormat& format,
+               QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::function<bool()> acMode_;
+    const TNumberFormat& format_;
 };
 
 // Names are stored as Windows-1250 bytes with a one-byte length: at most 255 characters, each
@@ -62,8 +64,8 @@ private:
     void FromWidgets();
 
     TEditor& ed_;
-    QLineEdit* name_[5] = {};
-    TValueEdit* value_[5] = {};
+    QLineEdit* name_[kPagerPageCount] = {};
+    TValueEdit* value_[kPagerPageCount] = {};
     QCheckBox* zrKier_ = nullptr;
     QCheckBox* zpKier_ = nullptr;
     bool refreshing_ = false;

@@ -12,9 +12,9 @@ namespace {
 
 // A decimal number with the locale's separator and no exponent: the value fields know no
 // exponents, so an "E" (which never reaches here lower-case) is refused as well.
-Extended Number(const std::string& t) {
+Extended Number(const std::string& t, const TNumberFormat& fmt) {
     if (t.find_first_of("eE") != std::string::npos) throw EConvertError(t);
-    return StrToFloat(t);
+    return StrToFloat(t, fmt);
 }
 
 std::string SignAsOne(const std::string& t) {
@@ -23,17 +23,17 @@ std::string SignAsOne(const std::string& t) {
     return t;
 }
 
-TComplex ParseParts(const std::string& s) {
+TComplex ParseParts(const std::string& s, const TNumberFormat& fmt) {
     TComplex r{0, 0};
     const size_t pe = s.find('e');
     const size_t pj = s.find('j');
     if (pe != std::string::npos) {
         const std::string magText = s.substr(0, pe);
-        const Extended m = magText.empty() ? 1 : Number(magText);
+        const Extended m = magText.empty() ? 1 : Number(magText, fmt);
         std::string angText;
         if (pj != std::string::npos && pj > pe) angText = s.substr(pe + 1, pj - pe - 1);
         angText = SignAsOne(angText);
-        const Extended deg = angText.empty() ? 1 : Number(angText);
+        const Extended deg = angText.empty() ? 1 : Number(angText, fmt);
         // Whole turns go first, so that a huge angle cannot overflow on its way to radians.
         const Extended a = std::fmod(DmsToDegrees(deg), 360.0L) * kPi / 180;
         r.re = m * std::cos(a);
@@ -45,26 +45,26 @@ TComplex ParseParts(const std::string& s) {
     if (ps == std::string::npos && s.size() > 1) ps = s.find('-', 1);
     if (ps == std::string::npos) {
         if (pj != std::string::npos)
-            r.im = Number(s.substr(0, s.size() - 1));
+            r.im = Number(s.substr(0, s.size() - 1), fmt);
         else
-            r.re = Number(s);
+            r.re = Number(s, fmt);
         return r;
     }
-    r.re = Number(s.substr(0, ps));
+    r.re = Number(s.substr(0, ps), fmt);
     std::string imText;
     if (pj != std::string::npos && pj > ps) imText = s.substr(ps, pj - ps);
     imText = SignAsOne(imText);
-    if (!imText.empty()) r.im = Number(imText);
+    if (!imText.empty()) r.im = Number(imText, fmt);
     return r;
 }
 
 }  // namespace
 
-char FilterValueKey(char key, bool acMode) {
-    if (key == ',' || key == '.') key = DecimalSeparator();
+char FilterValueKey(char key, bool acMode, const TNumberFormat& fmt) {
+    if (key == ',' || key == '.') key = fmt.DecimalSeparator;
     if (!acMode && (key == '+' || key == 'e' || key == 'j')) return 0;
     if (key == kBackspace || key == '+' || key == '-' || (key >= '0' && key <= '9') || key == 'e' ||
-        key == 'j' || key == DecimalSeparator())
+        key == 'j' || key == fmt.DecimalSeparator)
         return key;
     return 0;
 }
@@ -81,9 +81,9 @@ Extended DmsToDegrees(Extended x) {
     return d + m / 60 + (x - d - m / 100) * 10000 / 3600;
 }
 
-TComplex ParseValue(const std::string& s) {
+TComplex ParseValue(const std::string& s, const TNumberFormat& fmt) {
     try {
-        return ParseParts(s);
+        return ParseParts(s, fmt);
     } catch (const EConvertError&) {
         throw EConvertError(s);
     }
@@ -93,14 +93,11 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
                    int32_t /*s: used by the placement test only*/) {
     TUklad& u = ed.Uklad;
     if (b < 0 || b >= static_cast<int32_t>(u.Galezie.size())) return;
-    int32_t p = ed.Pages.ActivePage;
-    if (p < 0 || p > 4) p = 0;
-    const TComplex v = ParseValue(ed.Pages.Value[p]);
+    const TElementKindInfo& kind = KindOfPage(ed.Pages.ActivePage);
+    const int32_t p = kind.PagerPage;
+    const TComplex v = ParseValue(ed.Pages.Value[p], ed.NumberFormat);
 
-    static constexpr TElementKind kPageKind[5] = {TElementKind::Zrodlo, TElementKind::Rezystor,
-                                                  TElementKind::ZrodloPr, TElementKind::Kondensator,
-                                                  TElementKind::Cewka};
-    std::unique_ptr<TElement> el = NewElement(kPageKind[p]);
+    std::unique_ptr<TElement> el = NewElement(kind.Kind);
     switch (el->Kind()) {
         case TElementKind::Zrodlo:
             static_cast<TZrodlo&>(*el).Wartosc = v;
@@ -123,12 +120,11 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
     el->Kat = angle;
     // The file stores a name's length in one byte.
     el->Nazwa = ed.Pages.Name[p].substr(0, 255);
-    const bool source = p == 0 || p == 2;
-    el->Kierunek = source && direction < 0 ? -1 : 1;
+    el->Kierunek = kind.HasDirection && direction < 0 ? -1 : 1;
 
     const int32_t e = static_cast<int32_t>(u.Elementy.size());
     TListItem& item = ed.ListaEl.Add(std::to_string(e + 1));
-    item.SubItems = {ElementDescription(*el), ElementValueText(*el)};
+    item.SubItems = {ElementDescription(*el), ElementValueText(*el, ed.NumberFormat)};
     u.Galezie[b].Elementy.push_back(e);
     u.Elementy.push_back(std::move(el));
 }
@@ -137,30 +133,17 @@ void ShowElementPage(TEditor& ed, int32_t e) {
     const TUklad& u = ed.Uklad;
     if (e < 0 || e >= static_cast<int32_t>(u.Elementy.size())) return;
     const TElement& el = *u.Elementy[e];
-    switch (el.Kind()) {
-        case TElementKind::Zrodlo: {
-            const TComplex v = static_cast<const TZrodlo&>(el).Wartosc;
-            ed.Pages.ActivePage = 0;
-            ed.Pages.Name[0] = el.Nazwa;
-            ed.Pages.Value[0] = FormatValue(v.re) + "+" + FormatValue(v.im) + "i";
-            break;
-        }
-        case TElementKind::Rezystor:
-            ed.Pages.ActivePage = 1;
-            break;
-        case TElementKind::ZrodloPr:
-            ed.Pages.ActivePage = 2;
-            break;
-        case TElementKind::Kondensator:
-            ed.Pages.ActivePage = 3;
-            break;
-        case TElementKind::Cewka:
-            ed.Pages.ActivePage = 4;
-            break;
+    const int32_t p = KindInfo(el.Kind()).PagerPage;
+    ed.Pages.ActivePage = p;
+    if (el.Kind() == TElementKind::Zrodlo) {
+        const TComplex v = static_cast<const TZrodlo&>(el).Wartosc;
+        ed.Pages.Name[p] = el.Nazwa;
+        ed.Pages.Value[p] =
+            FormatValue(v.re, ed.NumberFormat) + "+" + FormatValue(v.im, ed.NumberFormat) + "i";
     }
 }
 
-std::string FormatValue(Extended v) {
+std::string FormatValue(Extended v, const TNumberFormat& fmt) {
     std::string text = "0";
     const std::string sign = v < 0 ? "-" : "";
     const Extended a = std::fabs(v);
@@ -172,8 +155,8 @@ std::string FormatValue(Extended v) {
             if (k <= a && a < 1000 * k) {
                 // Micro and nano: the letter in the symbol face gives the Greek letter.
                 if (i == 1 || i == 2)
-                    return FormatFloat(sign + "%5.3f/$S/" + kSmall[i] + "/$-/", a / k);
-                return FormatFloat(sign + "%5.3f" + kSmall[i], a / k);
+                    return FormatFloat(sign + "%5.3f/$S/" + kSmall[i] + "/$-/", a / k, fmt);
+                return FormatFloat(sign + "%5.3f" + kSmall[i], a / k, fmt);
             }
         }
         return text;
@@ -182,9 +165,9 @@ std::string FormatValue(Extended v) {
     for (int i = 0; i < 6; ++i) {
         k = k * 1000;
         if (k <= a && (a < 1000 * k || i == 5))
-            return FormatFloat(sign + "%5.3f" + kLarge[i], a / k);
+            return FormatFloat(sign + "%5.3f" + kLarge[i], a / k, fmt);
     }
-    return FormatFloat(sign + "%5.3f", a);
+    return FormatFloat(sign + "%5.3f", a, fmt);
 }
 
 Extended Sign(Extended v) {

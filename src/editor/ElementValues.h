@@ -9,8 +9,8 @@
 struct TEditor;
 
 // The key filter of the five value fields: the character to insert for a typed key, or 0 to
-// discard it. "," and "." become the locale's separator; in DC "+", "e" and "j" are refused.
-char FilterValueKey(char key, bool acMode);
+// discard it. "," and "." become the format's separator; in DC "+", "e" and "j" are refused.
+char FilterValueKey(char key, bool acMode, const TNumberFormat& fmt);
 inline constexpr char kBackspace = '\b';
 
 // Degrees written as D.MMSS to decimal degrees (30.1530 -> 30.2583...).
@@ -18,7 +18,7 @@ Extended DmsToDegrees(Extended x);
 
 // A value text in rectangular ("3+4j", "-4j", "3+j") or polar ("2e90j": magnitude, "e", angle in
 // D.MMSS degrees, "j") form. Throws EConvertError naming the whole text when it is no number.
-TComplex ParseValue(const std::string& s);
+TComplex ParseValue(const std::string& s, const TNumberFormat& fmt);
 
 // Creates an element of the active page's class from its fields at (x, y) on branch b, segment
 // s (the placement test has passed), with the given direction (+1/-1, sources only) and angle.
@@ -32,7 +32,7 @@ void ShowElementPage(TEditor& ed, int32_t e);
 
 // A number with three decimals and a unit prefix, with markup escapes for micro and nano:
 // 4700 -> "4.700K", 0.0047 -> "4.700m", -4.7e-6 -> "-4.700/$S/m/$-/".
-std::string FormatValue(Extended v);
+std::string FormatValue(Extended v, const TNumberFormat& fmt);
 
 // -1 for negative numbers, +1 otherwise.
 Extended Sign(Extended v);

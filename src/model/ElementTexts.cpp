@@ -6,18 +6,18 @@ std::string ElementDescription(const TElement& e) {
     return std::string(ElementLetter(e.Kind())) + "[" + e.Nazwa + "]";
 }
 
-std::string ElementValueText(const TElement& e) {
+std::string ElementValueText(const TElement& e, const TNumberFormat& fmt) {
     switch (e.Kind()) {
         case TElementKind::Rezystor:
-            return FormatFloat("R = %3.3f", static_cast<const TRezystor&>(e).Wartosc);
+            return FormatFloat("R = %3.3f", static_cast<const TRezystor&>(e).Wartosc, fmt);
         case TElementKind::Kondensator:
-            return FormatFloat("C = %3.3f", static_cast<const TKondensator&>(e).Wartosc);
+            return FormatFloat("C = %3.3f", static_cast<const TKondensator&>(e).Wartosc, fmt);
         case TElementKind::Cewka:
-            return FormatFloat("L = %3.3f", static_cast<const TCewka&>(e).Wartosc);
+            return FormatFloat("L = %3.3f", static_cast<const TCewka&>(e).Wartosc, fmt);
         case TElementKind::Zrodlo:
-            return "U = " + ComplexToStr(static_cast<const TZrodlo&>(e).Wartosc, 3);
+            return "U = " + ComplexToStr(static_cast<const TZrodlo&>(e).Wartosc, 3, fmt);
         case TElementKind::ZrodloPr:
-            return "I = " + ComplexToStr(static_cast<const TZrodloPr&>(e).Wartosc, 3);
+            return "I = " + ComplexToStr(static_cast<const TZrodloPr&>(e).Wartosc, 3, fmt);
     }
     return {};
 }

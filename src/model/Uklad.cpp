@@ -16,11 +16,16 @@ void TUklad::Clear() {
 
 std::unique_ptr<TElement> NewElement(TElementKind kind) {
     switch (kind) {
-        case TElementKind::Rezystor: return std::make_unique<TRezystor>();
-        case TElementKind::Zrodlo: return std::make_unique<TZrodlo>();
-        case TElementKind::ZrodloPr: return std::make_unique<TZrodloPr>();
-        case TElementKind::Kondensator: return std::make_unique<TKondensator>();
-        case TElementKind::Cewka: return std::make_unique<TCewka>();
+        case TElementKind::Rezystor:
+            return std::make_unique<TRezystor>();
+        case TElementKind::Zrodlo:
+            return std::make_unique<TZrodlo>();
+        case TElementKind::ZrodloPr:
+            return std::make_unique<TZrodloPr>();
+        case TElementKind::Kondensator:
+            return std::make_unique<TKondensator>();
+        case TElementKind::Cewka:
+            return std::make_unique<TCewka>();
     }
     return nullptr;
 }
@@ -43,22 +48,22 @@ std::unique_ptr<TElement> CloneElement(const TElement& e) {
 
 TComplex ElementValue(const TElement& e) {
     switch (e.Kind()) {
-        case TElementKind::Rezystor: return {static_cast<const TRezystor&>(e).Wartosc, 0};
-        case TElementKind::Zrodlo: return static_cast<const TZrodlo&>(e).Wartosc;
-        case TElementKind::ZrodloPr: return static_cast<const TZrodloPr&>(e).Wartosc;
-        case TElementKind::Kondensator: return {static_cast<const TKondensator&>(e).Wartosc, 0};
-        case TElementKind::Cewka: return {static_cast<const TCewka&>(e).Wartosc, 0};
+        case TElementKind::Rezystor:
+            return {static_cast<const TRezystor&>(e).Wartosc, 0};
+        case TElementKind::Zrodlo:
+            return static_cast<const TZrodlo&>(e).Wartosc;
+        case TElementKind::ZrodloPr:
+            return static_cast<const TZrodloPr&>(e).Wartosc;
+        case TElementKind::Kondensator:
+            return {static_cast<const TKondensator&>(e).Wartosc, 0};
+        case TElementKind::Cewka:
+            return {static_cast<const TCewka&>(e).Wartosc, 0};
     }
     return {};
 }
 
 const char* ElementLetter(TElementKind kind) {
-    switch (kind) {
-        case TElementKind::Rezystor: return "R";
-        case TElementKind::Zrodlo: return "E";
-        case TElementKind::ZrodloPr: return "J";
-        case TElementKind::Kondensator: return "C";
-        case TElementKind::Cewka: return "L";
-    }
+    for (const TElementKindInfo& k : kElementKinds)
+        if (k.Kind == kind) return k.Letter;
     return "?";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/Complex.h"
+#include "model/ElementKinds.h"
 
 struct TPkt {
     int32_t X = 0;  // board units, a multiple of 48
@@ -26,15 +27,6 @@ struct TGalaz {
     friend bool operator==(const TGalaz&, const TGalaz&) = default;
 };
 
-// The element kinds; the value is the type code of the circuit file.
-enum class TElementKind : uint8_t {
-    Rezystor = 0,
-    Zrodlo = 1,
-    ZrodloPr = 2,
-    Kondensator = 3,
-    Cewka = 4,
-};
-
 // Element classes are told apart by their class; Kind() makes that a plain field read.
 class TElement {
 public:
@@ -43,9 +35,9 @@ public:
 
     int32_t X = 0;  // board units: the point of the segment where the element was placed
     int32_t Y = 0;
-    double Kat = 0;        // segment direction in degrees, 0 <= Kat < 360
-    int8_t Kierunek = 1;   // +1 along the branch direction, -1 against it
-    std::string Nazwa;     // Windows-1250 bytes
+    double Kat = 0;       // segment direction in degrees, 0 <= Kat < 360
+    int8_t Kierunek = 1;  // +1 along the branch direction, -1 against it
+    std::string Nazwa;    // Windows-1250 bytes
 
 protected:
     explicit TElement(TElementKind kind) : kind_(kind) {}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/BoardGeometry.h"
 #include "page/LumoPage.h"
 #include "page/PageData.h"
 #include "platform/Bitmap.h"
@@ -58,9 +59,9 @@ void TLumoPage::ReadPrinterGeometry() {
     PrintSettings.DpiX = printer->DpiX();
     PrintSettings.DpiY = printer->DpiY();
     PrintSettings.PaperWidthDots =
-        RoundHalfEven(static_cast<Extended>(PrintSettings.DpiX) / 25.4L * 210);
+        RoundHalfEven(static_cast<Extended>(PrintSettings.DpiX) / 25.4L * kSheetWidth);
     PrintSettings.PaperHeightDots =
-        RoundHalfEven(static_cast<Extended>(PrintSettings.DpiY) / 25.4L * 297);
+        RoundHalfEven(static_cast<Extended>(PrintSettings.DpiY) / 25.4L * kA4SheetHeight);
     PrintSettings.PhysicalOffsetX = printer->PhysicalOffsetX();
     PrintSettings.PhysicalOffsetY = printer->PhysicalOffsetY();
     PrintSettings.PrintableWidth = printer->PageWidth();
@@ -111,7 +112,9 @@ void TLumoPage::ResetCanvas() {
     canvas->Brush = TBrush{};
 }
 
-void TLumoPage::RebuildFont() { pagedata::RebuildFontVariants(canvas->Font); }
+void TLumoPage::RebuildFont() {
+    pagedata::RebuildFontVariants(canvas->Font);
+}
 
 void TLumoPage::ReplayState(const TPgEl& el) {
     const auto& d = el.Data;

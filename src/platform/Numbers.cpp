@@ -11,8 +11,6 @@
 #include "platform/Errors.h"
 
 namespace {
-char gDecimalSeparator = '.';
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -99,14 +97,7 @@ long long Magnitude(const std::string& s) {
 }
 }  // namespace
 
-void SetDecimalSeparator(char sep) {
-    gDecimalSeparator = sep;
-}
-char DecimalSeparator() {
-    return gDecimalSeparator;
-}
-
-bool TryStrToFloat(const std::string& text, Extended& value) {
+bool TryStrToFloat(const std::string& text, Extended& value, const TNumberFormat& fmt) {
     size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
@@ -125,7 +116,7 @@ bool TryStrToFloat(const std::string& text, Extended& value) {
         if (IsDigit(c)) {
             s += c;
             ++digits;
-        } else if (c == gDecimalSeparator && !sep) {
+        } else if (c == fmt.DecimalSeparator && !sep) {
             s += '.';
             sep = true;
         } else {
@@ -160,20 +151,20 @@ bool TryStrToFloat(const std::string& text, Extended& value) {
     return true;
 }
 
-Extended StrToFloat(const std::string& text) {
+Extended StrToFloat(const std::string& text, const TNumberFormat& fmt) {
     Extended v = 0;
-    if (!TryStrToFloat(text, v)) throw EConvertError(text);
+    if (!TryStrToFloat(text, v, fmt)) throw EConvertError(text);
     return v;
 }
 
-std::string FloatToStr(Extended value) {
+std::string FloatToStr(Extended value, const TNumberFormat& fmt) {
     if (!std::isfinite(value)) return NonFinite(value);
     if (value == 0) return "0";
     Decimal d = Digits18(value);
     RoundDigits(d, 15);
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     std::string out = value < 0 ? "-" : "";
-    const std::string sep(1, gDecimalSeparator);
+    const std::string sep(1, fmt.DecimalSeparator);
     // Fixed notation for 1E-4 <= |value| < 1E15, as the classic general format does.
     if (d.exp10 >= 15 || d.exp10 < -4) {
         out += d.digits.substr(0, 1);
@@ -190,7 +181,7 @@ std::string FloatToStr(Extended value) {
     return out;
 }
 
-std::string FormatFixed(Extended value, int width, int decimals) {
+std::string FormatFixed(Extended value, int width, int decimals, const TNumberFormat& fmt) {
     if (!std::isfinite(value)) return PadLeft(NonFinite(value), width);
     decimals = std::clamp(decimals, 0, 64);
     std::string out = value < 0 ? "-" : "";
@@ -202,13 +193,13 @@ std::string FormatFixed(Extended value, int width, int decimals) {
     }
     for (int w = std::max(d.exp10, 0); w >= 0; --w) out += DigitAt(d, w);
     if (decimals > 0) {
-        out += gDecimalSeparator;
+        out += fmt.DecimalSeparator;
         for (int w = -1; w >= -decimals; --w) out += DigitAt(d, w);
     }
     return PadLeft(out, width);
 }
 
-std::string FormatFloat(const std::string& format, Extended value) {
+std::string FormatFloat(const std::string& format, Extended value, const TNumberFormat& fmt) {
     std::string out;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') {
@@ -231,7 +222,7 @@ std::string FormatFloat(const std::string& format, Extended value) {
                 decimals = decimals * 10 + (format[j++] - '0');
         }
         if (j < format.size() && format[j] == 'f') {
-            out += FormatFixed(value, width, decimals);
+            out += FormatFixed(value, width, decimals, fmt);
             i = j;
         } else {
             out += format[i];

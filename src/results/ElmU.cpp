@@ -52,17 +52,11 @@ QString ElementUnit(const TUklad& u, int32_t index, bool* symbolFace) {
     if (symbolFace) *symbolFace = false;
     if (index < 0 || index >= static_cast<int32_t>(u.Elementy.size()) || !u.Elementy[index])
         return {};
-    switch (u.Elementy[index]->Kind()) {
-        case TElementKind::Zrodlo:
-            return QStringLiteral("V");
-        case TElementKind::ZrodloPr:
-            return QStringLiteral("A");
-        case TElementKind::Rezystor:
-            if (symbolFace) *symbolFace = true;
-            return QStringLiteral("W");  // the ohm sign in the Symbol face
-        default:
-            return {};
-    }
+    const TElementKindInfo& kind = KindInfo(u.Elementy[index]->Kind());
+    // The list shows the unit of the sources and the resistor only.
+    if (!kind.HasDirection && kind.Kind != TElementKind::Rezystor) return {};
+    if (symbolFace) *symbolFace = kind.UnitInSymbolFace;
+    return QString::fromLatin1(kind.UnitGlyph);
 }
 
 TElmListView::TElmListView(TEditor& ed, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "results/Preview.h"
 
+#include "model/BoardGeometry.h"
 #include "page/Kalibrator.h"
 #include "platform/Canvas.h"
 #include "results/Report.h"
@@ -18,7 +19,7 @@ public:
         p.canvas = ed_.BoardCanvas;
         p.ScreenRect = TRect{0, 0, ed_.BoardWidth + 1, ed_.BoardHeight + 1};
         p.ScreenOffset = p.ScreenRect;
-        p.WorldRect = TRect{0, 0, 210, 140};
+        p.WorldRect = kBoardSheet;
         p.SelectOutput(0);
     }
 
@@ -42,7 +43,7 @@ void ShowPreviewPage(TEditor& ed, TCanvas* image, int32_t width, int32_t height,
     // MarginRect stays as the board set-up left it.
     p.ScreenRect = TRect{0, 0, width + 1, height + 1};
     p.ScreenOffset = p.ScreenRect;
-    p.WorldRect = TRect{0, 0, 210, 250};
+    p.WorldRect = kPreviewSheet;
     p.SelectOutput(0);
     if (index == 0) {
         if (grid) p.Show(0);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editor/DrawCircuit.h"
+#include "model/BoardGeometry.h"
 #include "page/LumoPage.h"
 
 namespace {
@@ -38,12 +39,12 @@ class SheetBracket {
 public:
     SheetBracket(TEditor& ed, TPrinter* printer) : ed_(ed), oldPrinter_(ed.Page.printer) {
         ed_.Page.printer = printer;
-        ed_.Page.WorldRect = TRect{0, 0, 210, 297};  // the A4 sheet
+        ed_.Page.WorldRect = kA4Sheet;
     }
     SheetBracket(const SheetBracket&) = delete;
     SheetBracket& operator=(const SheetBracket&) = delete;
     ~SheetBracket() {
-        ed_.Page.WorldRect = TRect{0, 0, 210, 140};
+        ed_.Page.WorldRect = kBoardSheet;
         ed_.Page.printer = oldPrinter_;
         ed_.Page.SelectOutput(0);
     }

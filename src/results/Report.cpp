@@ -8,15 +8,16 @@
 #include "editor/BoardEditing.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
+#include "model/BoardGeometry.h"
 #include "platform/Cp1250.h"
 #include "results/WaveformPages.h"
 
 namespace {
 
-
 // The results page begins below the circuit drawing, which fills the top of the sheet.
 constexpr Extended kHeadY = 133;
-constexpr Extended kRowY = 140;
+constexpr Extended kRowY =
+    kBoardSheetHeight;  // the first row sits on the board sheet's bottom edge
 
 std::string Number(int32_t v) {
     return std::to_string(v);
@@ -72,10 +73,10 @@ void RecordFramesAndHeadings(TReportContext& c) {
 
 // Board units to the diagram: whole grid steps of 16 mm, the picture reduced to a third.
 Extended DiagramX(int32_t x) {
-    return static_cast<Extended>(x / 48) * 16 / 3;
+    return static_cast<Extended>(x / kGridStep) * kMmPerGridStep / 3;
 }
 Extended DiagramY(int32_t y) {
-    return static_cast<Extended>(y / 48) * 16 / 3 + kRowY;
+    return static_cast<Extended>(y / kGridStep) * kMmPerGridStep / 3 + kRowY;
 }
 
 void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
@@ -90,8 +91,8 @@ void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt&
     const Extended re = c.u.Prady[b].re;
     if (re < 0) theta = theta + kPi;
 
-    const Extended px = mx / 48 * 16 / 3;
-    const Extended py = my / 48 * 16 / 3 + kRowY;
+    const Extended px = mx / kGridStep * kMmPerGridStep / 3;
+    const Extended py = my / kGridStep * kMmPerGridStep / 3 + kRowY;
     const auto [tx, ty] = RotatePoint(px, py, px + 1.2L, py, theta);
     pg.MarkupText(tx + 1, ty + 1, "I/#D/" + Number(static_cast<int32_t>(b) + 1));
     if (std::fabs(re) > 1e-15L) {
@@ -157,8 +158,9 @@ void RecordCurrents(TReportContext& c) {
         pg.SetTextJustify(tjRight);
         // Shown in the direction of the diagram's arrow: without the sign of the real part,
         // the imaginary part multiplied by it.
-        RecordValue(c, 89.5L, y, FormatValue(std::fabs(I.re)) + " ", "A",
-                    c.ac ? FormatValue(Sign(I.re) * I.im) + "j A" : std::string());
+        RecordValue(
+            c, 89.5L, y, FormatValue(std::fabs(I.re), c.ed.NumberFormat) + " ", "A",
+            c.ac ? FormatValue(Sign(I.re) * I.im, c.ed.NumberFormat) + "j A" : std::string());
     }
 }
 
@@ -178,11 +180,13 @@ void RecordThirdColumn(TReportContext& c) {
         pg.SetTextJustify(tjRight);
         if (c.imp) {
             const TComplex Z = u.Impedancje[i];
-            RecordValue(c, 124, y, FormatValue(Z.re) + " ", "V", FormatValue(Z.im) + "j /$S/W");
+            RecordValue(c, 124, y, FormatValue(Z.re, c.ed.NumberFormat) + " ", "V",
+                        FormatValue(Z.im, c.ed.NumberFormat) + "j /$S/W");
         } else {
             const TComplex U = u.Napiecia[i];
-            RecordValue(c, 124, y, FormatValue(std::fabs(U.re)) + " ", "V",
-                        c.ac ? FormatValue(Sign(U.re) * U.im) + "j V" : std::string());
+            RecordValue(
+                c, 124, y, FormatValue(std::fabs(U.re), c.ed.NumberFormat) + " ", "V",
+                c.ac ? FormatValue(Sign(U.re) * U.im, c.ed.NumberFormat) + "j V" : std::string());
         }
     }
 }
@@ -193,8 +197,8 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     pg.SetFontColor(c.ed.VoltageColor);
     pg.MarkupText(92, c.yJ, "U/#D/X/#D/" + j.Nazwa + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re) + " ", "V",
-                FormatValue(j.Napiecie.im) + "j V");
+    RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re, c.ed.NumberFormat) + " ", "V",
+                FormatValue(j.Napiecie.im, c.ed.NumberFormat) + "j V");
     pg.SetFontColor(clBlack);
     c.yJ = c.yJ + c.h;
 }
@@ -211,7 +215,7 @@ void RecordParameters(TReportContext& c) {
         pg.SetTextJustify(0);
         pg.MarkupText(126.5L, kRowY, "/$S/w/$-/ =");
         pg.SetTextJustify(tjRight);
-        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja) + "/$-/ Hz");
+        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja, c.ed.NumberFormat) + "/$-/ Hz");
         yP = 143;
     }
     // Elements in branch order; one on no branch is not listed.
@@ -224,34 +228,20 @@ void RecordParameters(TReportContext& c) {
             pg.SetTextJustify(0);
             pg.MarkupText(126.5L, yP, label);
             pg.SetTextJustify(tjRight);
+            const TElementKindInfo& kind = KindInfo(el->Kind());
+            const std::string unit = UnitMarkup(kind);
+            const TComplex v = ElementValue(*el);
+            const TNumberFormat& fmt = c.ed.NumberFormat;
             Extended step = 3;
-            switch (el->Kind()) {
-                case TElementKind::Rezystor:
-                    pg.MarkupText(160, yP,
-                                  FormatValue(ElementAs<TRezystor>(el)->Wartosc) + " /$S/W");
-                    break;
-                case TElementKind::Kondensator:
-                    pg.MarkupText(160, yP,
-                                  FormatValue(ElementAs<TKondensator>(el)->Wartosc) + " F");
-                    break;
-                case TElementKind::Cewka:
-                    pg.MarkupText(160, yP, FormatValue(ElementAs<TCewka>(el)->Wartosc) + " H");
-                    break;
-                case TElementKind::Zrodlo: {
-                    const TComplex v = ElementAs<TZrodlo>(el)->Wartosc;
-                    RecordValue(c, 160, yP, FormatValue(v.re) + " ", "V",
-                                FormatValue(v.im) + "j V");
-                    step = c.h;
-                    break;
-                }
-                case TElementKind::ZrodloPr: {
-                    const TZrodloPr& j = *ElementAs<TZrodloPr>(el);
-                    RecordValue(c, 160, yP, FormatValue(j.Wartosc.re) + " ", "A",
-                                FormatValue(j.Wartosc.im) + "j A");
-                    if (c.n != 0) RecordSourceVoltage(c, j);
-                    step = c.h;
-                    break;
-                }
+            if (kind.HasDirection) {
+                // A source's value is complex: in AC its imaginary part takes a second line.
+                RecordValue(c, 160, yP, FormatValue(v.re, fmt) + " ", unit.c_str(),
+                            FormatValue(v.im, fmt) + "j " + unit);
+                if (const TZrodloPr* j = ElementAs<TZrodloPr>(el); j && c.n != 0)
+                    RecordSourceVoltage(c, *j);
+                step = c.h;
+            } else {
+                pg.MarkupText(160, yP, FormatValue(v.re, fmt) + " " + unit);
             }
             yP = yP + step;
         }

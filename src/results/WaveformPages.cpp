@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // A block needs 40 mm below its top; a page holds blocks while that stays within 210 mm.
 constexpr Extended kBlockHeight = 40;
 constexpr Extended kPageBottom = 210;
@@ -69,13 +68,13 @@ struct TPlot {
     }
 };
 
-std::string PhaseText(const char* letter, Extended radians) {
+std::string PhaseText(const char* letter, Extended radians, const TNumberFormat& fmt) {
     return FormatFloat(std::string("/$S/") + letter + "/$-/ = %3.4f/#U/g",
-                       radians * kGradsPerRadian);
+                       radians * kGradsPerRadian, fmt);
 }
 
-std::string Phasor(TComplex z, const char* unit) {
-    return FormatValue(z.re) + "  " + FormatValue(z.im) + "j " + unit;
+std::string Phasor(TComplex z, const char* unit, const TNumberFormat& fmt) {
+    return FormatValue(z.re, fmt) + "  " + FormatValue(z.im, fmt) + "j " + unit;
 }
 
 void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
@@ -113,15 +112,15 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
 
         pg.SetFontColor(clGreen);
         pg.MarkupText(90, Y + 3, "I/#D/" + nr + "/#-/ =");
-        pg.MarkupText(97, Y + 3, Phasor(I, "A"));
-        pg.MarkupText(97, Y + 7, PhaseText("y", phiI));
+        pg.MarkupText(97, Y + 3, Phasor(I, "A", ed.NumberFormat));
+        pg.MarkupText(97, Y + 7, PhaseText("y", phiI, ed.NumberFormat));
         pg.SetPenColor(clGreen);
         plot.Curve(phiI);
 
         pg.SetFontColor(clBlue);
         pg.MarkupText(90, Y + 12, "U/#D/" + nr + "/#-/ =");
-        pg.MarkupText(97, Y + 12, Phasor(U, "V"));
-        pg.MarkupText(97, Y + 16, PhaseText("y", phiU));
+        pg.MarkupText(97, Y + 12, Phasor(U, "V", ed.NumberFormat));
+        pg.MarkupText(97, Y + 16, PhaseText("y", phiU, ed.NumberFormat));
         // A voltage in phase with the current is drawn purple, over the green curve. The
         // phases are compared as shifted, so two just either side of the real axis agree.
         Extended shift = phiU - phiI;
@@ -133,10 +132,10 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
 
     pg.SetFontColor(clRed);
     pg.MarkupText(90, Y + 21, "Z/#D/" + nr + "/#-/ =");
-    pg.MarkupText(97, Y + 21, Phasor(Z, "/$S/W"));
+    pg.MarkupText(97, Y + 21, Phasor(Z, "/$S/W", ed.NumberFormat));
     pg.SetFontColor(clBlack);
 
-    pg.MarkupText(97, Y + 25, PhaseText("j", phi));
+    pg.MarkupText(97, Y + 25, PhaseText("j", phi, ed.NumberFormat));
     const std::string word = phi > 0    ? std::string("indukcyjny")
                              : phi == 0 ? std::string("rezystancyjny")
                                         : sCapacitive;

@@ -26,7 +26,6 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        SetDecimalSeparator('.');
         ed.BoardCanvas = &canvas;
         SetupBoardPage(ed.Page);
         InitBoard(ed);
@@ -172,7 +171,7 @@ TEST_F(Commands, AcRoundTripRefillsListsFieldAndMode) {
 }
 
 TEST_F(Commands, FieldTextWithCommaSeparator) {
-    SetDecimalSeparator(',');
+    ed.NumberFormat = TNumberFormat{','};
     SwitchAC(ed);
     ed.PSValueText = "2,5";
     const std::string p = Path("comma.uel");
@@ -180,7 +179,6 @@ TEST_F(Commands, FieldTextWithCommaSeparator) {
     EXPECT_EQ(ed.Uklad.Pulsacja, 2.5L);
     OpenCommand(ed, p);
     EXPECT_EQ(ed.PSValueText, "2,5");
-    SetDecimalSeparator('.');
 }
 
 TEST_F(Commands, SaveWithBadFieldStopsBeforeTheFile) {

@@ -86,8 +86,9 @@ std::string CheckConsistent(const TEditor& ed) {
     for (int32_t i = 0; i < ne; ++i) {
         const TListItem& it = ed.ListaEl.Items[i];
         if (it.Caption != std::to_string(i + 1)) return "element caption";
-        if (it.SubItems != std::vector<std::string>{ElementDescription(*u.Elementy[i]),
-                                                    ElementValueText(*u.Elementy[i])})
+        if (it.SubItems !=
+            std::vector<std::string>{ElementDescription(*u.Elementy[i]),
+                                     ElementValueText(*u.Elementy[i], ed.NumberFormat)})
             return "element texts do not match their element";
     }
     for (int32_t i = 0; i < ed.ListaO.Count(); ++i) {

@@ -12,14 +12,7 @@ namespace {
 
 constexpr long double kDeg = 3.141592653589793238462643383279502884L / 180;
 
-class SeparatorGuard {
-public:
-    explicit SeparatorGuard(char sep) : old_(DecimalSeparator()) { SetDecimalSeparator(sep); }
-    ~SeparatorGuard() { SetDecimalSeparator(old_); }
-
-private:
-    char old_;
-};
+constexpr TNumberFormat kComma{','};
 
 struct ParseCase {
     const char* text;
@@ -53,13 +46,13 @@ TEST(ParseValue, RectangularAndPolarForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const TComplex v = ParseValue(c.text);
+        const TComplex v = ParseValue(c.text, kCNumberFormat);
         EXPECT_NEAR(static_cast<double>(v.re), static_cast<double>(c.re), 1e-15);
         EXPECT_NEAR(static_cast<double>(v.im), static_cast<double>(c.im), 1e-15);
     }
     // Exact parts where no trigonometry is involved.
-    EXPECT_EQ(ParseValue("3-4j"), Cmplx(3, -4));
-    EXPECT_EQ(ParseValue("-4j"), Cmplx(0, -4));
+    EXPECT_EQ(ParseValue("3-4j", kCNumberFormat), Cmplx(3, -4));
+    EXPECT_EQ(ParseValue("-4j", kCNumberFormat), Cmplx(0, -4));
 }
 
 TEST(ParseValue, TextsThatAreNoNumberNameTheWholeText) {
@@ -67,7 +60,7 @@ TEST(ParseValue, TextsThatAreNoNumberNameTheWholeText) {
          {"", "j", "x", "1.2.3", "3+xj", "1E3", "--5", "-e90j", "j4", "abc", "1,5"}) {
         SCOPED_TRACE(t);
         try {
-            ParseValue(t);
+            ParseValue(t, kCNumberFormat);
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -76,14 +69,13 @@ TEST(ParseValue, TextsThatAreNoNumberNameTheWholeText) {
     }
 }
 
-TEST(ParseValue, UsesTheLocaleSeparator) {
-    SeparatorGuard g(',');
-    EXPECT_EQ(ParseValue("2,5+1,5j"), Cmplx(2.5L, 1.5L));
-    EXPECT_THROW(ParseValue("2.5"), EConvertError);
+TEST(ParseValue, UsesTheFormatsSeparator) {
+    EXPECT_EQ(ParseValue("2,5+1,5j", kComma), Cmplx(2.5L, 1.5L));
+    EXPECT_THROW(ParseValue("2.5", kComma), EConvertError);
 }
 
 TEST(ParseValue, HugeAnglesStayFinite) {
-    const TComplex v = ParseValue("1e1" + std::string(4000, '0') + "j");
+    const TComplex v = ParseValue("1e1" + std::string(4000, '0') + "j", kCNumberFormat);
     EXPECT_TRUE(std::isfinite(v.re) && std::isfinite(v.im));
     EXPECT_NEAR(static_cast<double>(CAbs(v)), 1.0, 1e-12);
 }
@@ -95,8 +87,10 @@ TEST(DmsToDegrees, ReadsDegreesMinutesSeconds) {
     EXPECT_NEAR(static_cast<double>(DmsToDegrees(30.5L)), 30 + 50 / 60.0, 1e-12);
     EXPECT_NEAR(static_cast<double>(DmsToDegrees(90)), 90, 0);
     // 30.20 is held just below 30.2; its minutes are still 20, not 19 with 100 seconds.
-    EXPECT_NEAR(static_cast<double>(DmsToDegrees(StrToFloat("30.20"))), 30 + 20 / 60.0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(DmsToDegrees(StrToFloat("-0.45"))), -0.75, 1e-12);
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(StrToFloat("30.20", kCNumberFormat))),
+                30 + 20 / 60.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(DmsToDegrees(StrToFloat("-0.45", kCNumberFormat))), -0.75,
+                1e-12);
 }
 
 TEST(FormatValue, PrefixesAndMarkup) {
@@ -119,9 +113,9 @@ TEST(FormatValue, PrefixesAndMarkup) {
         {5e-16L, "0"},
         {-5e-16L, "0"},
     };
-    for (const auto& [v, text] : cases) EXPECT_EQ(FormatValue(v), text) << static_cast<double>(v);
-    SeparatorGuard g(',');
-    EXPECT_EQ(FormatValue(4700), "4,700K");
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(FormatValue(v, kCNumberFormat), text) << static_cast<double>(v);
+    EXPECT_EQ(FormatValue(4700, kComma), "4,700K");
 }
 
 TEST(Sign, NegativeOnlyBelowZero) {
@@ -143,12 +137,11 @@ TEST(FilterValueKey, DcRefusesComplexCharacters) {
         {'E', 0, 0},     {'J', 0, 0},     {' ', 0, 0},     {'i', 0, 0},        {'/', 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FilterValueKey(c.key, false), c.dc) << c.key;
-        EXPECT_EQ(FilterValueKey(c.key, true), c.ac) << c.key;
+        EXPECT_EQ(FilterValueKey(c.key, false, kCNumberFormat), c.dc) << c.key;
+        EXPECT_EQ(FilterValueKey(c.key, true, kCNumberFormat), c.ac) << c.key;
     }
-    SeparatorGuard g(',');
-    EXPECT_EQ(FilterValueKey('.', true), ',');
-    EXPECT_EQ(FilterValueKey(',', false), ',');
+    EXPECT_EQ(FilterValueKey('.', true, kComma), ',');
+    EXPECT_EQ(FilterValueKey(',', false, kComma), ',');
 }
 
 class ElementValuesTest : public EditingTest {
@@ -241,7 +234,7 @@ TEST_F(ElementValuesTest, ShowElementPageOfASourceFillsItsFields) {
     EXPECT_EQ(ed.Pages.Name[0], "E1");
     EXPECT_EQ(ed.Pages.Value[0], "9.000+0.000i");
     // ... and reading that display text back gives its real part only.
-    EXPECT_EQ(ParseValue(ed.Pages.Value[0]), Cmplx(9, 0));
+    EXPECT_EQ(ParseValue(ed.Pages.Value[0], kCNumberFormat), Cmplx(9, 0));
 
     ed.Pages.Name[1] = "keep";
     ed.Pages.Value[1] = "33";

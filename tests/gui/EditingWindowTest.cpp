@@ -45,7 +45,6 @@ protected:
     QTemporaryDir dir;
 
     void SetUp() override {
-        SetDecimalSeparator('.');
         w.SetErrorBox(&errors);
         w.SetFileDialogs(&dialogs);
         w.LumoD()->RunModal = [this](TDialogForm& f) {

@@ -58,7 +58,6 @@ protected:
     TElmF elm{ed};
 
     ElmWindowTest() {
-        SetDecimalSeparator('.');
         ed.BoardCanvas = &board;
         ed.Host = &host;
         SetupBoardPage(ed.Page);

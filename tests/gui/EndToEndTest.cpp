@@ -71,7 +71,6 @@ protected:
     QTemporaryDir dir;
 
     void SetUp() override {
-        SetDecimalSeparator('.');
         w.SetElementListWindow(&elm);
         w.SetPreviewWindow(&view);
         view.SetPrinter(&w.Printer());

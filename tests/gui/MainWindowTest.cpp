@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -65,7 +66,6 @@ protected:
     QStringList warnings;
 
     void SetUp() override {
-        SetDecimalSeparator('.');
         w.SetErrorBox(&errors);
         w.SetFileDialogs(&dialogs);
         w.LumoD()->RunModal = [this](TDialogForm& f) {
@@ -134,6 +134,22 @@ TEST_F(MainWindow, StartUpState) {
     EXPECT_FALSE(BoardPixelIsWhite(75, 75));
     EXPECT_TRUE(BoardPixelIsWhite(99, 99));
     EXPECT_FALSE(ed().BoardPicture.Empty()) << "the board picture is found from the build tree";
+}
+
+// The editor's numbers follow the locale the window starts in: a Polish desktop types and
+// reads "2,5".
+TEST(MainWindowLocale, EditorTakesTheSeparatorOfTheLocale) {
+    struct Case {
+        QLocale locale;
+        char separator;
+    };
+    for (const Case& c :
+         {Case{QLocale(QLocale::Polish, QLocale::Poland), ','}, Case{QLocale::c(), '.'}}) {
+        QLocale::setDefault(c.locale);
+        TAmpernikF w;
+        EXPECT_EQ(w.Editor().NumberFormat.DecimalSeparator, c.separator);
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(MainWindow, CaptionsHintsAndAccelerators) {

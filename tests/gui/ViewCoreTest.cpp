@@ -151,7 +151,6 @@ public:
     TFakeCompute modal;
 
     PreviewTest() {
-        SetDecimalSeparator('.');
         ed.BoardCanvas = &board;
         SetupBoardPage(ed.Page);
         InitBoard(ed);

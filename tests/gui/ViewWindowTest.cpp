@@ -111,7 +111,6 @@ protected:
     QTemporaryDir dir;
 
     ViewWindowTest() {
-        SetDecimalSeparator('.');
         ed.BoardCanvas = &boardCanvas;
         SetupBoardPage(ed.Page);
         InitBoard(ed);

@@ -32,15 +32,11 @@ TEST(ElementTexts, ListTextsOfEachClass) {
         {"J[3]", "I = 5.000-0.500j", "I = 5,000-0,500j"},
         {"J[]", "I = 0", "I = 0"},
     };
-    const char old = DecimalSeparator();
     for (size_t i = 0; i < u.Elementy.size(); ++i) {
         EXPECT_EQ(ElementDescription(*u.Elementy[i]), want[i].opis);
-        SetDecimalSeparator('.');
-        EXPECT_EQ(ElementValueText(*u.Elementy[i]), want[i].point);
-        SetDecimalSeparator(',');
-        EXPECT_EQ(ElementValueText(*u.Elementy[i]), want[i].comma);
+        EXPECT_EQ(ElementValueText(*u.Elementy[i], TNumberFormat{'.'}), want[i].point);
+        EXPECT_EQ(ElementValueText(*u.Elementy[i], TNumberFormat{','}), want[i].comma);
     }
-    SetDecimalSeparator(old);
 }
 
 TEST(ElementTexts, LoopText) {

@@ -99,15 +99,11 @@ TEST(Complex, ComplexToStrCases) {
         {{2, 0}, 1, "  2.0"},
         {{0, 0.5L}, 1, "  0.5j"},
     };
-    const char old = DecimalSeparator();
     for (const Case& c : cases) {
-        SetDecimalSeparator('.');
-        EXPECT_EQ(ComplexToStr(c.z, c.digits), c.text);
-        SetDecimalSeparator(',');
+        EXPECT_EQ(ComplexToStr(c.z, c.digits, TNumberFormat{'.'}), c.text);
         std::string comma = c.text;
         for (char& ch : comma)
             if (ch == '.') ch = ',';
-        EXPECT_EQ(ComplexToStr(c.z, c.digits), comma);
+        EXPECT_EQ(ComplexToStr(c.z, c.digits, TNumberFormat{','}), comma);
     }
-    SetDecimalSeparator(old);
 }

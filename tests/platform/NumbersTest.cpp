@@ -6,18 +6,6 @@
 
 #include "platform/Errors.h"
 
-namespace {
-// Runs each case with the given decimal separator and puts the previous one back.
-class WithSeparator {
-public:
-    explicit WithSeparator(char sep) : old_(DecimalSeparator()) { SetDecimalSeparator(sep); }
-    ~WithSeparator() { SetDecimalSeparator(old_); }
-
-private:
-    char old_;
-};
-}  // namespace
-
 TEST(StrToFloat, AcceptsTheGrammarWithTheLocaleSeparator) {
     struct Case {
         char sep;
@@ -34,9 +22,8 @@ TEST(StrToFloat, AcceptsTheGrammarWithTheLocaleSeparator) {
         {'.', "0000.1000", 0.1L}, {'.', "1e4000", 1e4000L},
     };
     for (const Case& c : cases) {
-        WithSeparator s(c.sep);
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(StrToFloat(c.text), c.value);
+        EXPECT_EQ(StrToFloat(c.text, TNumberFormat{c.sep}), c.value);
     }
 }
 
@@ -52,13 +39,13 @@ TEST(StrToFloat, RefusesAnythingElseWithTheText) {
         {',', "nan"}, {',', "1,5j"}, {',', "+-1"},    {',', "1e5.5"},
     };
     for (const Case& c : cases) {
-        WithSeparator s(c.sep);
+        const TNumberFormat fmt{c.sep};
         SCOPED_TRACE(c.text);
         Extended v = 42;
-        EXPECT_FALSE(TryStrToFloat(c.text, v));
+        EXPECT_FALSE(TryStrToFloat(c.text, v, fmt));
         EXPECT_EQ(v, 42);
         try {
-            StrToFloat(c.text);
+            StrToFloat(c.text, fmt);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.what(),
@@ -70,8 +57,8 @@ TEST(StrToFloat, RefusesAnythingElseWithTheText) {
 TEST(StrToFloat, LeavesNoFloatingPointFlags) {
     std::feclearexcept(FE_ALL_EXCEPT);
     Extended v;
-    EXPECT_FALSE(TryStrToFloat("1e99999", v));
-    EXPECT_TRUE(TryStrToFloat("1e-99999", v));
+    EXPECT_FALSE(TryStrToFloat("1e99999", v, kCNumberFormat));
+    EXPECT_TRUE(TryStrToFloat("1e-99999", v, kCNumberFormat));
     EXPECT_NO_THROW(CheckFpuErrors());
 }
 
@@ -104,15 +91,11 @@ TEST(FloatToStr, ShortestGeneralForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
-        {
-            WithSeparator s('.');
-            EXPECT_EQ(FloatToStr(c.value), c.point);
-        }
-        WithSeparator s(',');
+        EXPECT_EQ(FloatToStr(c.value, TNumberFormat{'.'}), c.point);
         std::string comma = c.point;
         for (char& ch : comma)
             if (ch == '.') ch = ',';
-        EXPECT_EQ(FloatToStr(c.value), comma);
+        EXPECT_EQ(FloatToStr(c.value, TNumberFormat{','}), comma);
     }
 }
 
@@ -140,21 +123,20 @@ TEST(FormatFloat, FixedFormatsWithSeparator) {
         {'.', "%8.3f", std::numeric_limits<Extended>::infinity(), "     INF"},
     };
     for (const Case& c : cases) {
-        WithSeparator s(c.sep);
         SCOPED_TRACE(c.format);
-        EXPECT_EQ(FormatFloat(c.format, c.value), c.text);
+        EXPECT_EQ(FormatFloat(c.format, c.value, TNumberFormat{c.sep}), c.text);
     }
 }
 
 // Decimal ties round away from zero on the digits the value shows, as the classic formatting
 // does: a typed 2.675 reads back as 2.68 although its binary value lies just below.
 TEST(FormatFloat, TiesRoundAwayFromZero) {
-    WithSeparator s('.');
-    EXPECT_EQ(FormatFixed(2.675L, 1, 2), "2.68");
-    EXPECT_EQ(FormatFixed(0.125L, 1, 2), "0.13");
-    EXPECT_EQ(FormatFixed(-1.5L, 1, 0), "-2");
-    EXPECT_EQ(FormatFixed(1.0005L, 1, 3), "1.001");
-    EXPECT_EQ(FormatFixed(0.0005L, 1, 3), "0.001");
-    EXPECT_EQ(FormatFixed(0.00049L, 1, 3), "0.000");
-    EXPECT_EQ(FormatFixed(9.9995L, 1, 3), "10.000");
+    const TNumberFormat s{'.'};
+    EXPECT_EQ(FormatFixed(2.675L, 1, 2, s), "2.68");
+    EXPECT_EQ(FormatFixed(0.125L, 1, 2, s), "0.13");
+    EXPECT_EQ(FormatFixed(-1.5L, 1, 0, s), "-2");
+    EXPECT_EQ(FormatFixed(1.0005L, 1, 3, s), "1.001");
+    EXPECT_EQ(FormatFixed(0.0005L, 1, 3, s), "0.001");
+    EXPECT_EQ(FormatFixed(0.00049L, 1, 3, s), "0.000");
+    EXPECT_EQ(FormatFixed(9.9995L, 1, 3, s), "10.000");
 }

@@ -28,10 +28,7 @@ const std::string kImpedancje = "IMPEDANCJE";
 
 class ReportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetDecimalSeparator('.');
-        ed.DrawSuspended = false;
-    }
+    void SetUp() override { ed.DrawSuspended = false; }
     std::vector<TRecorded> Page3() { return Drawings(ed.Page.Pages().at(3)); }
 
     // The text recorded at (x, y): exactly once there, with the given justification.

@@ -20,7 +20,6 @@ const std::string kResonance = "Wyst\xEApuje rezonans napi\xEA\xE6 (X=0)";
 class WaveformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDecimalSeparator('.');
         ed.DrawSuspended = false;
         ed.AcMode = true;
         ed.Uklad.Pulsacja = 100;

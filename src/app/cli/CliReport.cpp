@@ -21,6 +21,7 @@
 #include "app/cli/CliOptions.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
+#include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "qt/QtBitmap.h"
@@ -91,7 +92,7 @@ void WritePdf(TEditor& ed, const std::string& out, bool grid) {
     p.printer = &printer;
     TCanvas* const board = p.canvas;
     const TRect world = p.WorldRect;
-    p.WorldRect = TRect{0, 0, 210, 297};
+    p.WorldRect = kA4Sheet;
     try {
         p.SelectOutput(1);
         printer.BeginDoc(p.PrintSettings.Title);
