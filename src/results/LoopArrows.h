@@ -1,18 +1,10 @@
 #pragma once
-// Loop currents made visible on a diagram: for every loop a circulating arrow in its direction
-// of travel (that of its first listed branch), with the loop current's name inside it.
-#include <cstdint>
-#include <string>
-
+// Loop currents made visible on the reduced diagram of the results page: for every loop a
+// circulating arrow in its direction of travel (that of its first listed branch), with the
+// loop current's name (LoopCurrentName) in its middle.
+#include "editor/LoopHighlight.h"
 #include "model/Uklad.h"
 #include "page/LumoPage.h"
-
-// "I", "II", "III", "IV", ... for 1, 2, 3, 4, ...; empty for n < 1.
-std::string RomanNumeral(int32_t n);
-
-// The markup name of the current of loop l (0-based): "I/#D/" followed by the Roman numeral
-// of l + 1, so that I_I, I_II, ... stand apart from the branch currents I_1, I_2, ....
-std::string LoopCurrentName(int32_t l);
 
 // Where the diagram sits on the page: a grid point (X, Y) of the board is drawn at
 // (X0 + X / 48 * Step, Y0 + Y / 48 * Step) millimetres. The defaults are those of the
@@ -23,10 +15,10 @@ struct TLoopDiagramPlace {
     Extended Step = 16.0L / 3;
 };
 
-// Records on the current page of `page`, for every loop of u.Oczka that forms one closed path,
-// an arc of three quarters of a turn with an arrow head at its leading end and the loop's
-// current name in its middle; loops that are not closed paths get nothing. The arc sits at
-// the point inside the loop farthest from its branches. Sets the pen (width 0.18, `color`),
+// Records on the current page of `page`, for every loop of u.Oczka that forms one closed path
+// (LoopShape), an arc of three quarters of a turn with an arrow head at its leading end and
+// the loop's current name in its middle, at the point inside the loop farthest from its
+// branches; loops that are not closed paths get nothing. Sets the pen (width 0.18, `color`),
 // the font (height 2.5, not bold, `color`), a clear brush and the justification
 // [tjCenter, tjMiddle], and leaves them so.
 void RecordLoopArrows(TLumoPage& page, const TUklad& u, TColor color,

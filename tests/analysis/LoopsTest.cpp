@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -502,6 +503,34 @@ TEST(SuggestLoops, RandomCircuitsSolvedWithTheSuggestionMatchNgspice) {
     }
     EXPECT_GE(used[TLoopMethod::Meshes], 8);
     EXPECT_GE(used[TLoopMethod::Tree], 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoopShape, TravelOrderDirectionAndInteriorPoint) {
+    CircuitBuilder b;
+    const int32_t A = b.Node(0, 0), B = b.Node(0, 192), C = b.Node(192, 192);
+    b.Branch({A, B});
+    b.Branch({B, C});
+    b.Branch({C, b.Bend(192, 96), b.Bend(96, 96), b.Bend(96, 0), A});
+    b.Loop({2, 1, 0});  // from C up the right side: anticlockwise
+    b.Loop({0, 1});
+    const TUklad u = b.Take();
+    const TLoopShape s = LoopShape(u, 0);
+    ASSERT_TRUE(s.Drawable);
+    EXPECT_FALSE(s.Clockwise);
+    using Pt = std::pair<double, double>;
+    EXPECT_EQ(s.Points,
+              (std::vector<Pt>{{192, 192}, {192, 96}, {96, 96}, {96, 0}, {0, 0}, {0, 192}}));
+    // The widest spot of the L lies on the diagonal of its corner square, towards the outer
+    // corner: on the raster (60, 132), 60 from the outer sides and 36·√2 from the inner corner.
+    EXPECT_DOUBLE_EQ(s.Room, 36 * std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(s.CentreX, 60);
+    EXPECT_DOUBLE_EQ(s.CentreY, 132);
+    EXPECT_FALSE(LoopShape(u, 1).Drawable);
+    EXPECT_FALSE(LoopShape(u, 2).Drawable);
 }
 
 }  // namespace

@@ -16,14 +16,6 @@ struct Arc {
     Extended x1, y1, x2, y2, x3, y3, x4, y4;
 };
 
-TEST(RomanNumeral, Table) {
-    const std::vector<std::pair<int32_t, std::string>> cases = {
-        {1, "I"},    {2, "II"},  {3, "III"},        {4, "IV"}, {9, "IX"},
-        {14, "XIV"}, {40, "XL"}, {1994, "MCMXCIV"}, {0, ""}};
-    for (const auto& [n, s] : cases) EXPECT_EQ(RomanNumeral(n), s) << n;
-    EXPECT_EQ(LoopCurrentName(1), "I/#D/II");
-}
-
 TEST(RecordLoopArrows, ArcPerClosedLoopInItsDirection) {
     // Two windows side by side, 96 units each; loop 1 runs clockwise (along branch 0 to the
     // right on top), loop 2 anticlockwise (along branch 6 downwards on its left side); loop 3
