@@ -10,14 +10,14 @@ void RecordLoopArrows(TLumoPage& page, const TUklad& u, TColor color,
     page.SetPenColor(color);
     page.SetBrushStyle(bsClear);
     page.SetFontStyle(0);
-    page.SetFontHeight(2.5L);
+    page.SetFontHeight(2.2L);
     page.SetFontColor(color);
     page.SetTextJustify(tjCenter | tjMiddle);
     const Extended unit = place.Step / 48;  // millimetres per board unit
     for (int32_t l = 0; l < static_cast<int32_t>(u.Oczka.size()); ++l) {
         const TLoopShape shape = LoopShape(u, l);
         if (!shape.Drawable) continue;
-        const Extended r = std::min(0.55 * shape.Room, 20.0) * unit;
+        const Extended r = std::min(0.7 * shape.Room, 30.0) * unit;
         const Extended cx = place.X0 + shape.CentreX * unit;
         const Extended cy = place.Y0 + shape.CentreY * unit;
         RecordCirculatingArrow(page, cx, cy, r, shape.Clockwise, 0.8L);

@@ -19,7 +19,7 @@ struct TLoopDiagramPlace {
 // (LoopShape), an arc of three quarters of a turn with an arrow head at its leading end and
 // the loop's current name in its middle, at the point inside the loop farthest from its
 // branches; loops that are not closed paths get nothing. Sets the pen (width 0.18, `color`),
-// the font (height 2.5, not bold, `color`), a clear brush and the justification
+// the font (height 2.2, not bold, `color`), a clear brush and the justification
 // [tjCenter, tjMiddle], and leaves them so.
 void RecordLoopArrows(TLumoPage& page, const TUklad& u, TColor color,
                       const TLoopDiagramPlace& place = {});

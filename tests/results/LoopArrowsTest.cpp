@@ -61,7 +61,7 @@ TEST(RecordLoopArrows, ArcPerClosedLoopInItsDirection) {
     ASSERT_EQ(lines.size(), 4u);
     ASSERT_EQ(texts.size(), 2u);
     const double step = 16.0 / 3, pi = 3.14159265358979323846;
-    const double r = 20.0 / 48 * step;
+    const double r = 30.0 / 48 * step;  // 0.7 of the 48 units of room, at most 30
     for (int l = 0; l < 2; ++l) {
         SCOPED_TRACE(l);
         const double cx = (1 + 2 * l) * step, cy = 140 + step;  // the window's middle
