@@ -307,9 +307,12 @@ std::string ProblemText(const TUklad& u, int32_t l, const TLoopInfo& info) {
     if (info.Stale)
         return name + " odwołuje się do nieistniejącej gałęzi " +
                std::to_string(static_cast<int64_t>(info.StaleEntry) + 1) + ".";
-    if (info.PointlessBranch >= 0)
-        return name + " zawiera niedokończoną gałąź " + std::to_string(info.PointlessBranch + 1) +
-               ".";
+    if (info.PointlessBranch >= 0) {
+        const std::string b = std::to_string(info.PointlessBranch + 1);
+        if (u.Galezie[info.PointlessBranch].Punkty.size() < 2)
+            return name + " zawiera niedokończoną gałąź " + b + ".";
+        return name + " zawiera gałąź " + b + ", która odwołuje się do nieistniejącego punktu.";
+    }
     if (info.DuplicateBranch >= 0)
         return name + " wymienia gałąź " + std::to_string(info.DuplicateBranch + 1) +
                " więcej niż raz.";
@@ -783,8 +786,10 @@ TLoopShape LoopShape(const TUklad& u, int32_t l) {
     shape.Clockwise = area > 0;  // y grows downwards
     shape.CentreX = (minX + maxX) / 2;
     shape.CentreY = (minY + maxY) / 2;
-    // The raster is bounded so that a hostile file's huge coordinates cost no time.
-    const double step = std::max(12.0, std::max(maxX - minX, maxY - minY) / 200);
+    // The raster is bounded so that a hostile file's huge loops cost no time: at most about
+    // four million point-to-segment distances.
+    const double cells = std::max(1.0, std::sqrt(4e6 / static_cast<double>(poly.size())));
+    const double step = std::max(12.0, std::max(maxX - minX, maxY - minY) / cells);
     for (double y = minY + step; y < maxY; y += step)
         for (double x = minX + step; x < maxX; x += step) {
             if (!Inside(x, y, poly)) continue;

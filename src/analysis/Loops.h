@@ -14,7 +14,7 @@ struct TLoopInfo {
     bool Empty = false;            // lists no branch at all
     bool Stale = false;            // some entry names no existing branch ...
     int32_t StaleEntry = 0;        // ... the first such entry's value
-    int32_t PointlessBranch = -1;  // first listed branch with fewer than two points
+    int32_t PointlessBranch = -1;  // first listed branch with fewer than two (existing) points
     int32_t DuplicateBranch = -1;  // first branch listed more than once
     bool Closed = false;           // the distinct listed branches form one closed path
     // Where the path breaks: a node that is touched by other than two branch ends of the loop

@@ -534,3 +534,64 @@ TEST(LoopShape, TravelOrderDirectionAndInteriorPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever is drawn (points sharing places, bends anywhere, self-loops, parallel branches,
+// several parts), the suggestion is a complete set by the checker's own measure.
+TEST(SuggestLoops, AlwaysCompleteOnRandomDrawings) {
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int32_t>(rng() % static_cast<unsigned>(n)); };
+    std::map<TLoopMethod, int> used;
+    for (int trial = 0; trial < 400; ++trial) {
+        CircuitBuilder b;
+        const int size = 2 + pick(4);
+        std::vector<int32_t> nodes;
+        for (int k = 0, n = 2 + pick(6); k < n; ++k)
+            nodes.push_back(b.Node(48 * pick(size), 48 * pick(size)));
+        for (int k = 0, n = 1 + pick(9); k < n; ++k) {
+            TWsk pts{nodes[pick(static_cast<int>(nodes.size()))]};
+            for (int bends = pick(4); bends > 0; --bends)
+                pts.push_back(b.Bend(48 * pick(size), 48 * pick(size)));
+            pts.push_back(nodes[pick(static_cast<int>(nodes.size()))]);
+            if (pts.front() == pts.back() && pts.size() < 4) continue;
+            const int32_t g = b.Branch(pts);
+            if (pick(4) == 0) b.CurrentSource(g, {1, 0});
+        }
+        TUklad u = b.Take();
+        const TLoopSuggestion s = SuggestLoops(u);
+        ++used[s.Method];
+        u.Oczka = s.Loops;
+        const TLoopCheck c = CheckLoops(u);
+        ASSERT_TRUE(c.Ok) << "trial " << trial << " (" << LoopMethodName(s.Method)
+                          << "): " << c.Summary;
+        for (int32_t l = 0; l < static_cast<int32_t>(u.Oczka.size()); ++l)
+            EXPECT_TRUE(LoopShape(u, l).Drawable);
+    }
+    EXPECT_GT(used[TLoopMethod::Meshes], 20);
+    EXPECT_GT(used[TLoopMethod::Tree], 100);
+}
+
+TEST(CheckLoops, MalformedCircuitIsReportedNotFollowed) {
+    CircuitBuilder b;
+    const int32_t A = b.Node(0, 0), B = b.Node(96, 0);
+    b.Branch({A, B});
+    b.Branch({B, b.Bend(96, 96), A});
+    TUklad u = b.Take();
+    u.Galezie.push_back(TGalaz{{A, 77}, {55}});  // a point and an element that do not exist
+    u.Galezie.push_back(TGalaz{{}, {}});
+    u.Oczka = {{0, 1}, {2}, {3}, {0, 1, 1000000}};
+    const TLoopCheck c = CheckLoops(u);
+    EXPECT_EQ(c.Needed, 1);
+    EXPECT_TRUE(c.Loops[0].Ok());
+    EXPECT_EQ(c.Loops[1].Problem,
+              "Oczko 2 zawiera gałąź 3, która odwołuje się do nieistniejącego punktu.");
+    EXPECT_EQ(c.Loops[2].Problem, "Oczko 3 zawiera niedokończoną gałąź 4.");
+    EXPECT_EQ(c.Loops[3].Problem, "Oczko 4 odwołuje się do nieistniejącej gałęzi 1000001.");
+    EXPECT_FALSE(c.Ok);
+    const TLoopSuggestion s = SuggestLoops(u);
+    EXPECT_EQ(s.Loops, (TWskArray{{0, 1}}));
+    EXPECT_FALSE(LoopShape(u, 3).Drawable);
+}
+
+}  // namespace
