@@ -390,6 +390,12 @@ TLoopCheck CheckLoops(const TUklad& u) {
     return r;
 }
 
+std::string LoopCheckMessage(const TLoopCheck& c) {
+    std::string s = c.Summary;
+    for (int32_t l : c.FaultyLoops) s += "\n" + c.Loops[l].Problem;
+    return s;
+}
+
 const char* LoopMethodName(TLoopMethod m) {
     return m == TLoopMethod::Meshes ? "meshes" : "tree";
 }

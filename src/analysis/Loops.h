@@ -44,6 +44,10 @@ struct TLoopCheck {
 // point and branch indices out of range are reported, not followed.
 TLoopCheck CheckLoops(const TUklad& u);
 
+// The Summary followed, one per line, by the problem of every faulty loop: the text for a
+// message that refuses to solve with this set.
+std::string LoopCheckMessage(const TLoopCheck& c);
+
 enum class TLoopMethod {
     Meshes,  // the inner faces of a planar drawing
     Tree,    // the fundamental loops of a spanning tree

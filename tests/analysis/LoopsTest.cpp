@@ -124,6 +124,10 @@ TEST(CheckLoops, DetailsAndSummaryOfTheSet) {
         EXPECT_TRUE(r.Loops[3].Dependent);
         EXPECT_EQ(r.Summary,
                   "Oczka: 2 z 2 potrzebnych. Błędne oczka: 1. Oczka zależne od wcześniejszych: 4.");
+        EXPECT_EQ(LoopCheckMessage(r), r.Summary +
+                                           "\nOczko 1 nie jest zamknięte: urywa się w węźle "
+                                           "(kolumna 1, wiersz 1).\nOczko 4 jest kombinacją "
+                                           "wcześniejszych oczek.");
     }
     {
         const TLoopCheck r = CheckLoops(TwoWindows({}));
