@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/ObwodyU.h"
+#include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/Ngspice.h"
@@ -596,6 +597,37 @@ TEST(CheckLoops, MalformedCircuitIsReportedNotFollowed) {
     const TLoopSuggestion s = SuggestLoops(u);
     EXPECT_EQ(s.Loops, (TWskArray{{0, 1}}));
     EXPECT_FALSE(LoopShape(u, 3).Drawable);
+}
+
+}  // namespace
+
+namespace {
+
+// The example circuits: their stored loops are complete, and solving with the suggested loops
+// instead gives the same currents.
+TEST(SuggestLoops, ExamplesSolveAsWithTheirOwnLoops) {
+    for (const char* name : {"mostek.uel", "dzielnik_dc.uel", "rlc_ac.uel"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(AMPERNIK_SOURCE_DIR) + "/examples/" + name;
+        TUklad own = LoadCircuit(path);
+        TUklad suggested = LoadCircuit(path);
+        EXPECT_TRUE(CheckLoops(own).Ok) << CheckLoops(own).Summary;
+        suggested.Oczka = SuggestLoops(suggested).Loops;
+        ASSERT_TRUE(CheckLoops(suggested).Ok);
+        for (TUklad* u : {&own, &suggested}) {
+            ClearFpuErrors();
+            u->Pulsacja != 0 ? SolveAC(*u) : SolveDC(*u);
+        }
+        ASSERT_EQ(own.Prady.size(), suggested.Prady.size());
+        for (std::size_t b = 0; b < own.Prady.size(); ++b) {
+            EXPECT_NEAR(static_cast<double>(own.Prady[b].re),
+                        static_cast<double>(suggested.Prady[b].re), 1e-9)
+                << b;
+            EXPECT_NEAR(static_cast<double>(own.Prady[b].im),
+                        static_cast<double>(suggested.Prady[b].im), 1e-9)
+                << b;
+        }
+    }
 }
 
 }  // namespace
