@@ -1,7 +1,7 @@
 #pragma once
-// The equation solvers of the analyses: a square system written as an augmented matrix
-// (N rows of N + 1 entries, column N the right-hand side) is solved through the normal
-// equations AᵀA·x = Aᵀb and a Cholesky factorisation RᵀR = AᵀA with an upper triangular R.
+// The equation solver of the analyses: a square system written as an augmented matrix (N rows
+// of N + 1 entries, column N the right-hand side) is solved directly, by LU factorisation with
+// partial pivoting on the equilibrated matrix and one step of iterative refinement.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,12 +41,6 @@ public:
     T* operator[](int32_t r) { return data_.data() + start_[r]; }
     const T* operator[](int32_t r) const { return data_.data() + start_[r]; }
 
-    // Every row becomes empty (length 0); the number of rows stays. The storage is released.
-    void EmptyRows() {
-        for (std::size_t& s : start_) s = 0;
-        data_ = std::vector<T>();
-    }
-
 private:
     std::vector<std::size_t> start_;  // row r is data_[start_[r] .. start_[r + 1])
     std::vector<T> data_;
@@ -58,14 +52,22 @@ using TEqSolve = std::vector<Extended>;
 using TEqMatrixC = TEqRows<TComplex>;  // complex system (AC)
 using TEqSolveC = std::vector<TComplex>;
 
-// Solves the real system A (N rows of N + 1 entries). Every pivot gets 1e-15 added before it
-// divides, so an unknown that occurs in no equation together with an empty equation comes out
-// as 0. X is resized to N. A is working storage: afterwards it has N rows, each empty.
-// A floating-point error (square root of a negative pivot, overflow) throws the platform's
-// error; the flags are not cleared first, so a pending fault of the caller is reported too.
-// A matrix of another shape throws std::invalid_argument.
-void CholeskySolve(TEqMatrix& A, TEqSolve& X);
+// What a solve found. SingularColumn is the unknown whose pivot vanished (-1 when none did;
+// X is then left empty); Residual is the relative residual ‖A·x − b‖ / (‖A‖‖x‖ + ‖b‖) in the
+// maximum norm, after refinement.
+struct TSolveReport {
+    int32_t SingularColumn = -1;
+    Extended Residual = 0;
+};
 
-// The same for complex entries, with the complex-symmetric factorisation (nothing is
-// conjugated) and no pivot guard: a zero pivot raises an invalid operation or a division by zero.
-void CholeskySolveC(TEqMatrixC& A, TEqSolveC& X);
+// A result whose relative residual exceeds this is not a result.
+inline constexpr Extended kMaxResidual = 1e-12L;
+
+// Solves the real system A (N rows of N + 1 entries; A is not changed) into X (resized to N).
+// Raises no error of its own for a singular system: the report says so. Floating-point flags
+// are left for the caller to check (finite entries give no fault short of an overflowing
+// solution). A matrix of another shape throws std::invalid_argument.
+TSolveReport LuSolve(const TEqMatrix& A, TEqSolve& X);
+
+// The same for complex entries.
+TSolveReport LuSolveC(const TEqMatrixC& A, TEqSolveC& X);

@@ -1,7 +1,12 @@
 #include "analysis/ObwodyU.h"
 
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 
+#include "platform/Cp1250.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -14,23 +19,6 @@ TElement* ElementAt(const TUklad& u, int32_t e) {
     return u.Elementy[e].get();
 }
 
-// A result is formed first and forced into memory, then the flags are read, and only a clean
-// value reaches its target: a fault leaves the target as it was, and the optimiser can neither
-// drop the faulting operation nor move it past the check.
-void StoreChecked(Extended& target, Extended value) {
-    volatile Extended v = value;
-    CheckFpuErrors();
-    target = v;
-}
-
-void StoreChecked(TComplex& target, TComplex value) {
-    volatile Extended re = value.re;
-    volatile Extended im = value.im;
-    CheckFpuErrors();
-    target.re = re;
-    target.im = im;
-}
-
 TEqMatrix SignTable(const TUklad& u) {
     std::vector<std::size_t> lengths;
     lengths.reserve(u.Oczka.size());
@@ -38,12 +26,175 @@ TEqMatrix SignTable(const TUklad& u) {
     return TEqMatrix(lengths);
 }
 
+std::string LoopName(int32_t l) {
+    return "Oczko " + std::to_string(l + 1);
+}
+
+// Index into Elementy of the k-th current source.
+int32_t CurrentSourceElement(const TUklad& u, int32_t k) {
+    for (int32_t e = 0; e < Count(u.Elementy); ++e)
+        if (ElementAs<TZrodloPr>(ElementAt(u, e)) && k-- == 0) return e;
+    return -1;
+}
+
+// The branch that holds element e (-1 when none does).
+int32_t BranchOf(const TUklad& u, int32_t e) {
+    for (int32_t b = 0; b < Count(u.Galezie); ++b)
+        for (int32_t x : u.Galezie[b].Elementy)
+            if (x == e) return b;
+    return -1;
+}
+
+Extended Magnitude(const TComplex& v) {
+    return std::fmax(std::fabs(v.re), std::fabs(v.im));
+}
+bool IsZero(Extended v) {
+    return v == 0;
+}
+bool IsZero(const TComplex& v) {
+    return v.re == 0 && v.im == 0;
+}
+bool Same(Extended a, Extended b) {
+    return a == b;
+}
+bool Same(const TComplex& a, const TComplex& b) {
+    return a.re == b.re && a.im == b.im;
+}
+Extended Negated(Extended v) {
+    return -v;
+}
+TComplex Negated(const TComplex& v) {
+    return {-v.re, -v.im};
+}
+
+// The element whose value is largest in magnitude among those that enter the loop equations:
+// the one to blame when forming them overflows.
+std::string LargestValueElement(const TUklad& u, bool ac) {
+    int32_t best = -1;
+    Extended m = -1;
+    for (int32_t e = 0; e < Count(u.Elementy); ++e) {
+        TElement* el = ElementAt(u, e);
+        Extended v = -1;
+        if (const auto* r = ElementAs<TRezystor>(el)) v = std::fabs(r->Wartosc);
+        if (const auto* z = ElementAs<TZrodlo>(el)) v = Magnitude(z->Wartosc);
+        if (const auto* j = ElementAs<TZrodloPr>(el)) v = Magnitude(j->Wartosc);
+        if (ac)
+            if (const auto* l = ElementAs<TCewka>(el)) v = std::fabs(l->Wartosc);
+        if (v > m) {
+            m = v;
+            best = e;
+        }
+    }
+    return best < 0 ? std::string("elementu") : ElementName(u, best);
+}
+
+// A fault while the equations were formed is an element value too large for them.
+void CheckFormedEquations(const TUklad& u, bool ac) {
+    const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    if (raised == 0) return;
+    const std::string reason = "Wartość " + LargestValueElement(u, ac) + " jest za duża";
+    ClearFpuErrors();
+    if (raised & FE_INVALID) throw EInvalidOp(reason);
+    if (raised & FE_DIVBYZERO) throw EZeroDivide(reason);
+    throw EOverflow(reason);
+}
+
+TSolveReport Solve(const TEqMatrix& A, TEqSolve& X) {
+    return LuSolve(A, X);
+}
+TSolveReport Solve(const TEqMatrixC& A, TEqSolveC& X) {
+    return LuSolveC(A, X);
+}
+
+// Refusals that the structure of the equations shows exactly, each with what to change; then
+// the solve, whose vanished pivot or residual refuses the rest.
+template <class T>
+void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, std::vector<T>& X) {
+    const int32_t N = A.RowCount();
+    const int32_t m = N - n;
+    const char* impedance = ac ? "impedancji" : "rezystancji";
+    for (int32_t i = 0; i < n; ++i) {
+        bool empty = true;
+        for (int32_t c = 0; c < N && empty; ++c) empty = IsZero(A[i][c]);
+        if (!empty) continue;
+        if (!IsZero(A[i][N]))
+            throw ECircuitError(LoopName(i) + " nie ma żadnej " + impedance +
+                                ", a zawiera źródło napięcia: źródło jest zwarte. Dodaj do "
+                                "oczka rezystor albo usuń zwarcie.");
+        throw ECircuitError(LoopName(i) + " nie ma żadnej " + impedance +
+                            " ani źródła prądowego: jego prąd jest nieokreślony. Dodaj do "
+                            "oczka rezystor.");
+    }
+    // Current-source rows: which loops pass each source, and how.
+    for (int32_t k = 0; k < m; ++k) {
+        const T* row = A[n + k];
+        int32_t first = -1;
+        for (int32_t c = 0; c < n && first < 0; ++c)
+            if (!IsZero(row[c])) first = c;
+        const int32_t e = CurrentSourceElement(u, k);
+        if (first < 0)
+            throw ECircuitError("Przez źródło prądowe " + ElementName(u, e) +
+                                " nie przechodzi żadne oczko: dodaj oczko zawierające gałąź " +
+                                std::to_string(BranchOf(u, e) + 1) + ".");
+        // A source whose row is ± that of an earlier one fixes the same current.
+        for (int32_t k2 = 0; k2 < k; ++k2) {
+            const T* row2 = A[n + k2];
+            if (IsZero(row2[first])) continue;
+            const bool flip = !Same(row2[first], row[first]);
+            bool same = true;
+            for (int32_t c = 0; c < n && same; ++c)
+                same = Same(flip ? Negated(row2[c]) : row2[c], row[c]);
+            if (!same) continue;
+            const std::string both = "Źródła prądowe " +
+                                     ElementName(u, CurrentSourceElement(u, k2)) + " i " +
+                                     ElementName(u, e);
+            const T j2 = flip ? Negated(row2[N]) : row2[N];
+            if (!Same(j2, row[N]))
+                throw ECircuitError(both +
+                                    " wymuszają ten sam prąd, każde inną wartość: usuń jedno "
+                                    "z nich albo nadaj im zgodne wartości.");
+            throw ECircuitError(both +
+                                " wymuszają ten sam prąd, więc ich napięć nie da się wyznaczyć: "
+                                "usuń jedno z nich.");
+        }
+    }
+    const TSolveReport r = Solve(A, X);
+    if (r.SingularColumn >= 0 && r.SingularColumn < n)
+        throw ECircuitError(LoopName(r.SingularColumn) +
+                            " nie daje niezależnego równania: oczka nie są niezależne (oczko "
+                            "powtórzone lub złożone z innych) albo idealne źródło jest zwarte. "
+                            "Popraw listę oczek albo dodaj rezystor.");
+    if (r.SingularColumn >= 0)
+        throw ECircuitError(
+            "Napięcie źródła prądowego " + ElementName(u, CurrentSourceElement(u, r.SingularColumn - n)) +
+            " jest nieokreślone: źródła prądowe wymuszają prądy, które się wykluczają (np. "
+            "wszystkie gałęzie jednego węzła mają źródła prądowe), albo oczka nie są "
+            "niezależne. Usuń jedno ze źródeł albo dodaj gałąź z rezystorem.");
+    CheckFpuErrors("Wyniki przekraczają zakres liczb");
+    if (!(r.Residual <= kMaxResidual)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1Le", r.Residual);
+        throw ECircuitError(std::string("Układ równań jest tak źle uwarunkowany, że wynik nie "
+                                        "byłby wiarygodny (względna reszta ") +
+                            text +
+                            "). Sprawdź, czy wartości elementów nie różnią się o zbyt wiele "
+                            "rzędów wielkości.");
+    }
+}
+
 }  // namespace
 
+std::string ElementName(const TUklad& u, int32_t e) {
+    TElement* el = ElementAt(u, e);
+    if (!el->Nazwa.empty()) return Cp1250ToUtf8(ElementLetter(el->Kind()) + el->Nazwa);
+    return std::string(ElementLetter(el->Kind())) + " (element " + std::to_string(e + 1) + ")";
+}
+
 void CheckCircuitForAnalysis(const TUklad& u) {
-    // Bounds far beyond any drawn circuit, so that a hostile file ends in a message instead of
-    // an allocation failure or hours of arithmetic: the matrix has N² entries and AddLoopPair
-    // compares every pair of loop entries.
+    if (u.Oczka.empty()) throw ECircuitError(kNoLoopsMessage);
+    // Bounds well above the full board (an 11 x 8 mesh has 70 loops) that still solve in a
+    // fraction of a second: the dense solve takes N³ steps and AddLoopPair compares every pair
+    // of loop entries. A hostile file thus ends in a message, not in minutes of arithmetic.
     const int64_t unknowns = static_cast<int64_t>(u.Oczka.size()) + CurrentSourceCount(u);
     if (unknowns > kMaxUnknowns)
         throw ECircuitError("Układ ma za dużo niewiadomych (oczek i źródeł prądowych): " +
@@ -78,6 +229,18 @@ void CheckCircuitForAnalysis(const TUklad& u) {
                 throw ECircuitError("Gałąź " + std::to_string(b + 1) +
                                     " odwołuje się do nieistniejącego elementu " +
                                     std::to_string(static_cast<int64_t>(e) + 1) + ".");
+    for (int32_t e = 0; e < elements; ++e) {
+        TElement* el = ElementAt(u, e);
+        bool finite = true;
+        if (const auto* r = ElementAs<TRezystor>(el)) finite = std::isfinite(r->Wartosc);
+        if (const auto* c = ElementAs<TKondensator>(el)) finite = std::isfinite(c->Wartosc);
+        if (const auto* l = ElementAs<TCewka>(el)) finite = std::isfinite(l->Wartosc);
+        if (const auto* z = ElementAs<TZrodlo>(el))
+            finite = std::isfinite(z->Wartosc.re) && std::isfinite(z->Wartosc.im);
+        if (const auto* j = ElementAs<TZrodloPr>(el))
+            finite = std::isfinite(j->Wartosc.re) && std::isfinite(j->Wartosc.im);
+        if (!finite) throw ECircuitError("Wartość " + ElementName(u, e) + " nie jest liczbą.");
+    }
 }
 
 void OrientLoops(const TUklad& u, TEqMatrix& sign) {
@@ -156,8 +319,8 @@ void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A
         }
 }
 
-void AddLoopPair(const TUklad& u, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A, int32_t i,
-                 int32_t j) {
+void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n,
+                 TEqMatrixC& A, int32_t i, int32_t j) {
     const int32_t N = A.RowCount();
     const TWsk& li = u.Oczka[i];
     const TWsk& lj = u.Oczka[j];
@@ -181,7 +344,7 @@ void AddLoopPair(const TUklad& u, const TEqMatrixE& sign, int32_t n, TEqMatrixC&
                         A[n + k][N] = zp->Wartosc;
                     }
                 }
-            A[i][j] = CAdd(A[i][j], CMul(u.Impedancje[gi], Cmplx(sp * sq, 0)));
+            A[i][j] = CAdd(A[i][j], CMul(Z[gi], Cmplx(sp * sq, 0)));
         }
 }
 
@@ -196,29 +359,42 @@ void SolveDC(TUklad& u) {
     OrientLoops(u, sign);
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) AddLoopPair(u, sign, n, A, i, j);
-    CheckFpuErrors();
+    CheckFormedEquations(u, false);
     TEqSolve X;
-    CholeskySolve(A, X);
+    SolveEquations(u, A, n, false, X);
+
+    // Everything is formed in locals and written only once it is all there and clean.
+    const int32_t branches = Count(u.Galezie);
+    std::vector<Extended> current(branches, 0), voltage(branches);
+    for (int32_t l = 0; l < n; ++l)
+        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
+            const int32_t b = u.Oczka[l][p];
+            current[b] = X[l] * sign[l][p] + current[b];
+        }
+    for (int32_t b = 0; b < branches; ++b) voltage[b] = BranchResistance(u, b) * current[b];
+    CheckFpuErrors("Wyniki przekraczają zakres liczb");
 
     int32_t k = 0;
     for (const auto& el : u.Elementy)
         if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie.re = X[n + k++];
-
-    const int32_t branches = Count(u.Galezie);
     u.Prady.resize(branches);
     u.Napiecia.resize(branches);
-    for (TComplex& c : u.Prady) c.re = 0;
-    for (int32_t l = 0; l < n; ++l)
-        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
-            const int32_t b = u.Oczka[l][p];
-            StoreChecked(u.Prady[b].re, X[l] * sign[l][p] + u.Prady[b].re);
-        }
-    for (int32_t b = 0; b < branches; ++b)
-        StoreChecked(u.Napiecia[b].re, BranchResistance(u, b) * u.Prady[b].re);
+    for (int32_t b = 0; b < branches; ++b) {
+        u.Prady[b].re = current[b];
+        u.Napiecia[b].re = voltage[b];
+    }
+}
+
+static void CheckPulsacja(Extended w) {
+    if (!(w > 0)) throw ECircuitError(kPulsacjaMessage);
+    // A subnormal ω has lost its precision, and 1/(ωC) overflows for any ordinary capacitor.
+    if (w < std::numeric_limits<Extended>::min())
+        throw ECircuitError(kPulsacjaTooSmallMessage);
+    if (!std::isfinite(w)) throw ECircuitError("Pulsacja jest za duża.");
 }
 
 void SolveAC(TUklad& u) {
-    if (u.Pulsacja == 0) return;
+    CheckPulsacja(u.Pulsacja);
     CheckCircuitForAnalysis(u);
     ClearFpuErrors();
     const Extended w = u.Pulsacja;
@@ -230,41 +406,54 @@ void SolveAC(TUklad& u) {
     OrientLoops(u, sign);
 
     const int32_t branches = Count(u.Galezie);
-    u.Impedancje.resize(branches);
+    TPrady Z(branches, Cmplx(0, 0));
     for (int32_t b = 0; b < branches; ++b) {
-        TComplex& z = u.Impedancje[b];
-        z = Cmplx(0, 0);
+        TComplex& z = Z[b];
         for (int32_t e : u.Galezie[b].Elementy) {
             TElement* el = ElementAt(u, e);
             if (const TRezystor* r = ElementAs<TRezystor>(el)) {
-                StoreChecked(z, CAdd(z, Cmplx(r->Wartosc, 0)));
+                z = CAdd(z, Cmplx(r->Wartosc, 0));
             } else if (const TKondensator* c = ElementAs<TKondensator>(el)) {
                 const Extended wc = w * c->Wartosc;
-                StoreChecked(z, CAdd(z, Cmplx(0, -1 / wc)));
+                const std::string name = ElementName(u, e);
+                if (c->Wartosc == 0) {
+                    ClearFpuErrors();
+                    throw EZeroDivide("Pojemność " + name + " wynosi 0: dzielenie przez zero");
+                }
+                if (wc == 0) {
+                    ClearFpuErrors();
+                    throw EZeroDivide("Pojemność " + name + " jest za mała: dzielenie przez zero");
+                }
+                z = CAdd(z, Cmplx(0, -1 / wc));
+                CheckFpuErrors("Pojemność " + name + " jest za mała");
             } else if (const TCewka* l = ElementAs<TCewka>(el)) {
-                StoreChecked(z, CAdd(z, Cmplx(0, w * l->Wartosc)));
+                z = CAdd(z, Cmplx(0, w * l->Wartosc));
+            } else {
+                continue;
             }
+            CheckFpuErrors("Wartość " + ElementName(u, e) + " jest za duża");
         }
     }
 
     for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j) AddLoopPair(u, sign, n, A, i, j);
-    CheckFpuErrors();
+        for (int32_t j = 0; j < n; ++j) AddLoopPair(u, Z, sign, n, A, i, j);
+    CheckFormedEquations(u, true);
     TEqSolveC X;
-    CholeskySolveC(A, X);
+    SolveEquations(u, A, n, true, X);
+
+    TPrady current(branches, Cmplx(0, 0)), voltage(branches);
+    for (int32_t l = 0; l < n; ++l)
+        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
+            const int32_t b = u.Oczka[l][p];
+            current[b] = CAdd(current[b], CMul(X[l], Cmplx(sign[l][p], 0)));
+        }
+    for (int32_t b = 0; b < branches; ++b) voltage[b] = CMul(current[b], Z[b]);
+    CheckFpuErrors("Wyniki przekraczają zakres liczb");
 
     int32_t k = 0;
     for (const auto& el : u.Elementy)
         if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie = X[n + k++];
-
-    u.Prady.resize(branches);
-    u.Napiecia.resize(branches);
-    for (TComplex& c : u.Prady) c = Cmplx(0, 0);
-    for (int32_t l = 0; l < n; ++l)
-        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
-            const int32_t b = u.Oczka[l][p];
-            StoreChecked(u.Prady[b], CAdd(u.Prady[b], CMul(X[l], Cmplx(sign[l][p], 0))));
-        }
-    for (int32_t b = 0; b < branches; ++b)
-        StoreChecked(u.Napiecia[b], CMul(u.Prady[b], u.Impedancje[b]));
+    u.Impedancje = std::move(Z);
+    u.Prady = std::move(current);
+    u.Napiecia = std::move(voltage);
 }

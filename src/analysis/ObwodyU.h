@@ -2,31 +2,46 @@
 // DC and AC analyses of the circuit by the loop-current method: one unknown current per loop of
 // Oczka, plus one unknown voltage per current source (in element order).
 #include <cstdint>
+#include <string>
 
 #include "analysis/EqSolver.h"
 #include "model/Uklad.h"
 
 // Direct-current state: writes the real parts of Prady and Napiecia (resized to the number of
 // branches) and of every current source's Napiecie. Capacitors and inductors are shorts.
-// Throws ECircuitError (nothing changed) for loops it cannot use, the platform's floating-point
-// errors otherwise; what was written before a floating-point error stays written.
+// A circuit it cannot solve is refused with ECircuitError, a Polish message that names the loop
+// or source and says what to change (a shorted source, sources fixing one current twice,
+// dependent loops, a result without trust); a floating-point fault throws the platform's error
+// with the cause in front where it is known. A refused solve changes nothing in the circuit.
 void SolveDC(TUklad& u);
 
 // Sinusoidal steady state at ω = u.Pulsacja (no 2π applied): writes Impedancje, Prady,
-// Napiecia and every current source's Napiecie. Does nothing at all when Pulsacja is 0.
-// Errors as SolveDC (a capacitor of 0 F: division by zero while Impedancje is recomputed).
+// Napiecia and every current source's Napiecie. Refuses a Pulsacja that is not a normal
+// positive number; otherwise errors as SolveDC ("Pojemność C2 wynosi 0: dzielenie przez zero
+// (Floating point division by zero)"), and a refusal again changes nothing.
 void SolveAC(TUklad& u);
 
-// Refuses loops the analyses cannot use: an empty loop, an entry naming no existing branch, a
-// listed branch without points; also a branch naming no existing element, and circuits beyond
-// the bounds below. Throws ECircuitError with a Polish message naming the loop (or branch) by its
+// The refusal of a circuit without loops, which says how to define them.
+inline constexpr const char* kNoLoopsMessage =
+    "Nie zdefiniowano żadnego oczka. Zaznacz na liście „Gałęzie” gałęzie, które tworzą jedno "
+    "oczko, i naciśnij „Dodaj”; powtórz to dla każdego oczka układu.";
+inline constexpr const char* kPulsacjaMessage = "Pulsacja musi być większa od zera";
+inline constexpr const char* kPulsacjaTooSmallMessage =
+    "Pulsacja jest za mała: najmniejsza, jaką analiza przyjmuje, to 3,4e-4932.";
+
+// The element's name for messages, in UTF-8: letter and name ("R1", "J2").
+std::string ElementName(const TUklad& u, int32_t e);
+
+// Refuses a circuit without loops and loops the analyses cannot use: an empty loop, an entry naming no existing branch, a
+// listed branch without points; also a branch naming no existing element, an element whose value
+// is not a finite number, and circuits beyond the bounds below. Throws ECircuitError with a Polish message naming the loop (or branch) by its
 // 1-based number.
 void CheckCircuitForAnalysis(const TUklad& u);
 
 // Largest number of unknowns (loops plus current sources) and of loop entries in all loops
 // together that the analyses accept.
-inline constexpr int64_t kMaxUnknowns = 2000;
-inline constexpr int64_t kMaxLoopEntries = 20000;
+inline constexpr int64_t kMaxUnknowns = 400;
+inline constexpr int64_t kMaxLoopEntries = 4000;
 
 // Fills the sign table (one row per loop, as long as the loop, zero on entry) with the
 // orientation (+1.0 / -1.0) of every listed branch along the loop's direction of travel, which
@@ -44,8 +59,8 @@ Extended BranchResistance(const TUklad& u, int32_t b);
 
 // Adds to A (N = n + m rows of N + 1) the contributions of the branches loops i and j share:
 // for i = j first the sources on them, then the resistors (DC) or the branch impedance
-// Impedancje (AC), each with the product of the two loops' signs. n is the number of loops.
+// impedance Z[g] (AC), each with the product of the two loops' signs. n is the number of loops.
 void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A, int32_t i,
                  int32_t j);
-void AddLoopPair(const TUklad& u, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A, int32_t i,
-                 int32_t j);
+void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n,
+                 TEqMatrixC& A, int32_t i, int32_t j);

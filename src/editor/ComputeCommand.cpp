@@ -5,7 +5,7 @@
 #include "platform/Numbers.h"
 
 bool SolveForCompute(TEditor& ed) {
-    if (ed.ListaO.Count() == 0) return false;
+    if (ed.ListaO.Count() == 0) throw ECircuitError(kNoLoopsMessage);
     ClearFpuErrors();
     if (!ed.AcMode) {
         SolveDC(ed.Uklad);

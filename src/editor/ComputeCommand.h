@@ -14,7 +14,8 @@ public:
     virtual void ShowPreviewModal() = 0;
 };
 
-// The analysis of the command: false (and nothing done) without loops; otherwise SolveDC, or in
+// The analysis of the command: without loops a refusal that says how to define them (through
+// the general error handler, like every analysis error); otherwise SolveDC, or in
 // AC ed.PSValueText read into Uklad.Pulsacja and SolveAC. Errors of the text conversion and of
 // the analysis propagate; a text that is not a number leaves Pulsacja as it was.
 bool SolveForCompute(TEditor& ed);
@@ -40,7 +41,7 @@ inline void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& hos
     DrawCircuit(ed);
 }
 
-// CalcB's click: nothing without loops; an analysis error ends the command before anything is
+// CalcB's click: an analysis error (also the one for no loops) ends the command before anything is
 // redrawn (the caller's general error handler shows it) and no preview opens.
 inline void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
     if (!SolveForCompute(ed)) return;

@@ -5,7 +5,7 @@
 //
 // Reading builds a new circuit and checks every count and index against the bytes that remain
 // and the arrays they refer to; only a fully valid file gives a circuit, so a refused file never
-// touches the caller's one. Refusals throw EInOutError("Read beyond end of file") for a file that
+// touches the caller's one. Refusals throw EInOutError::ReadBeyondEnd() for a file that
 // ends early, EFileFormatError (a Polish message naming the faulty record) for contents that
 // cannot form a circuit, and EInOutError with the system's text when the file cannot be read.
 //

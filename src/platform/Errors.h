@@ -10,22 +10,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Floating-point errors (invalid operation, division by zero, overflow).
+// Floating-point errors (invalid operation, division by zero, overflow). Where the program
+// knows the cause it is given in Polish before the platform's text: "Pojemność C2 wynosi 0:
+// dzielenie przez zero (Floating point division by zero)".
 class EMathError : public EAmpernikError {
 public:
     using EAmpernikError::EAmpernikError;
+
+protected:
+    static std::string WithReason(const std::string& reason, const char* text) {
+        return reason.empty() ? std::string(text) : reason + " (" + text + ")";
+    }
 };
 class EInvalidOp : public EMathError {
 public:
-    EInvalidOp() : EMathError("Invalid floating point operation") {}
+    explicit EInvalidOp(const std::string& reason = {})
+        : EMathError(WithReason(reason, "Invalid floating point operation")) {}
 };
 class EZeroDivide : public EMathError {
 public:
-    EZeroDivide() : EMathError("Floating point division by zero") {}
+    explicit EZeroDivide(const std::string& reason = {})
+        : EMathError(WithReason(reason, "Floating point division by zero")) {}
 };
 class EOverflow : public EMathError {
 public:
-    EOverflow() : EMathError("Floating point overflow") {}
+    explicit EOverflow(const std::string& reason = {})
+        : EMathError(WithReason(reason, "Floating point overflow")) {}
 };
 
 // A text that is not a number: "'%s' is not a valid floating point value".
@@ -39,7 +49,10 @@ public:
 class EInOutError : public EAmpernikError {
 public:
     using EAmpernikError::EAmpernikError;
-    static EInOutError ReadBeyondEnd() { return EInOutError("Read beyond end of file"); }
+    // A circuit file that ends too early.
+    static EInOutError ReadBeyondEnd() {
+        return EInOutError("Plik układu jest niepełny (Read beyond end of file)");
+    }
     // The runtime's text for a system error number ("File not found", "File access denied",
     // "Disk full", ..., otherwise "I/O error <n>").
     static EInOutError FromErrno(int err);
@@ -60,5 +73,6 @@ public:
 
 // Floating-point flag handling. A command clears the flags when it starts and checks them where
 // an error abandons the operation; CheckFpuErrors throws the matching error and clears the flags.
+// With a reason, the error's text is the reason followed by the platform's text in brackets.
 void ClearFpuErrors();
-void CheckFpuErrors();
+void CheckFpuErrors(const std::string& reason = {});
