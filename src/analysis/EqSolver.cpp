@@ -140,17 +140,57 @@ int32_t Factorise(const TEqRows<T>& A, Factors<T>& f) {
     return -1;
 }
 
-// b − A·x for the original A.
-template <class T>
-std::vector<T> Residual(const TEqRows<T>& A, const std::vector<T>& x) {
+// Error-free transformations: a + b = s + e and a · b = p + e exactly (fmal rounds once).
+struct Twice {
+    Extended hi = 0, lo = 0;
+    void Add(Extended a) {
+        const Extended s = hi + a;
+        const Extended bb = s - hi;
+        lo += (hi - (s - bb)) + (a - bb);
+        hi = s;
+    }
+    void AddProduct(Extended a, Extended b) {
+        const Extended p = a * b;
+        Add(p);
+        lo += std::fmal(a, b, -p);
+    }
+    Extended Value() const { return hi + lo; }
+};
+
+// b − A·x for the original A, accumulated in twice the working precision and rounded once:
+// refinement with a residual as precise as this corrects the rounding of the elimination,
+// which on loop matrices with resistances over many decades is far above that of the data.
+std::vector<Extended> Residual(const TEqRows<Extended>& A, const std::vector<Extended>& x) {
     const std::size_t n = x.size();
-    std::vector<T> r(n);
+    std::vector<Extended> r(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const T* row = A[static_cast<int32_t>(i)];
-        T s = row[n];
+        const Extended* row = A[static_cast<int32_t>(i)];
+        Twice s;
+        s.hi = row[n];
         for (std::size_t c = 0; c < n; ++c)
-            if (!IsZero(row[c])) s = s - row[c] * x[c];
-        r[i] = s;
+            if (row[c] != 0) s.AddProduct(-row[c], x[c]);
+        r[i] = s.Value();
+    }
+    return r;
+}
+
+std::vector<TComplex> Residual(const TEqRows<TComplex>& A, const std::vector<TComplex>& x) {
+    const std::size_t n = x.size();
+    std::vector<TComplex> r(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TComplex* row = A[static_cast<int32_t>(i)];
+        Twice re, im;
+        re.hi = row[n].re;
+        im.hi = row[n].im;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (IsZero(row[c])) continue;
+            const TComplex a = row[c], v = x[c];
+            re.AddProduct(-a.re, v.re);
+            re.AddProduct(a.im, v.im);
+            im.AddProduct(-a.re, v.im);
+            im.AddProduct(-a.im, v.re);
+        }
+        r[i] = {re.Value(), im.Value()};
     }
     return r;
 }

@@ -167,7 +167,10 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
         std::vector<std::string> args;
         std::string err;  // empty: any message
     } cases[] = {
-        {"capacitor of 0 F", {Save(zeroC, "c0.uel")}, "Floating point division by zero\n"},
+        {"capacitor of 0 F",
+         {Save(zeroC, "c0.uel")},
+         "Pojemność C (element 7) wynosi 0: dzielenie przez zero (Floating point division by "
+         "zero)\n"},
         {"loop past the last branch",
          {Save(dangling, "loop.uel")},
          "Oczko 3 odwołuje się do nieistniejącej gałęzi 8.\n"},

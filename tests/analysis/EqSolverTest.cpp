@@ -48,7 +48,9 @@ TEST_F(SolverTest, RealSystems) {
         // resistances, so nothing here looks singular.
         {"1e12 beside a current source", {{1e12L, -1, 0}, {1, 0, 1e-3L}}, {1e-3L, 1e9L}},
         {"1e20 beside a current source", {{1e20L, -1, 0}, {1, 0, 2}}, {2, 2e20L}},
-        {"nine decades", {{1e9L + 1, -1e9L, 1}, {-1e9L, 1e9L + 1, 0}}, {0.5L, 0.5L}},
+        {"nine decades",
+         {{1e9L + 1, -1e9L, 1}, {-1e9L, 1e9L + 1, 0}},
+         {(1e9L + 1) / (2e9L + 1), 1e9L / (2e9L + 1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +60,8 @@ TEST_F(SolverTest, RealSystems) {
         EXPECT_EQ(r.SingularColumn, -1);
         EXPECT_LE(r.Residual, 1e-18L);
         ASSERT_EQ(x.size(), c.x.size());
-        for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(x[i], c.x[i], 1e-17L * std::fabs(c.x[i]) + 1e-17L) << i;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            EXPECT_LE(std::fabs(x[i] - c.x[i]), 1e-18L * std::fabs(c.x[i])) << i;
         // The matrix is left as it was.
         for (std::size_t i = 0; i < c.a.size(); ++i)
             for (std::size_t j = 0; j < c.a[i].size(); ++j)

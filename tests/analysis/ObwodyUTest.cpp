@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 
 namespace {
 
-// The solver's pivot guard perturbs every division by about 1e-15 / pivot; over a few divisions
-// that adds up to a few 1e-14 on the small systems here.
-constexpr Extended kTol = 1e-13L;
+// The small systems here come out exact or within a few roundings of extended precision.
+constexpr Extended kTol = 1e-17L;
 
 class AnalysisTest : public ::testing::Test {
 protected:
@@ -184,43 +185,6 @@ TEST_F(AnalysisTest, DcIgnoresCapacitorsInductorsAndImaginaryParts) {
     EXPECT_NEAR(plain.Prady[0].re, 2, kTol);
 }
 
-TEST_F(AnalysisTest, CurrentSourceOnNoLoop) {
-    auto build = []() {
-        TwoBranches c;
-        c.b.Source(c.g0, {10, 0});
-        c.b.Resistor(c.g1, 5);
-        const int32_t g2 = c.b.Branch({c.a, c.z});
-        c.b.CurrentSource(g2, {1, 0});
-        c.b.Resistor(g2, 1);
-        c.b.Loop({0, 1});
-        return c.b.Take();
-    };
-    TUklad dc = build();
-    FillResults(dc, {9, 9});
-    SolveDC(dc);
-    EXPECT_EQ(SourceVoltages(dc)[0], (TComplex{0, 9}));
-    EXPECT_NEAR(dc.Prady[0].re, 2, kTol);
-    EXPECT_EQ(dc.Prady[2].re, 0);
-
-    TUklad ac = build();
-    ac.Pulsacja = 50;
-    FillResults(ac, {9, 9});
-    try {
-        SolveAC(ac);
-        FAIL() << "no error";
-    } catch (const EInvalidOp& e) {
-        EXPECT_STREQ(e.what(), "Invalid floating point operation");
-    }
-    // Failed in the solver: impedances are new, nothing after them is written.
-    EXPECT_EQ(ac.Impedancje[1], (TComplex{5, 0}));
-    EXPECT_EQ(ac.Impedancje[2], (TComplex{1, 0}));
-    for (int b = 0; b < 3; ++b) {
-        EXPECT_EQ(ac.Prady[b], (TComplex{9, 9}));
-        EXPECT_EQ(ac.Napiecia[b], (TComplex{9, 9}));
-    }
-    EXPECT_EQ(SourceVoltages(ac)[0], (TComplex{9, 9}));
-}
-
 TEST_F(AnalysisTest, AcSourceAndRlBranch) {
     TwoBranches c;
     c.b.Source(c.g0, {10, 0}, "1", 1);
@@ -256,7 +220,6 @@ TEST_F(AnalysisTest, AcImpedances) {
              b.Capacitor(g, 0.5L);
          },
          {7, 0}},
-        {"negative omega", -2, [](CircuitBuilder& b, int32_t g) { b.Inductor(g, 1); }, {0, -2}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -312,94 +275,201 @@ TEST_F(AnalysisTest, SwappedSourceNegatesEverything) {
     EXPECT_NE(plus.Prady[0].im, 0);
 }
 
-TEST_F(AnalysisTest, ZeroOmegaChangesNothing) {
-    TwoBranches c;
-    c.b.CurrentSource(c.g0, {1, 0});
-    c.b.Resistor(c.g1, 5);
-    c.b.Capacitor(c.g1, 0);  // would fail at any other omega
-    c.b.Loop({0, 1});
-    TUklad u = c.b.Take();
-    FillResults(u, {4, 2});
-    u.Prady.pop_back();  // sizes are not touched either
-    SolveAC(u);
-    EXPECT_EQ(u.Prady, (TPrady{{4, 2}}));
-    EXPECT_EQ(u.Napiecia, (TPrady{{4, 2}, {4, 2}}));
-    EXPECT_EQ(u.Impedancje, (TPrady{{4, 2}, {4, 2}}));
-    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{4, 2}));
+// Circuits the equations cannot solve, each refused with what to change; a refusal writes
+// nothing: results, impedances and source voltages stay as they were.
+TEST_F(AnalysisTest, UnsolvableCircuitsAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* name;
+        bool ac;
+        std::function<void(TwoBranches&)> build;
+        const char* message;
+    } cases[] = {
+        {"shorted voltage source", false,
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Capacitor(c.g1, 1e-6L);  // a short in DC
+             c.b.Loop({0, 1});
+             const int32_t g2 = c.b.Branch({c.a, c.z});
+             c.b.Resistor(g2, 5, "1");
+             c.b.Loop({0, g2});
+             c.b.Loop({g2, 1});
+             c.b.Uklad().Oczka.erase(c.b.Uklad().Oczka.begin() + 1);
+         },
+         "Oczko 1 nie ma żadnej rezystancji, a zawiera źródło napięcia: źródło jest zwarte. "
+         "Dodaj do oczka rezystor albo usuń zwarcie."},
+        {"loop of bare wires", true,
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g0, 5, "1");
+             const int32_t g2 = c.b.Branch({c.a, c.z});
+             c.b.Loop({0, 1});
+             c.b.Loop({g2, 1});
+         },
+         "Oczko 2 nie ma żadnej impedancji ani źródła prądowego: jego prąd jest nieokreślony. "
+         "Dodaj do oczka rezystor."},
+        {"two current sources, two values", false,
+         [](TwoBranches& c) {
+             c.b.CurrentSource(c.g0, {1, 0}, "1");
+             c.b.Resistor(c.g0, 5, "1");
+             c.b.CurrentSource(c.g1, {2, 0}, "2");
+             c.b.Loop({0, 1});
+         },
+         "Źródła prądowe J1 i J2 wymuszają ten sam prąd, każde inną wartość: usuń jedno z nich "
+         "albo nadaj im zgodne wartości."},
+        {"two current sources, one value", true,
+         [](TwoBranches& c) {
+             c.b.CurrentSource(c.g0, {1, 0}, "1");
+             c.b.Resistor(c.g0, 5, "1");
+             c.b.CurrentSource(c.g1, {-1, 0}, "2", -1);  // the same current, seen backwards
+             c.b.Loop({0, 1});
+         },
+         "Źródła prądowe J1 i J2 wymuszają ten sam prąd, więc ich napięć nie da się wyznaczyć: "
+         "usuń jedno z nich."},
+        {"current source in no loop", false,
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g1, 5, "1");
+             const int32_t g2 = c.b.Branch({c.a, c.z});
+             c.b.CurrentSource(g2, {1, 0}, "7");
+             c.b.Loop({0, 1});
+         },
+         "Przez źródło prądowe J7 nie przechodzi żadne oczko: dodaj oczko zawierające gałąź 3."},
+        {"loop listed twice", false,
+         [](TwoBranches& c) {
+             c.b.CurrentSource(c.g0, {1, 0}, "1");
+             c.b.Resistor(c.g0, 1e-6L, "1");
+             c.b.Resistor(c.g1, 1e10L, "2");
+             c.b.Loop({0, 1});
+             c.b.Loop({0, 1});
+         },
+         "Oczko 2 nie daje niezależnego równania: oczka nie są niezależne (oczko powtórzone lub "
+         "złożone z innych) albo idealne źródło jest zwarte. Popraw listę oczek albo dodaj "
+         "rezystor."},
+        {"current sources meeting in a node", false,
+         [](TwoBranches& c) {
+             // Node m between branches 0 and 2 and a third current source from m to z:
+             // the currents into m are fixed twice.
+             const int32_t m = c.b.Node(48, 48);
+             const int32_t g2 = c.b.Branch({m, c.z}), g3 = c.b.Branch({c.a, m});
+             const int32_t g4 = c.b.Branch({m, c.b.Bend(48, -48), c.z});
+             c.b.CurrentSource(g2, {1, 0}, "1");
+             c.b.CurrentSource(g3, {2, 0}, "2");
+             c.b.CurrentSource(g4, {1, 0}, "3");
+             c.b.Resistor(c.g1, 5, "1");
+             c.b.Resistor(c.g0, 5, "2");
+             c.b.Loop({g3, g2, 1});
+             c.b.Loop({g2, g4});
+             c.b.Loop({0, 1});
+         },
+         "Napięcie źródła prądowego J3 jest nieokreślone: źródła prądowe wymuszają prądy, które "
+         "się wykluczają (np. wszystkie gałęzie jednego węzła mają źródła prądowe), albo oczka "
+         "nie są niezależne. Usuń jedno ze źródeł albo dodaj gałąź z rezystorem."},
+        {"resistance too large", false,
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g0, 9e4931L, "1");
+             c.b.Resistor(c.g1, 9.1e4931L, "2");
+             c.b.Loop({0, 1});
+         },
+         "Wartość R2 jest za duża (Floating point overflow)"},
+        {"capacitor of 0 F", true,
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g1, 3, "1");
+             c.b.Capacitor(c.g1, 0, "2");
+             c.b.Loop({0, 1});
+         },
+         "Pojemność C2 wynosi 0: dzielenie przez zero (Floating point division by zero)"},
+        {"capacitor too small for omega", true,
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Capacitor(c.g1, 1e-4940L, "3");
+             c.b.Loop({0, 1});
+         },
+         "Pojemność C3 jest za mała (Floating point overflow)"},
+        {"inductance too large", true,
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Inductor(c.g1, 1e4931L, "4");
+             c.b.Loop({0, 1});
+         },
+         "Wartość L4 jest za duża (Floating point overflow)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TwoBranches c;
+        k.build(c);
+        c.b.Pulsacja(50);
+        TUklad u = c.b.Take();
+        FillResults(u, {5, 6});
+        try {
+            k.ac ? SolveAC(u) : SolveDC(u);
+            ADD_FAILURE() << "no error";
+        } catch (const EAmpernikError& e) {
+            EXPECT_STREQ(e.what(), k.message);
+        }
+        const TPrady before(u.Galezie.size(), TComplex{5, 6});
+        EXPECT_EQ(u.Prady, before);
+        EXPECT_EQ(u.Napiecia, before);
+        EXPECT_EQ(u.Impedancje, before);
+        for (const TComplex& v : SourceVoltages(u)) EXPECT_EQ(v, (TComplex{5, 6}));
+        EXPECT_NO_THROW(CheckFpuErrors());
+    }
 }
 
-TEST_F(AnalysisTest, ZeroCapacitorStopsWhileImpedancesAreRecomputed) {
-    CircuitBuilder b;
-    const int32_t a = b.Node(0, 0), p = b.Node(96, 0), q = b.Node(96, 96);
-    const int32_t g0 = b.Branch({a, p}), g1 = b.Branch({p, q}), g2 = b.Branch({q, a});
-    b.Resistor(g0, 2);
-    b.Source(g0, {1, 0});
-    b.Resistor(g1, 3);
-    b.Inductor(g1, 1);
-    b.Capacitor(g1, 0);
-    b.Resistor(g1, 4);
-    b.Resistor(g2, 5);
-    b.CurrentSource(g2, {1, 0});
-    b.Loop({0, 1, 2});
-    b.Pulsacja(10);
-    TUklad u = b.Take();
-    FillResults(u, {7, 7});
-    try {
-        SolveAC(u);
-        FAIL() << "no error";
-    } catch (const EZeroDivide& e) {
-        EXPECT_STREQ(e.what(), "Floating point division by zero");
+TEST_F(AnalysisTest, AcRefusesAnAngularFrequencyThatIsNoPositiveNormalNumber) {
+    const std::pair<Extended, const char*> cases[] = {
+        {0, kPulsacjaMessage},
+        {-2, kPulsacjaMessage},
+        {std::numeric_limits<Extended>::denorm_min() * 1000, kPulsacjaTooSmallMessage},
+    };
+    for (const auto& [w, message] : cases) {
+        SCOPED_TRACE(static_cast<double>(w));
+        TwoBranches c;
+        c.b.CurrentSource(c.g0, {1, 0});
+        c.b.Resistor(c.g1, 5);
+        c.b.Loop({0, 1});
+        c.b.Pulsacja(w);
+        TUklad u = c.b.Take();
+        FillResults(u, {4, 2});
+        u.Prady.pop_back();  // sizes are not touched either
+        try {
+            SolveAC(u);
+            ADD_FAILURE() << "no error";
+        } catch (const ECircuitError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+        EXPECT_EQ(u.Prady, (TPrady{{4, 2}}));
+        EXPECT_EQ(u.Napiecia, (TPrady{{4, 2}, {4, 2}}));
+        EXPECT_EQ(u.Impedancje, (TPrady{{4, 2}, {4, 2}}));
+        EXPECT_EQ(SourceVoltages(u)[0], (TComplex{4, 2}));
     }
-    EXPECT_EQ(u.Impedancje[0], (TComplex{2, 0}));
-    EXPECT_EQ(u.Impedancje[1], (TComplex{3, 10}));  // up to the capacitor
-    EXPECT_EQ(u.Impedancje[2], (TComplex{7, 7}));
-    for (int g = 0; g < 3; ++g) {
-        EXPECT_EQ(u.Prady[g], (TComplex{7, 7}));
-        EXPECT_EQ(u.Napiecia[g], (TComplex{7, 7}));
-    }
-    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{7, 7}));
 }
 
-TEST_F(AnalysisTest, DcSingularLoopsTakeRootOfNegativePivot) {
-    // The same loop listed twice: the system is singular, and rounding leaves a negative pivot.
-    TwoBranches c;
-    c.b.CurrentSource(c.g0, {1, 0});
-    c.b.Resistor(c.g0, 1e-6L);
-    c.b.Resistor(c.g1, 1e10L);
-    c.b.Loop({0, 1});
-    c.b.Loop({0, 1});
-    TUklad u = c.b.Take();
-    FillResults(u, {5, 6});
-    try {
+// A current source beside 1e8 Ω, 1e9 Ω and 1e10 Ω: the source's branch carries the source's
+// current exactly (the squared condition of normal equations made it 10.009 mA and worse).
+TEST_F(AnalysisTest, CurrentSourceBesideHugeResistance) {
+    for (Extended r : {1e8L, 1e9L, 1e10L, 1e15L}) {
+        SCOPED_TRACE(static_cast<double>(r));
+        CircuitBuilder b;
+        const int32_t a = b.Node(0, 0), p = b.Node(96, 0), q = b.Node(96, 96), z = b.Node(0, 96);
+        const int32_t g0 = b.Branch({a, p}), g1 = b.Branch({p, q}), g2 = b.Branch({q, z}),
+                      g3 = b.Branch({z, a}), g4 = b.Branch({p, z});
+        b.Source(g0, {12, 0}, "1");
+        b.Resistor(g0, 100, "1");
+        b.Resistor(g1, r, "2");
+        b.Resistor(g2, 47, "3");
+        b.CurrentSource(g3, {0.01L, 0}, "1");
+        b.Resistor(g4, 330, "4");
+        b.Loop({g0, g4, g3});
+        b.Loop({g1, g2, g4});
+        TUklad u = b.Take();
         SolveDC(u);
-        FAIL() << "no error";
-    } catch (const EInvalidOp& e) {
-        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+        EXPECT_LE(std::fabs(u.Prady[g3].re - 0.01L), 1e-19L);
+        // Loop 2 alone: its current is (loop 1's current through g4) · 330 / (r + 377).
+        const Extended i2 = 0.01L * 330 / (r + 377);
+        EXPECT_LE(std::fabs(u.Prady[g1].re - i2), 1e-18L * i2);
     }
-    EXPECT_EQ(u.Prady, (TPrady{{5, 6}, {5, 6}}));
-    EXPECT_EQ(u.Napiecia, (TPrady{{5, 6}, {5, 6}}));
-    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{5, 6}));
-}
-
-TEST_F(AnalysisTest, DcOverflowLeavesResultsAlone) {
-    TwoBranches c;
-    c.b.Source(c.g0, {10, 0});
-    c.b.CurrentSource(c.g0, {1, 0});
-    c.b.Resistor(c.g1, 1e3000L);
-    c.b.Loop({0, 1});
-    TUklad u = c.b.Take();
-    FillResults(u, {5, 6});
-    try {
-        SolveDC(u);
-        FAIL() << "no error";
-    } catch (const EOverflow& e) {
-        EXPECT_STREQ(e.what(), "Floating point overflow");
-    }
-    for (int g = 0; g < 2; ++g) {
-        EXPECT_EQ(u.Prady[g], (TComplex{5, 6}));
-        EXPECT_EQ(u.Napiecia[g], (TComplex{5, 6}));
-    }
-    EXPECT_EQ(SourceVoltages(u)[0], (TComplex{5, 6}));
 }
 
 TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
@@ -430,12 +500,18 @@ TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
          "Gałąź 2 odwołuje się do nieistniejącego elementu 3."},
         {"too many unknowns",
          [](TUklad& u) {
-             u.Oczka.resize(2001, TWsk{0, 1});
+             u.Oczka.resize(401, TWsk{0, 1});
          },
-         "Układ ma za dużo niewiadomych (oczek i źródeł prądowych): 2001; analiza obsługuje "
-         "najwyżej 2000."},
-        {"too many loop entries", [](TUklad& u) { u.Oczka.push_back(TWsk(19999, 0)); },
-         "Oczka wymieniają razem za dużo gałęzi: 20001; analiza obsługuje najwyżej 20000."},
+         "Układ ma za dużo niewiadomych (oczek i źródeł prądowych): 401; analiza obsługuje "
+         "najwyżej 400."},
+        {"too many loop entries", [](TUklad& u) { u.Oczka.push_back(TWsk(3999, 0)); },
+         "Oczka wymieniają razem za dużo gałęzi: 4001; analiza obsługuje najwyżej 4000."},
+        {"no loops", [](TUklad& u) { u.Oczka.clear(); }, kNoLoopsMessage},
+        {"value not a number",
+         [](TUklad& u) {
+             static_cast<TRezystor&>(*u.Elementy[1]).Wartosc = std::numeric_limits<Extended>::infinity();
+         },
+         "Wartość R (element 2) nie jest liczbą."},
     };
     for (const Case& k : cases)
         for (bool ac : {false, true}) {

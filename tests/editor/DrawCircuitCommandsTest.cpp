@@ -233,7 +233,7 @@ TEST_F(Commands, RefusedFileKeepsCircuitListsAndMode) {
         OpenCommand(ed, tiny);
         ADD_FAILURE() << "no error";
     } catch (const EAmpernikError& e) {
-        EXPECT_STREQ(e.what(), "Read beyond end of file");
+        EXPECT_STREQ(e.what(), "Plik układu jest niepełny (Read beyond end of file)");
     }
     EXPECT_EQ(ed.Lista.Count(), 2);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ObwodyU.h"
 #include "editor/ComputeCommand.h"
 #include "editor/EditorCommands.h"
 #include "platform/Cp1250.h"
@@ -414,7 +415,7 @@ TEST_F(PreviewTest, FailedOutputStillRestoresTheBoard) {
     ExpectPageBackOnBoard();
 }
 
-TEST_F(PreviewTest, ComputeDoesNothingWithoutLoops) {
+TEST_F(PreviewTest, ComputeWithoutLoopsSaysHowToDefineThem) {
     TUklad u = TwoLoops();
     u.Oczka.clear();
     Load(std::move(u));
@@ -422,7 +423,12 @@ TEST_F(PreviewTest, ComputeDoesNothingWithoutLoops) {
     ed.PSValueText = "abc";  // not even read
     board.ClearOps();
     const int pages = ed.Page.PageCount();
-    Compute();
+    try {
+        Compute();
+        ADD_FAILURE() << "no error";
+    } catch (const ECircuitError& e) {
+        EXPECT_STREQ(e.what(), kNoLoopsMessage);
+    }
     EXPECT_EQ(modal.Shown, 0);
     EXPECT_TRUE(board.Ops.empty());
     EXPECT_TRUE(ed.Uklad.Prady.empty());
@@ -459,7 +465,7 @@ TEST_F(PreviewTest, ComputeOpensThePreviewInPrintModeAndRestoresHighlights) {
     EXPECT_NEAR(std::fabs(static_cast<double>(ed.Uklad.Prady[0].re)), 1.5, 1e-9);
 }
 
-TEST_F(PreviewTest, AcReadsTheFieldAndZeroStillOpensThePreview) {
+TEST_F(PreviewTest, AcReadsTheFieldAndRefusesZero) {
     Load(TwoLoops(100));
     ed.PSValueText = "250.5";
     Compute();
@@ -468,9 +474,14 @@ TEST_F(PreviewTest, AcReadsTheFieldAndZeroStillOpensThePreview) {
 
     SwitchAC(ed);  // empties the results
     ed.PSValueText = "0";
-    Compute();
+    try {
+        Compute();
+        ADD_FAILURE() << "no error";
+    } catch (const ECircuitError& e) {
+        EXPECT_STREQ(e.what(), kPulsacjaMessage);
+    }
     EXPECT_EQ(ed.Uklad.Pulsacja, 0);
-    EXPECT_EQ(modal.Shown, 2);
+    EXPECT_EQ(modal.Shown, 1);
     EXPECT_TRUE(ed.Uklad.Prady.empty());
     EXPECT_FALSE(ed.PrintMode);
 }
@@ -490,13 +501,14 @@ TEST_F(PreviewTest, FailingComputeShowsNoPreviewAndDrawsNothing) {
          "'abc' is not a valid floating point value"},
         {"singular DC loops",
          [](PreviewTest& t) {
-             // Four loops over three branches: the normal equations are singular and
-             // rounding leaves a negative pivot under the square root.
+             // Four loops over three branches: the third is made of the first two.
              TUklad u = TwoLoops(0, 4700, 20);
              u.Oczka = {{0, 1}, {1, 2}, {0, 2}, {0, 1}};
              t.Load(std::move(u));
          },
-         "Invalid floating point operation"},
+         "Oczko 3 nie daje niezależnego równania: oczka nie są niezależne (oczko powtórzone "
+         "lub złożone z innych) albo idealne źródło jest zwarte. Popraw listę oczek albo dodaj "
+         "rezystor."},
         {"capacitor of 0 F in AC",
          [](PreviewTest& t) {
              CircuitBuilder b;
@@ -508,7 +520,7 @@ TEST_F(PreviewTest, FailingComputeShowsNoPreviewAndDrawsNothing) {
              b.Pulsacja(100);
              t.Load(b.Take());
          },
-         "Floating point division by zero"},
+         "Pojemność C1 wynosi 0: dzielenie przez zero (Floating point division by zero)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

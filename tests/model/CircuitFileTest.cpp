@@ -325,7 +325,7 @@ TEST(CircuitFile, RefusesDamagedFiles) {
 }
 
 // A file cut anywhere is refused, never read past its end; a cut inside a fixed-size field says
-// "Read beyond end of file".
+// "Plik układu jest niepełny (Read beyond end of file)".
 TEST(CircuitFile, RefusesEveryTruncation) {
     const Bytes good = SaveCircuitToBytes(Everything());
     int beyondEnd = 0;
@@ -335,7 +335,7 @@ TEST(CircuitFile, RefusesEveryTruncation) {
             LoadCircuitFromBytes(cut);
             ADD_FAILURE() << "accepted at " << n;
         } catch (const EInOutError& e) {
-            EXPECT_STREQ(e.what(), "Read beyond end of file");
+            EXPECT_STREQ(e.what(), "Plik układu jest niepełny (Read beyond end of file)");
             ++beyondEnd;
         } catch (const EFileFormatError&) {
             // a count that no longer fits in what is left
@@ -346,7 +346,7 @@ TEST(CircuitFile, RefusesEveryTruncation) {
         LoadCircuitFromBytes(Bytes(5, 0));
         ADD_FAILURE();
     } catch (const EInOutError& e) {
-        EXPECT_STREQ(e.what(), "Read beyond end of file");
+        EXPECT_STREQ(e.what(), "Plik układu jest niepełny (Read beyond end of file)");
     }
 }
 

@@ -38,7 +38,8 @@ TEST(Errors, FloatingPointFlagsBecomeErrors) {
 }
 
 TEST(Errors, InputOutputTexts) {
-    EXPECT_STREQ(EInOutError::ReadBeyondEnd().what(), "Read beyond end of file");
+    EXPECT_STREQ(EInOutError::ReadBeyondEnd().what(),
+                 "Plik układu jest niepełny (Read beyond end of file)");
     EXPECT_STREQ(EInOutError::FromErrno(ENOENT).what(), "File not found");
     EXPECT_STREQ(EInOutError::FromErrno(EACCES).what(), "File access denied");
     EXPECT_STREQ(EInOutError::FromErrno(ENOSPC).what(), "Disk full");
