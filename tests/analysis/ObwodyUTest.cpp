@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
 #include <functional>
 #include <limits>
 
@@ -470,6 +475,204 @@ TEST_F(AnalysisTest, CurrentSourceBesideHugeResistance) {
         const Extended i2 = 0.01L * 330 / (r + 377);
         EXPECT_LE(std::fabs(u.Prady[g1].re - i2), 1e-18L * i2);
     }
+}
+
+// A reference in about twice the precision of the analysis, by another method: node potentials
+// (nodal analysis) on the same element values, solved with numbers carried as an unevaluated
+// sum hi + lo of two extended values (about 127 bits, errors near 1e-38 times the condition).
+struct DD {
+    Extended hi = 0, lo = 0;
+};
+DD QuickTwoSum(Extended a, Extended b) {
+    const Extended s = a + b;
+    return {s, b - (s - a)};
+}
+DD TwoSum(Extended a, Extended b) {
+    const Extended s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+DD operator+(DD a, DD b) {
+    DD s = TwoSum(a.hi, b.hi);
+    const DD t = TwoSum(a.lo, b.lo);
+    s.lo += t.hi;
+    s = QuickTwoSum(s.hi, s.lo);
+    s.lo += t.lo;
+    return QuickTwoSum(s.hi, s.lo);
+}
+DD operator-(DD a) {
+    return {-a.hi, -a.lo};
+}
+DD operator-(DD a, DD b) {
+    return a + -b;
+}
+DD operator*(DD a, DD b) {
+    const Extended p = a.hi * b.hi;
+    const Extended e = std::fmal(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi);
+    return QuickTwoSum(p, e);
+}
+DD operator/(DD a, DD b) {
+    const Extended q1 = a.hi / b.hi;
+    DD r = a - b * DD{q1};
+    const Extended q2 = r.hi / b.hi;
+    r = r - b * DD{q2};
+    const Extended q3 = r.hi / b.hi;
+    return QuickTwoSum(q1, q2) + DD{q3};
+}
+
+// Solves G·v = rhs by elimination with partial pivoting.
+std::vector<DD> SolveDD(std::vector<std::vector<DD>> G, std::vector<DD> rhs) {
+    const std::size_t n = rhs.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t p = k;
+        for (std::size_t r = k + 1; r < n; ++r)
+            if (std::fabs(G[r][k].hi) > std::fabs(G[p][k].hi)) p = r;
+        std::swap(G[k], G[p]);
+        std::swap(rhs[k], rhs[p]);
+        for (std::size_t r = k + 1; r < n; ++r) {
+            const DD l = G[r][k] / G[k][k];
+            for (std::size_t c = k; c < n; ++c) G[r][c] = G[r][c] - l * G[k][c];
+            rhs[r] = rhs[r] - l * rhs[k];
+        }
+    }
+    std::vector<DD> v(n);
+    for (std::size_t i = n; i-- > 0;) {
+        DD s = rhs[i];
+        for (std::size_t c = i + 1; c < n; ++c) s = s - G[i][c] * v[c];
+        v[i] = s / G[i][i];
+    }
+    return v;
+}
+
+// Branch currents of a DC circuit whose branches all hold a resistor, by nodal analysis with
+// node 0 as reference: a branch f -> t carries (V_f - V_t + E) / R, or its current source's J.
+std::vector<DD> ReferenceCurrents(const TUklad& u) {
+    const std::size_t nodes = u.Punkty.size();
+    std::vector<std::vector<DD>> G(nodes - 1, std::vector<DD>(nodes - 1));
+    std::vector<DD> rhs(nodes - 1);
+    struct Branch {
+        DD g, e, j;
+        bool source = false;
+    };
+    std::vector<Branch> br(u.Galezie.size());
+    for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
+        DD r;
+        for (int32_t e : u.Galezie[b].Elementy) {
+            TElement* el = u.Elementy[e].get();
+            if (auto* x = ElementAs<TRezystor>(el)) r = r + DD{x->Wartosc};
+            if (auto* x = ElementAs<TZrodlo>(el)) br[b].e = br[b].e + DD{x->Wartosc.re * x->Kierunek};
+            if (auto* x = ElementAs<TZrodloPr>(el)) {
+                br[b].j = DD{x->Wartosc.re * x->Kierunek};
+                br[b].source = true;
+            }
+        }
+        br[b].g = DD{1} / r;
+        const int32_t f = u.Galezie[b].Punkty.front() - 1, t = u.Galezie[b].Punkty.back() - 1;
+        // Current out of f into t: g (V_f - V_t) + g E, or J.
+        const DD out = br[b].source ? br[b].j : br[b].g * br[b].e;
+        if (f >= 0) rhs[f] = rhs[f] - out;
+        if (t >= 0) rhs[t] = rhs[t] + out;
+        if (br[b].source) continue;
+        if (f >= 0) G[f][f] = G[f][f] + br[b].g;
+        if (t >= 0) G[t][t] = G[t][t] + br[b].g;
+        if (f >= 0 && t >= 0) {
+            G[f][t] = G[f][t] - br[b].g;
+            G[t][f] = G[t][f] - br[b].g;
+        }
+    }
+    const std::vector<DD> v = SolveDD(G, rhs);
+    auto V = [&v](int32_t p) { return p == 0 ? DD{} : v[p - 1]; };
+    std::vector<DD> current(u.Galezie.size());
+    for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
+        const TWsk& pts = u.Galezie[b].Punkty;
+        current[b] = br[b].source ? br[b].j : br[b].g * (V(pts.front()) - V(pts.back()) + br[b].e);
+    }
+    return current;
+}
+
+// A rows x cols grid of meshes, every branch drawn either way and holding a resistor of
+// 10^0 .. 10^9 Ω, some a voltage source, some inner ones a current source (at most one per
+// node, so that no node has only current sources); the loops are the meshes, listed in a
+// shuffled order.
+TUklad RandomMeshes(std::mt19937_64& rng, int rows, int cols) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    CircuitBuilder b;
+    auto node = [cols](int r, int c) { return r * (cols + 1) + c; };
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) b.Node(48 * c, 48 * r);
+    std::vector<bool> hasSource(static_cast<std::size_t>((rows + 1) * (cols + 1)));
+    int named = 0;
+    auto branch = [&](int p, int q, bool inner) {
+        const int32_t g = unit(rng) < 0.5 ? b.Branch({p, q}) : b.Branch({q, p});
+        const std::string name = std::to_string(++named);
+        b.Resistor(g, std::pow(10.0L, static_cast<Extended>(9 * unit(rng))), name);
+        if (unit(rng) < 0.3)
+            b.Source(g, {static_cast<Extended>(20 * unit(rng) - 10), 0}, name, unit(rng) < 0.5 ? 1 : -1);
+        if (inner && !hasSource[p] && !hasSource[q] && unit(rng) < 0.3) {
+            hasSource[p] = hasSource[q] = true;
+            b.CurrentSource(g, {static_cast<Extended>(0.02 * unit(rng) - 0.01), 0}, name,
+                            unit(rng) < 0.5 ? 1 : -1);
+        }
+        return g;
+    };
+    std::vector<int32_t> h((rows + 1) * cols), v(rows * (cols + 1));
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            h[r * cols + c] = branch(node(r, c), node(r, c + 1), r > 0 && r < rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c <= cols; ++c)
+            v[r * (cols + 1) + c] = branch(node(r, c), node(r + 1, c), c > 0 && c < cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            TWsk loop = {h[r * cols + c], v[r * (cols + 1) + c + 1], h[(r + 1) * cols + c],
+                         v[r * (cols + 1) + c]};
+            std::shuffle(loop.begin(), loop.end(), rng);
+            b.Loop(loop);
+        }
+    return b.Take();
+}
+
+// Every branch current within 1e-11 of the largest current, every voltage within 1e-11 of the
+// largest voltage; in DC and, through the complex solver, in AC on the same resistive circuits
+// (whose phasors are the DC values at any ω).
+TEST_F(AnalysisTest, RandomCircuitsOverNineDecadesMatchAPreciseReference) {
+    std::mt19937_64 rng(2026);
+    Extended worst = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const int rows = 1 + trial % 4, cols = 1 + (trial / 4) % 6;
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::mt19937_64 again = rng;
+        TUklad dc = RandomMeshes(rng, rows, cols);
+        TUklad ac = RandomMeshes(again, rows, cols);
+        ac.Pulsacja = 314;
+        SolveDC(dc);
+        SolveAC(ac);
+        const std::vector<DD> ref = ReferenceCurrents(dc);
+        std::vector<DD> volt(ref.size());
+        Extended maxI = 0, maxU = 0;
+        for (std::size_t g = 0; g < ref.size(); ++g) {
+            volt[g] = DD{BranchResistance(dc, static_cast<int32_t>(g))} * ref[g];
+            maxI = std::fmax(maxI, std::fabs(ref[g].hi));
+            maxU = std::fmax(maxU, std::fabs(volt[g].hi));
+        }
+        // A circuit without sources that reach a loop carries nothing: compare absolutely.
+        if (maxI == 0) maxI = 1;
+        if (maxU == 0) maxU = 1;
+        for (std::size_t g = 0; g < ref.size(); ++g) {
+            const Extended errors[] = {
+                std::fabs((DD{dc.Prady[g].re} - ref[g]).hi) / maxI,
+                std::fabs((DD{dc.Napiecia[g].re} - volt[g]).hi) / maxU,
+                std::fabs((DD{ac.Prady[g].re} - ref[g]).hi) / maxI,
+                std::fabs((DD{ac.Napiecia[g].re} - volt[g]).hi) / maxU,
+                std::fabs(ac.Prady[g].im) / maxI,
+                std::fabs(ac.Napiecia[g].im) / maxU,
+            };
+            for (Extended e : errors) {
+                worst = std::fmax(worst, e);
+                EXPECT_LE(e, 1e-11L) << "branch " << g;
+            }
+        }
+    }
+    std::printf("worst error relative to the largest value: %.3Le\n", worst);
 }
 
 TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
