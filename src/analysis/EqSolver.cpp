@@ -140,7 +140,7 @@ int32_t Factorise(const TEqRows<T>& A, Factors<T>& f) {
     return -1;
 }
 
-// Error-free transformations: a + b = s + e and a · b = p + e exactly (fmal rounds once).
+// Error-free transformations: a + b = s + e and a · b = p + e exactly.
 struct Twice {
     Extended hi = 0, lo = 0;
     void Add(Extended a) {
@@ -152,7 +152,22 @@ struct Twice {
     void AddProduct(Extended a, Extended b) {
         const Extended p = a * b;
         Add(p);
-        lo += std::fmal(a, b, -p);
+        lo += ProductError(a, b, p);
+    }
+    // a · b − p for p = a · b rounded: Dekker's product on halves of 32 bits (Veltkamp's split),
+    // several times faster than the library's fmal; fmal where the split could overflow.
+    static Extended ProductError(Extended a, Extended b, Extended p) {
+        constexpr Extended kLarge = 0x1p16000L;
+        if (!(std::fabs(a) < kLarge && std::fabs(b) < kLarge)) return std::fmal(a, b, -p);
+        Extended ah, al, bh, bl;
+        Split(a, ah, al);
+        Split(b, bh, bl);
+        return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    }
+    static void Split(Extended a, Extended& hi, Extended& lo) {
+        const Extended c = 4294967297.0L * a;  // 2^32 + 1
+        hi = c - (c - a);
+        lo = a - hi;
     }
     Extended Value() const { return hi + lo; }
 };

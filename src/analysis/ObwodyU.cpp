@@ -166,7 +166,8 @@ void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, st
                             "Popraw listę oczek albo dodaj rezystor.");
     if (r.SingularColumn >= 0)
         throw ECircuitError(
-            "Napięcie źródła prądowego " + ElementName(u, CurrentSourceElement(u, r.SingularColumn - n)) +
+            "Napięcie źródła prądowego " +
+            ElementName(u, CurrentSourceElement(u, r.SingularColumn - n)) +
             " jest nieokreślone: źródła prądowe wymuszają prądy, które się wykluczają (np. "
             "wszystkie gałęzie jednego węzła mają źródła prądowe), albo oczka nie są "
             "niezależne. Usuń jedno ze źródeł albo dodaj gałąź z rezystorem.");
@@ -319,8 +320,8 @@ void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A
         }
 }
 
-void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n,
-                 TEqMatrixC& A, int32_t i, int32_t j) {
+void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,
+                 int32_t i, int32_t j) {
     const int32_t N = A.RowCount();
     const TWsk& li = u.Oczka[i];
     const TWsk& lj = u.Oczka[j];
@@ -388,8 +389,7 @@ void SolveDC(TUklad& u) {
 static void CheckPulsacja(Extended w) {
     if (!(w > 0)) throw ECircuitError(kPulsacjaMessage);
     // A subnormal ω has lost its precision, and 1/(ωC) overflows for any ordinary capacitor.
-    if (w < std::numeric_limits<Extended>::min())
-        throw ECircuitError(kPulsacjaTooSmallMessage);
+    if (w < std::numeric_limits<Extended>::min()) throw ECircuitError(kPulsacjaTooSmallMessage);
     if (!std::isfinite(w)) throw ECircuitError("Pulsacja jest za duża.");
 }
 

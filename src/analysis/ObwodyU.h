@@ -32,10 +32,10 @@ inline constexpr const char* kPulsacjaTooSmallMessage =
 // The element's name for messages, in UTF-8: letter and name ("R1", "J2").
 std::string ElementName(const TUklad& u, int32_t e);
 
-// Refuses a circuit without loops and loops the analyses cannot use: an empty loop, an entry naming no existing branch, a
-// listed branch without points; also a branch naming no existing element, an element whose value
-// is not a finite number, and circuits beyond the bounds below. Throws ECircuitError with a Polish message naming the loop (or branch) by its
-// 1-based number.
+// Refuses a circuit without loops and loops the analyses cannot use: an empty loop, an entry naming
+// no existing branch, a listed branch without points; also a branch naming no existing element, an
+// element whose value is not a finite number, and circuits beyond the bounds below. Throws
+// ECircuitError with a Polish message naming the loop (or branch) by its 1-based number.
 void CheckCircuitForAnalysis(const TUklad& u);
 
 // Largest number of unknowns (loops plus current sources) and of loop entries in all loops
@@ -62,5 +62,5 @@ Extended BranchResistance(const TUklad& u, int32_t b);
 // impedance Z[g] (AC), each with the product of the two loops' signs. n is the number of loops.
 void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A, int32_t i,
                  int32_t j);
-void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n,
-                 TEqMatrixC& A, int32_t i, int32_t j);
+void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,
+                 int32_t i, int32_t j);

@@ -97,7 +97,9 @@ TEST_F(SolverTest, ComplexSystems) {
         {"large diagonal", {{{1e4L, 0}, {1e4L, 0}}}, {{1, 0}}},
         {"loop and inductor", {{{5, 5}, {10, 0}}}, {{1, -1}}},
         {"identity", {{{1, 0}, {0, 0}, {1, 1}}, {{0, 0}, {1, 0}, {2, -3}}}, {{1, 1}, {2, -3}}},
-        {"current source row", {{{3, 4}, {-1, 0}, {0, 0}}, {{1, 0}, {0, 0}, {0, 1}}}, {{0, 1}, {-4, 3}}},
+        {"current source row",
+         {{{3, 4}, {-1, 0}, {0, 0}}, {{1, 0}, {0, 0}, {0, 1}}},
+         {{0, 1}, {-4, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +125,9 @@ TEST_F(SolverTest, SingularSystemsNameTheColumn) {
         {"zero row and column", {{2, 0, 1, 5}, {0, 0, 0, 0}, {1, 0, 3, 10}}, 1},
         {"equation listed twice", {{1e-6L + 1e10L, 1, 1}, {1e-6L + 1e10L, 1, 1}}, 1},
         // Row 2 is the sum of rows 0 and 1 with rounded entries.
-        {"sum of rows", {{t, 2 * t, 1, 1}, {7 * t, 5, 3 * t, 2}, {8 * t, 2 * t + 5, 1 + 3 * t, 3}}, 2},
+        {"sum of rows",
+         {{t, 2 * t, 1, 1}, {7 * t, 5, 3 * t, 2}, {8 * t, 2 * t + 5, 1 + 3 * t, 3}},
+         2},
         {"all zero", {{0, 0, 1}, {0, 0, 1}}, 0},
     };
     for (const Case& c : cases) {

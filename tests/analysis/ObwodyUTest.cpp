@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
-#include <functional>
-#include <limits>
 
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
@@ -559,7 +559,8 @@ std::vector<DD> ReferenceCurrents(const TUklad& u) {
         for (int32_t e : u.Galezie[b].Elementy) {
             TElement* el = u.Elementy[e].get();
             if (auto* x = ElementAs<TRezystor>(el)) r = r + DD{x->Wartosc};
-            if (auto* x = ElementAs<TZrodlo>(el)) br[b].e = br[b].e + DD{x->Wartosc.re * x->Kierunek};
+            if (auto* x = ElementAs<TZrodlo>(el))
+                br[b].e = br[b].e + DD{x->Wartosc.re * x->Kierunek};
             if (auto* x = ElementAs<TZrodloPr>(el)) {
                 br[b].j = DD{x->Wartosc.re * x->Kierunek};
                 br[b].source = true;
@@ -606,7 +607,8 @@ TUklad RandomMeshes(std::mt19937_64& rng, int rows, int cols) {
         const std::string name = std::to_string(++named);
         b.Resistor(g, std::pow(10.0L, static_cast<Extended>(9 * unit(rng))), name);
         if (unit(rng) < 0.3)
-            b.Source(g, {static_cast<Extended>(20 * unit(rng) - 10), 0}, name, unit(rng) < 0.5 ? 1 : -1);
+            b.Source(g, {static_cast<Extended>(20 * unit(rng) - 10), 0}, name,
+                     unit(rng) < 0.5 ? 1 : -1);
         if (inner && !hasSource[p] && !hasSource[q] && unit(rng) < 0.3) {
             hasSource[p] = hasSource[q] = true;
             b.CurrentSource(g, {static_cast<Extended>(0.02 * unit(rng) - 0.01), 0}, name,
@@ -712,7 +714,8 @@ TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
         {"no loops", [](TUklad& u) { u.Oczka.clear(); }, kNoLoopsMessage},
         {"value not a number",
          [](TUklad& u) {
-             static_cast<TRezystor&>(*u.Elementy[1]).Wartosc = std::numeric_limits<Extended>::infinity();
+             static_cast<TRezystor&>(*u.Elementy[1]).Wartosc =
+                 std::numeric_limits<Extended>::infinity();
          },
          "Wartość R (element 2) nie jest liczbą."},
     };

@@ -309,7 +309,8 @@ TEST_F(MainWindow, RefusedFileKeepsCircuitAndShowsItsMessage) {
     }
     dialogs.Next = Path("short.uel");
     QTest::mouseClick(w.Load, Qt::LeftButton);
-    EXPECT_EQ(errors.Texts, QStringList{QStringLiteral("Plik układu jest niepełny (Read beyond end of file)")});
+    EXPECT_EQ(errors.Texts,
+              QStringList{QStringLiteral("Plik układu jest niepełny (Read beyond end of file)")});
     EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
     EXPECT_EQ(ed().Lista.Count(), 2);
     EXPECT_TRUE(w.PAC->isChecked());
