@@ -293,12 +293,10 @@ TEST_F(AnalysisTest, UnsolvableCircuitsAreRefusedAndChangeNothing) {
          [](TwoBranches& c) {
              c.b.Source(c.g0, {10, 0}, "1");
              c.b.Capacitor(c.g1, 1e-6L);  // a short in DC
-             c.b.Loop({0, 1});
              const int32_t g2 = c.b.Branch({c.a, c.z});
              c.b.Resistor(g2, 5, "1");
-             c.b.Loop({0, g2});
+             c.b.Loop({0, 1});
              c.b.Loop({g2, 1});
-             c.b.Uklad().Oczka.erase(c.b.Uklad().Oczka.begin() + 1);
          },
          "Oczko 1 nie ma żadnej rezystancji, a zawiera źródło napięcia: źródło jest zwarte. "
          "Dodaj do oczka rezystor albo usuń zwarcie."},
@@ -452,7 +450,7 @@ TEST_F(AnalysisTest, AcRefusesAnAngularFrequencyThatIsNoPositiveNormalNumber) {
 }
 
 // A current source beside 1e8 Ω, 1e9 Ω and 1e10 Ω: the source's branch carries the source's
-// current exactly (the squared condition of normal equations made it 10.009 mA and worse).
+// current to the last bit, and the 100 MΩ branch its tiny share to full relative precision.
 TEST_F(AnalysisTest, CurrentSourceBesideHugeResistance) {
     for (Extended r : {1e8L, 1e9L, 1e10L, 1e15L}) {
         SCOPED_TRACE(static_cast<double>(r));
