@@ -88,6 +88,12 @@ std::string LargestValueElement(const TUklad& u, bool ac) {
     return best < 0 ? std::string("elementu") : ElementName(u, best);
 }
 
+// A fault raised by element e's contribution: the error names the element.
+void CheckElementFault(const TUklad& u, int32_t e, const char* before, const char* after) {
+    if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0) return;
+    CheckFpuErrors(before + ElementName(u, e) + after);
+}
+
 // A fault while the equations were formed is an element value too large for them.
 void CheckFormedEquations(const TUklad& u, bool ac) {
     const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
@@ -415,23 +421,20 @@ void SolveAC(TUklad& u) {
                 z = CAdd(z, Cmplx(r->Wartosc, 0));
             } else if (const TKondensator* c = ElementAs<TKondensator>(el)) {
                 const Extended wc = w * c->Wartosc;
-                const std::string name = ElementName(u, e);
-                if (c->Wartosc == 0) {
-                    ClearFpuErrors();
-                    throw EZeroDivide("Pojemność " + name + " wynosi 0: dzielenie przez zero");
-                }
                 if (wc == 0) {
                     ClearFpuErrors();
-                    throw EZeroDivide("Pojemność " + name + " jest za mała: dzielenie przez zero");
+                    throw EZeroDivide("Pojemność " + ElementName(u, e) +
+                                      (c->Wartosc == 0 ? " wynosi 0" : " jest za mała") +
+                                      ": dzielenie przez zero");
                 }
                 z = CAdd(z, Cmplx(0, -1 / wc));
-                CheckFpuErrors("Pojemność " + name + " jest za mała");
+                CheckElementFault(u, e, "Pojemność ", " jest za mała");
             } else if (const TCewka* l = ElementAs<TCewka>(el)) {
                 z = CAdd(z, Cmplx(0, w * l->Wartosc));
             } else {
                 continue;
             }
-            CheckFpuErrors("Wartość " + ElementName(u, e) + " jest za duża");
+            CheckElementFault(u, e, "Wartość ", " jest za duża");
         }
     }
 
