@@ -146,6 +146,30 @@ TEST_F(SolverTest, SingularSystemsNameTheColumn) {
     }
 }
 
+// Wilkinson's matrix (1 on the diagonal and in the last column, -1 below the diagonal) makes
+// partial pivoting double the last column at every step: from about 100 unknowns on, even the
+// refined result misses b by more than the analyses accept, and the report says so.
+TEST_F(SolverTest, ResidualReportsElementGrowth) {
+    for (int n : {40, 120}) {
+        SCOPED_TRACE(n);
+        TEqMatrix a(n, n + 1);
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < r; ++c) a[r][c] = -1;
+            a[r][r] = 1;
+            a[r][n - 1] = 1;
+            a[r][n] = r % 3 + 0.1L * r;
+        }
+        TEqSolve x;
+        const TSolveReport rep = LuSolve(a, x);
+        EXPECT_EQ(rep.SingularColumn, -1);
+        if (n == 40) {
+            EXPECT_LT(rep.Residual, 1e-18L);
+        } else {
+            EXPECT_GT(rep.Residual, kMaxResidual);
+        }
+    }
+}
+
 TEST_F(SolverTest, WrongShapeIsRefused) {
     TEqSolve x;
     EXPECT_THROW(LuSolve(TEqMatrix(2, 2), x), std::invalid_argument);
