@@ -239,7 +239,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
 
 TAmpernikF::~TAmpernikF() {
     // The pages refer to the board canvas; detach before it goes.
-    ed_.Page.canvas = nullptr;
+    ed_.Board.Canvas = nullptr;
     ed_.BoardCanvas = nullptr;
     ed_.Host = nullptr;
 }

@@ -199,8 +199,8 @@ void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended
 
 void DrawCircuit(TEditor& ed) {
     if (ed.DrawSuspended) return;
-    // The board image; a test may attach its canvas to the page only.
-    TCanvas* canvas = ed.BoardCanvas ? ed.BoardCanvas : ed.Page.canvas;
+    // The board image; a test may attach its canvas to the board target only.
+    TCanvas* canvas = ed.BoardCanvas ? ed.BoardCanvas : ed.Board.Canvas;
     if (canvas) {
         canvas->Brush.Color = clWhite;
         canvas->Brush.Style = bsSolid;
@@ -213,8 +213,9 @@ void DrawCircuit(TEditor& ed) {
     RecordNodes(ed);
     RecordBranches(ed);
     RecordElements(ed);
-    if (ed.Page.canvas) {
-        for (int32_t p = 0; p <= 2; ++p) ed.Page.Show(p);
+    if (ed.Board.Canvas) {
+        TPageRenderer board(ed.Page, ed.Board);
+        for (int32_t p = 0; p <= 2; ++p) board.Render(p);
     }
     if (ed.Host) ed.Host->BoardRendered();
 }

@@ -45,7 +45,6 @@ void InitBoard(TEditor& ed) {
     ed.BranchOpen = false;
     ed.PrintMode = false;
     TLumoPage& page = ed.Page;
-    page.canvas = ed.BoardCanvas;
     page.Clear();
     for (int i = 0; i < kGridColumns; ++i)
         for (int j = 0; j < kGridRows; ++j) {
@@ -55,11 +54,7 @@ void InitBoard(TEditor& ed) {
         }
     for (int k = 0; k < 3; ++k) page.NewPage();
     const TRect screen{0, 0, ed.BoardWidth + 1, ed.BoardHeight + 1};
-    page.ScreenRect = screen;
-    page.ScreenOffset = screen;
-    page.WorldRect = kBoardSheet;
-    page.MarginRect = TRect{25, 25, 175, 267};
-    page.SelectOutput(0);
+    ed.Board = ScreenTarget(ed.BoardCanvas, kBoardSheet, TRect{25, 25, 175, 267}, screen, screen);
     ed.DrawSuspended = false;
     DrawCircuit(ed);
 }

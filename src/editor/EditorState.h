@@ -9,6 +9,7 @@
 #include "model/Uklad.h"
 #include "page/Kalibrator.h"
 #include "page/LumoPage.h"
+#include "page/PageRenderer.h"
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 
@@ -124,6 +125,9 @@ struct TEditor {
     bool ImpOn = true;
 
     TCanvas* BoardCanvas = nullptr;  // the 630 x 420 board image's canvas
+    // Where the board shows pages 0-2: the board image, 210 x 140 mm over its pixels. The board
+    // set-up builds it; every other output builds a target of its own.
+    TRenderTarget Board;
     int32_t BoardWidth = kBoardWidth;
     int32_t BoardHeight = kBoardHeight;
     IEditorHost* Host = nullptr;

@@ -8,6 +8,7 @@
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "page/LumoPage.h"
+#include "page/PageRenderer.h"
 #include "platform/Cp1250.h"
 #include "qt/QtCanvas.h"
 
@@ -75,20 +76,16 @@ QPixmap ElementTabPicture(int page) {
     {
         TQtCanvas canvas(&img);
         TLumoPage pg;
-        pg.canvas = &canvas;
         pg.Clear();
-        pg.ScreenRect = TRect{0, 0, 40, 20};
-        pg.ScreenOffset = TRect{0, 0, 40, 20};
-        pg.WorldRect = TRect{0, 0, 16, 8};
-        pg.MarginRect = TRect{0, 0, 16, 8};
-        pg.SelectOutput(0);
         pg.SetPenColor(0);
         pg.SetPenWidth(0.18L);
         pg.SetBrushColor(0);
         pg.SetBrushStyle(bsSolid);
         pg.Line(0, 4, 16, 4);
         RecordElementSymbol(pg, kPages[page].kind, 8, 4, 0, 1);
-        pg.Show(0);
+        const TRect icon{0, 0, 40, 20};
+        TPageRenderer(pg, ScreenTarget(&canvas, TRect{0, 0, 16, 8}, TRect{0, 0, 16, 8}, icon, icon))
+            .Render(0);
         canvas.Finish();
     }
     return QPixmap::fromImage(img);

@@ -174,7 +174,9 @@ public:
              Extended X4, Extended Y4);
     void Polygon(const TPointExArray& Points);
 
-    // Output. 0 loads kal for the screen, 1 for the printer (reading its geometry first).
+    // Output through the fields above, for callers that keep one output on the page set; the
+    // outputs of the program build their own TRenderTarget (page/PageRenderer.h) instead.
+    // 0 loads kal for the screen, 1 for the printer (reading its geometry first).
     void SelectOutput(uint8_t Output);
     // Throws EPrinterError without a usable printer.
     void ReadPrinterGeometry();
@@ -190,13 +192,6 @@ private:
     void RecordCoords(int32_t code, std::initializer_list<Extended> values, size_t length);
     void RecordText(int32_t code, Extended X, Extended Y, const std::string& Text);
 
-    void ResetCanvas();
-    void ReplayState(const TPgEl& el);
-    void ReplayDrawing(const TPgEl& el);
-    void DrawPlainText(const TPgEl& el);
-    void DrawMarkupText(const TPgEl& el);
-    TColor MapColor(TColor c) const;
-    void RebuildFont();
 
     TFontStyles FFontStyle = 0;
     std::string FFontName = "Courier New CE";

@@ -1,13 +1,16 @@
-// Layout and drawing of markup text: slash-delimited escapes switch style, size and raise, and
-// typeface within one line. The block is measured first, justified as a whole, then drawn
-// segment by segment; the canvas font is left as it was found.
+// Markup text: parsed into segments and escape commands, then laid out on the canvas. The
+// block is measured first, justified as a whole, then drawn segment by segment; the canvas
+// font is left as it was found.
+#include "page/PageMarkup.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
-#include "page/LumoPage.h"
 #include "page/PageData.h"
+#include "page/PageRenderer.h"
 
 using namespace pagedata;
 
@@ -23,138 +26,177 @@ bool IsClass(char c) {
     return c == '#' || c == '$' || c == '%' || c == '&' || c == '@';
 }
 
-// An escape changes the font as any font change does: variants of width and rotation go.
-void Afresh(TFont& f) { pagedata::RebuildFontVariants(f); }
+std::optional<TMarkupCommand> CommandOf(char cls, char c) {
+    using enum TMarkupCommand;
+    switch (cls) {
+        case '&':
+            if (c == 'B') return Bold;
+            if (c == 'I') return Italic;
+            if (c == 'U') return Underline;
+            if (c == 'S') return StrikeOut;
+            if (c == '-') return PlainStyle;
+            break;
+        case '#':
+            if (c == 'U') return Superscript;
+            if (c == 'D') return Subscript;
+            if (c == '-') return BaseLine;
+            break;
+        case '$':
+            if (c == 'S') return Symbol;
+            if (c == 'W') return Wingdings;
+            if (c == 'T') return Times;
+            if (c == '-') return BaseFace;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The font and line position while a markup text is laid out.
+struct TMarkupPen {
+    TFont& Font;
+    int64_t& Y;
+    int64_t Line;  // the justified start line
+    int32_t SavedHeight;
+    const std::string& SavedName;
+
+    void Apply(TMarkupCommand c) {
+        using enum TMarkupCommand;
+        // An escape changes the font as any font change does: variants of width and rotation go.
+        RebuildFontVariants(Font);
+        switch (c) {
+            case Bold: Font.Style |= fsBold; break;
+            case Italic: Font.Style |= fsItalic; break;
+            case Underline: Font.Style |= fsUnderline; break;
+            case StrikeOut: Font.Style |= fsStrikeOut; break;
+            case PlainStyle: Font.Style = 0; break;
+            // The raise is measured on the magnitude, so that a font given by point size
+            // (negative height) goes the same way as one given by cell height.
+            case Superscript:
+                Font.Height = RoundHalfEven(Font.Height * 0.8L);
+                Y -= RoundHalfEven(std::abs(static_cast<Extended>(Font.Height)) * 0.4L);
+                break;
+            case Subscript:
+                Font.Height = RoundHalfEven(Font.Height * 0.8L);
+                Y += RoundHalfEven(std::abs(static_cast<Extended>(Font.Height)) * 0.5L);
+                break;
+            case BaseLine:
+                Font.Height = SavedHeight;
+                Y = Line;
+                break;
+            case Symbol:
+                Font.Name = "Symbol";
+                Font.Charset = 0;
+                break;
+            case Wingdings:
+                Font.Charset = 1;
+                Font.Name = "Wingdings";
+                break;
+            case Times:
+                Font.Charset = 0;
+                Font.Name = "Times New Roman";
+                break;
+            case BaseFace:
+                Font.Charset = 0;
+                Font.Name = SavedName;
+                break;
+        }
+    }
+};
 
 }  // namespace
 
-void TLumoPage::DrawMarkupText(const TPgEl& el) {
+std::vector<TMarkupItem> ParseMarkup(std::string_view S) {
+    std::vector<TMarkupItem> items;
+    const size_t L = S.size();
+    TMarkupState state = TMarkupState::Plain;
+    char cls = 0;
+    std::string pending;
+    auto flush = [&] {
+        if (!pending.empty()) items.push_back(TMarkupItem{true, pending, {}});
+        pending.clear();
+    };
+    for (size_t i = 0; i < L; ++i) {
+        const char ch = S[i];
+        if (ch == '/') {
+            state = state == TMarkupState::Plain ? TMarkupState::Opened : TMarkupState::Closed;
+            // A double slash before a class character opens the next escape at once; before
+            // anything else it stands for one slash.
+            if (i + 1 < L && S[i + 1] == '/') {
+                const char t = i + 2 < L ? S[i + 2] : S[i + 1];
+                if (IsClass(t))
+                    state = TMarkupState::Plain;
+                else
+                    pending += '/';
+            }
+        }
+        if (state == TMarkupState::Opened) flush();
+        if (IsClass(ch) && (state == TMarkupState::Opened || state == TMarkupState::InEscape)) {
+            state = TMarkupState::InEscape;
+            cls = ch;
+        }
+        if (state == TMarkupState::InEscape) {
+            if (const auto c = CommandOf(cls, ch)) items.push_back(TMarkupItem{false, {}, *c});
+        }
+        if ((state == TMarkupState::Plain || state == TMarkupState::Closed) && ch != '/') {
+            pending += ch;
+            state = TMarkupState::Plain;
+        }
+        if (i + 1 == L) {
+            state = TMarkupState::End;
+            flush();
+        }
+    }
+    return items;
+}
+
+void TPageRenderer::DrawMarkupText(const TPgEl& el) {
     const auto& d = el.Data;
     if (d.size() < 25) return;
     const size_t L = std::min<size_t>(GetU32(d, 20), d.size() - 25);
     if (L == 0) return;
-    const char* S = reinterpret_cast<const char*>(d.data()) + 25;
+    const std::vector<TMarkupItem> items =
+        ParseMarkup(std::string_view(reinterpret_cast<const char*>(d.data()) + 25, L));
 
     int32_t x0 = 0, y0 = 0;
-    kal.ToDevice(GetExt(d, 0), GetExt(d, 10), x0, y0);
-    const TFont saved = canvas->Font;
-    const int32_t savedHeight = saved.Height;
-    const std::string& savedName = saved.Name;
+    FKal.ToDevice(GetExt(d, 0), GetExt(d, 10), x0, y0);
+    const TFont saved = FCanvas->Font;
+
+    // Measuring: the width of all segments, each in its own font, and the first height.
     int64_t W = 0;
     int32_t H = 0;
-
-    std::string pending;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool drawing = pass == 1;
-        TFont& f = canvas->Font;
-        f = saved;
-        int64_t x = x0;
+    {
         int64_t y = y0;
-        if (drawing) {
-            if (FTextJustify & tjCenter) x -= W / 2;
-            if (FTextJustify & tjRight) x -= W;
-            if (FTextJustify & tjMiddle) y -= H / 2;
-            if (FTextJustify & tjBottom) y -= H;
-        }
-        const int64_t line = y;
-        TMarkupState state = TMarkupState::Plain;
-        char cls = 0;
-        pending.clear();
-
-        auto flush = [&] {
-            if (!pending.empty()) {
-                if (drawing) canvas->TextOut(Saturate(x), Saturate(y), pending);
-                const TSize ext = canvas->TextExtent(pending);
-                if (drawing) {
-                    x += ext.cx;
-                } else {
-                    W += ext.cx;
-                    if (H == 0) H = ext.cy;
-                }
+        FCanvas->Font = saved;
+        TMarkupPen pen{FCanvas->Font, y, y0, saved.Height, saved.Name};
+        for (const TMarkupItem& it : items) {
+            if (!it.IsText) {
+                pen.Apply(it.Command);
+                continue;
             }
-            pending.clear();
-        };
-
-        auto apply = [&](char c) {
-            switch (cls) {
-                case '&':
-                    if (c == 'B' || c == 'I' || c == 'U' || c == 'S' || c == '-') Afresh(f);
-                    if (c == 'B')
-                        f.Style |= fsBold;
-                    else if (c == 'I')
-                        f.Style |= fsItalic;
-                    else if (c == 'U')
-                        f.Style |= fsUnderline;
-                    else if (c == 'S')
-                        f.Style |= fsStrikeOut;
-                    else if (c == '-')
-                        f.Style = 0;
-                    break;
-                case '#':
-                    // The raise is measured on the magnitude, so that a font given by point
-                    // size (negative height) goes the same way as one given by cell height.
-                    if (c == 'U') {
-                        Afresh(f);
-                        f.Height = RoundHalfEven(f.Height * 0.8L);
-                        y -= RoundHalfEven(std::abs(static_cast<Extended>(f.Height)) * 0.4L);
-                    } else if (c == 'D') {
-                        Afresh(f);
-                        f.Height = RoundHalfEven(f.Height * 0.8L);
-                        y += RoundHalfEven(std::abs(static_cast<Extended>(f.Height)) * 0.5L);
-                    } else if (c == '-') {
-                        Afresh(f);
-                        f.Height = savedHeight;
-                        y = line;
-                    }
-                    break;
-                case '$':
-                    if (c == 'S' || c == 'W' || c == 'T' || c == '-') Afresh(f);
-                    if (c == 'S') {
-                        f.Name = "Symbol";
-                        f.Charset = 0;
-                    } else if (c == 'W') {
-                        f.Charset = 1;
-                        f.Name = "Wingdings";
-                    } else if (c == 'T') {
-                        f.Charset = 0;
-                        f.Name = "Times New Roman";
-                    } else if (c == '-') {
-                        f.Charset = 0;
-                        f.Name = savedName;
-                    }
-                    break;
-                default:
-                    break;
-            }
-        };
-
-        for (size_t i = 0; i < L; ++i) {
-            const char ch = S[i];
-            if (ch == '/') {
-                state = state == TMarkupState::Plain ? TMarkupState::Opened : TMarkupState::Closed;
-                if (i + 1 < L && S[i + 1] == '/') {
-                    const char t = i + 2 < L ? S[i + 2] : S[i + 1];
-                    if (IsClass(t))
-                        state = TMarkupState::Plain;
-                    else
-                        pending += '/';
-                }
-            }
-            if (state == TMarkupState::Opened) flush();
-            if (IsClass(ch) && (state == TMarkupState::Opened || state == TMarkupState::InEscape)) {
-                state = TMarkupState::InEscape;
-                cls = ch;
-            }
-            if (state == TMarkupState::InEscape) apply(ch);
-            if ((state == TMarkupState::Plain || state == TMarkupState::Closed) && ch != '/') {
-                pending += ch;
-                state = TMarkupState::Plain;
-            }
-            if (i + 1 == L) {
-                state = TMarkupState::End;
-                flush();
-            }
+            const TSize ext = FCanvas->TextExtent(it.Text);
+            W += ext.cx;
+            if (H == 0) H = ext.cy;
         }
     }
-    canvas->Font = saved;
+
+    // Drawing: the block justified as a whole, then segment by segment along the line.
+    int64_t x = x0;
+    int64_t y = y0;
+    if (FJustify & tjCenter) x -= W / 2;
+    if (FJustify & tjRight) x -= W;
+    if (FJustify & tjMiddle) y -= H / 2;
+    if (FJustify & tjBottom) y -= H;
+    FCanvas->Font = saved;
+    TMarkupPen pen{FCanvas->Font, y, y, saved.Height, saved.Name};
+    for (const TMarkupItem& it : items) {
+        if (!it.IsText) {
+            pen.Apply(it.Command);
+            continue;
+        }
+        FCanvas->TextOut(Saturate(x), Saturate(y), it.Text);
+        x += FCanvas->TextExtent(it.Text).cx;
+    }
+    FCanvas->Font = saved;
 }

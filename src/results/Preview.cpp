@@ -1,33 +1,9 @@
 #include "results/Preview.h"
 
 #include "model/BoardGeometry.h"
-#include "page/Kalibrator.h"
+#include "page/PageRenderer.h"
 #include "platform/Canvas.h"
 #include "results/Report.h"
-
-namespace {
-
-// Gives the page set back to the board, also when a rendering fails half-way, so that the next
-// DrawCircuit does not draw the board onto the preview image.
-class BoardHandBack {
-public:
-    explicit BoardHandBack(TEditor& ed) : ed_(ed) {}
-    BoardHandBack(const BoardHandBack&) = delete;
-    BoardHandBack& operator=(const BoardHandBack&) = delete;
-    ~BoardHandBack() {
-        TLumoPage& p = ed_.Page;
-        p.canvas = ed_.BoardCanvas;
-        p.ScreenRect = TRect{0, 0, ed_.BoardWidth + 1, ed_.BoardHeight + 1};
-        p.ScreenOffset = p.ScreenRect;
-        p.WorldRect = kBoardSheet;
-        p.SelectOutput(0);
-    }
-
-private:
-    TEditor& ed_;
-};
-
-}  // namespace
 
 void ShowPreviewPage(TEditor& ed, TCanvas* image, int32_t width, int32_t height, bool grid,
                      int32_t index) {
@@ -36,22 +12,18 @@ void ShowPreviewPage(TEditor& ed, TCanvas* image, int32_t width, int32_t height,
     image->Brush.Style = bsSolid;
     image->FillRect(TRect{0, 0, width, height});
 
-    BoardHandBack handBack(ed);
-    TLumoPage& p = ed.Page;
-    p.canvas = image;
-    // The 210 x 250 mm sheet is stretched over the whole image, each axis on its own scale;
-    // MarginRect stays as the board set-up left it.
-    p.ScreenRect = TRect{0, 0, width + 1, height + 1};
-    p.ScreenOffset = p.ScreenRect;
-    p.WorldRect = kPreviewSheet;
-    p.SelectOutput(0);
+    // The 210 x 250 mm sheet is stretched over the whole image, each axis on its own scale,
+    // with the board's margin.
+    const TRect screen{0, 0, width + 1, height + 1};
+    TPageRenderer sheet(ed.Page,
+                        ScreenTarget(image, kPreviewSheet, ed.Board.MarginRect, screen, screen));
     if (index == 0) {
-        if (grid) p.Show(0);
-        p.Show(1);
-        p.Show(2);
-        p.Show(3);
+        if (grid) sheet.Render(0);
+        sheet.Render(1);
+        sheet.Render(2);
+        sheet.Render(3);
     } else if (index > 0) {
-        p.Show(index + 3);
+        sheet.Render(index + 3);
     }
 }
 

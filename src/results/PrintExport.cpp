@@ -5,6 +5,7 @@
 #include "editor/DrawCircuit.h"
 #include "model/BoardGeometry.h"
 #include "page/LumoPage.h"
+#include "page/PageRenderer.h"
 
 namespace {
 
@@ -33,33 +34,14 @@ private:
     bool after_;
 };
 
-// Puts the page set back on the board's screen output after printing (Print leaves the
-// calibrator loaded for the printer), and the printer reference back as it was.
-class SheetBracket {
-public:
-    SheetBracket(TEditor& ed, TPrinter* printer) : ed_(ed), oldPrinter_(ed.Page.printer) {
-        ed_.Page.printer = printer;
-        ed_.Page.WorldRect = kA4Sheet;
-    }
-    SheetBracket(const SheetBracket&) = delete;
-    SheetBracket& operator=(const SheetBracket&) = delete;
-    ~SheetBracket() {
-        ed_.Page.WorldRect = kBoardSheet;
-        ed_.Page.printer = oldPrinter_;
-        ed_.Page.SelectOutput(0);
-    }
-
-private:
-    TEditor& ed_;
-    TPrinter* oldPrinter_;
-};
-
 void PrintPages(TEditor& ed, IOutputHost& host, const std::vector<uint8_t>& pages, bool after) {
     TPrinter* printer = host.SetupPrinter();
     if (printer == nullptr) return;
     PrintModeBracket mode(ed, after);
-    SheetBracket sheet(ed, printer);
-    ed.Page.Print(pages, true);
+    // The whole A4 sheet, all pages on it, with the board's margin.
+    const TRenderTarget sheet = PrinterTarget(*printer, kA4Sheet, ed.Board.MarginRect);
+    PrintJob(ed.Page, sheet, {std::vector<int32_t>(pages.begin(), pages.end())},
+             ed.Page.PrintSettings.Title);
 }
 
 void SaveBitmap(TEditor& ed, IOutputHost& host, bool after) {

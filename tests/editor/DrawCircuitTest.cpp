@@ -170,9 +170,11 @@ TEST_F(DrawBoard, BoardSetUpLeavesGridAndFourPages) {
     EXPECT_EQ(grid.back().v, (std::vector<Extended>{160, 111.5L, 160, 112.5L}));
     EXPECT_TRUE(Page(0).size() == grid.size()) << "page 0 holds only the crosses";
     EXPECT_TRUE(Page(3).empty());
-    EXPECT_EQ(ed.Page.ScreenRect, (TRect{0, 0, 631, 421}));
-    EXPECT_EQ(ed.Page.WorldRect, (TRect{0, 0, 210, 140}));
-    EXPECT_EQ(ed.Page.MarginRect, (TRect{25, 25, 175, 267}));
+    EXPECT_EQ(ed.Board.Canvas, &canvas);
+    EXPECT_EQ(ed.Board.ScreenRect, (TRect{0, 0, 631, 421}));
+    EXPECT_EQ(ed.Board.ScreenOffset, (TRect{0, 0, 631, 421}));
+    EXPECT_EQ(ed.Board.WorldRect, (TRect{0, 0, 210, 140}));
+    EXPECT_EQ(ed.Board.MarginRect, (TRect{25, 25, 175, 267}));
 }
 
 TEST_F(DrawBoard, EmptyCircuitShowsFrameBannerTitleAndGridOnly) {

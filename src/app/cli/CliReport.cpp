@@ -23,6 +23,7 @@
 #include "editor/EditorCommands.h"
 #include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
+#include "page/PageRenderer.h"
 #include "platform/Errors.h"
 #include "qt/QtBitmap.h"
 #include "qt/QtCanvas.h"
@@ -88,37 +89,17 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
 void WritePdf(TEditor& ed, const std::string& out, bool grid) {
     TQtPrinter printer;
     printer.SetPdfOutput(QString::fromStdString(out));
-    TLumoPage& p = ed.Page;
-    p.printer = &printer;
-    TCanvas* const board = p.canvas;
-    const TRect world = p.WorldRect;
-    p.WorldRect = kA4Sheet;
-    try {
-        p.SelectOutput(1);
-        printer.BeginDoc(p.PrintSettings.Title);
-        for (int32_t v = 0; v < ed.PageL.Count(); ++v) {
-            if (v > 0) printer.NewPage();
-            p.canvas = printer.Canvas();
-            if (v == 0) {
-                if (grid) p.RenderPage(0);
-                for (int32_t page = 1; page <= 3; ++page) p.RenderPage(page);
-            } else {
-                p.RenderPage(v + 3);
-            }
-        }
-        printer.EndDoc();
-    } catch (...) {
-        if (printer.Printing()) printer.Abort();
-        p.canvas = board;
-        p.WorldRect = world;
-        p.SelectOutput(0);
-        p.printer = nullptr;
-        throw;
+    const TRenderTarget sheet = PrinterTarget(printer, kA4Sheet, ed.Board.MarginRect);
+    std::vector<std::vector<int32_t>> sheets;
+    for (int32_t v = 0; v < ed.PageL.Count(); ++v) {
+        if (v > 0)
+            sheets.push_back({v + 3});
+        else if (grid)
+            sheets.push_back({0, 1, 2, 3});
+        else
+            sheets.push_back({1, 2, 3});
     }
-    p.canvas = board;
-    p.WorldRect = world;
-    p.SelectOutput(0);
-    p.printer = nullptr;
+    PrintJob(ed.Page, sheet, sheets, ed.Page.PrintSettings.Title);
     std::cout << out << "\n";
 }
 
@@ -179,7 +160,7 @@ int RunReport(const ReportOptions& o) {
         WritePdf(*ed, o.out, !o.noGrid);
     else
         WriteImages(*ed, o.out, !o.noGrid, ext == "bmp");
-    ed->Page.canvas = nullptr;
+    ed->Board.Canvas = nullptr;
     return 0;
 }
 

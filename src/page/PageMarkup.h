@@ -1,0 +1,32 @@
+#pragma once
+// The markup of a one-line text: slash-delimited escapes that switch style, size and raise, and
+// typeface. Parsing needs no canvas: it turns the text into segments of plain text and the
+// escape commands between them, in the order the layout applies them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TMarkupCommand {
+    Bold,         // "&B"
+    Italic,       // "&I"
+    Underline,    // "&U"
+    StrikeOut,    // "&S"
+    PlainStyle,   // "&-"
+    Superscript,  // "#U"
+    Subscript,    // "#D"
+    BaseLine,     // "#-": the start height, back on the line
+    Symbol,       // "$S"
+    Wingdings,    // "$W"
+    Times,        // "$T"
+    BaseFace,     // "$-": the start typeface
+};
+
+struct TMarkupItem {
+    bool IsText = false;
+    std::string Text;  // a segment, never empty, when IsText
+    TMarkupCommand Command = TMarkupCommand::Bold;
+    bool operator==(const TMarkupItem&) const = default;
+};
+
+// Segments and commands in order; characters without a meaning are dropped.
+std::vector<TMarkupItem> ParseMarkup(std::string_view text);
