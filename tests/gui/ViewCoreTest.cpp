@@ -337,6 +337,43 @@ TEST_F(PreviewTest, PreviewPrintsTheSelectedWaveformPage) {
     EXPECT_FALSE(out.Printer.Sheet.Ops.empty());
 }
 
+// Each print starts from a clean state: the waveform page printed again after other prints
+// and preview renderings comes out exactly as the first time, its title black as recorded.
+TEST_F(PreviewTest, RepeatedWaveformPrintIsTheSame) {
+    Load(TwoLoops(100));
+    ed.Lista.Items[0].Selected = true;
+    std::vector<std::vector<TFakeOp>> sheets;
+    modal.WhileOpen = [&] {
+        PreviewPrintBClick(ed, out);  // the composite sheet first: its last texts are coloured
+        ed.PageL.ClearSelection();
+        ed.PageL.Items[1].Selected = true;
+        preview.PageLClick();
+        for (int k = 0; k < 2; ++k) {
+            out.Printer.Sheet.ClearOps();
+            PreviewPrintBClick(ed, out);
+            sheets.push_back(out.Printer.Sheet.Ops);
+            preview.Res1Click();
+            ed.PageL.ClearSelection();
+            ed.PageL.Items[1].Selected = true;
+            preview.PageLClick();
+        }
+    };
+    Compute();
+    ASSERT_EQ(sheets.size(), 2u);
+    ASSERT_EQ(sheets[0].size(), sheets[1].size());
+    for (size_t i = 0; i < sheets[0].size(); ++i) {
+        const TFakeOp &a = sheets[0][i], &b = sheets[1][i];
+        EXPECT_TRUE(a.Kind == b.Kind && a.Points == b.Points && a.Text == b.Text &&
+                    a.Font == b.Font && a.Pen == b.Pen && a.Brush == b.Brush)
+            << "operation " << i << " " << a.Kind << " " << a.Text;
+    }
+    TFakeCanvas second;
+    second.Ops = sheets[1];
+    const TFakeOp* title = second.FindText(Cp("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Font.Color, clBlack);
+}
+
 TEST_F(PreviewTest, BoardPrintHoldsPagesTwoThenOneOnlyEvenWithAReport) {
     Load(TwoLoops());
     Compute();

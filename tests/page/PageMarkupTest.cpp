@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page/LumoPage.h"
+#include "page/PageMarkup.h"
 #include "support/FakeCanvas.h"
 
 namespace {
@@ -211,6 +212,39 @@ TEST_F(MarkupFixture, StartsFromCanvasStateOfPreviousCommands) {
     EXPECT_EQ(t[0].Font, t[1].Font);
     EXPECT_EQ(t[0].Font.Color, 0xFFu);
     EXPECT_EQ(t[0].Brush.Style, bsClear);
+}
+
+}  // namespace
+
+namespace {
+
+// The parser alone, without a canvas: segments and commands in layout order.
+TEST(MarkupParser, SegmentsAndCommands) {
+    using enum TMarkupCommand;
+    auto T = [](const char* s) { return TMarkupItem{true, s, {}}; };
+    auto C = [](TMarkupCommand c) { return TMarkupItem{false, {}, c}; };
+    struct Case {
+        const char* text;
+        std::vector<TMarkupItem> items;
+    };
+    const Case cases[] = {
+        {"plain", {T("plain")}},
+        {"U/#D/X/#D/1/#-/ =",
+         {T("U"), C(Subscript), T("X"), C(Subscript), T("1"), C(BaseLine), T(" =")}},
+        // A double slash before a class character chains two escapes.
+        {"U/#D/X//#D/1", {T("U"), C(Subscript), T("X"), C(Subscript), T("1")}},
+        {"a//b", {T("a/"), T("b")}},
+        {"x/ab/y", {T("x"), T("y")}},
+        {"a/", {T("a")}},
+        {"a//#U/b", {T("a"), C(Superscript), T("b")}},
+        {"a//#Ub", {T("a"), C(Superscript)}},  // unclosed: the b stands in the escape
+        {"/&BI#U/x", {C(Bold), C(Italic), C(Superscript), T("x")}},
+        {"/&-S/x/$SWT-/y", {C(PlainStyle), C(StrikeOut), T("x"), C(Symbol), C(Wingdings),
+                            C(Times), C(BaseFace), T("y")}},
+        {"/%Q/a/@B/b/&Z/c", {T("a"), T("b"), T("c")}},  // no commands: letters dropped
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseMarkup(c.text), c.items) << c.text;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "page/LumoPage.h"
+#include "page/PageRenderer.h"
 #include "platform/Bitmap.h"
 #include "platform/Printer.h"
 #include "support/FakeCanvas.h"
@@ -439,6 +440,39 @@ TEST_F(PageFixture, ExtremeValuesSaturate) {
     const auto m = canvas.OfKind("MoveTo");
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].Points[0].X, INT32_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+// A rendering on a target reads the pages only and starts every page from the reset canvas and
+// an empty justification: what an earlier page or rendering left behind does not carry over.
+TEST(PageRendererTarget, EveryPageStartsClean) {
+    TLumoPage page;
+    page.SetTextJustify(tjCenter | tjMiddle);
+    page.SetFontColor(0xFF0000);
+    page.SetFontHeight(15);
+    page.TextOut(100, 100, "ABCDE");
+    page.NewPage();
+    page.TextOut(100, 100, "ABCDE");  // no justification or colour of its own
+    const int32_t recording = page.PageNumber();
+
+    TFakeCanvas fresh, after;
+    const TRect r{0, 0, 1000, 1000};
+    TPageRenderer(page, ScreenTarget(&fresh, r, TRect{}, r, TRect{})).Render(1);
+    TPageRenderer renderer(page, ScreenTarget(&after, r, TRect{}, r, TRect{}));
+    renderer.Render(0);
+    renderer.Render(1);
+    ASSERT_EQ(fresh.Ops.size(), 1u);
+    ASSERT_EQ(after.Ops.size(), 2u);
+    EXPECT_EQ(after.Ops[1].Points, fresh.Ops[0].Points);
+    EXPECT_EQ(after.Ops[1].Font, fresh.Ops[0].Font);
+    EXPECT_EQ(after.Ops[1].Font.Color, 0u);
+    // Bottom-right corner at the point, as for an empty justification, in the reset font.
+    EXPECT_EQ(fresh.Ops[0].Points[0], (TPoint{75, 90}));
+    EXPECT_EQ(page.PageNumber(), recording);
+    EXPECT_EQ(page.TextJustify(), tjCenter | tjMiddle);
 }
 
 }  // namespace
