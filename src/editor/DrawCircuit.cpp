@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // Windows-1250: "ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH".
 const char* const kTitle = "ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH";
 

@@ -192,7 +192,6 @@ private:
     void RecordCoords(int32_t code, std::initializer_list<Extended> values, size_t length);
     void RecordText(int32_t code, Extended X, Extended Y, const std::string& Text);
 
-
     TFontStyles FFontStyle = 0;
     std::string FFontName = "Courier New CE";
     Extended FFontWidth = 0;

@@ -66,11 +66,21 @@ struct TMarkupPen {
         // An escape changes the font as any font change does: variants of width and rotation go.
         RebuildFontVariants(Font);
         switch (c) {
-            case Bold: Font.Style |= fsBold; break;
-            case Italic: Font.Style |= fsItalic; break;
-            case Underline: Font.Style |= fsUnderline; break;
-            case StrikeOut: Font.Style |= fsStrikeOut; break;
-            case PlainStyle: Font.Style = 0; break;
+            case Bold:
+                Font.Style |= fsBold;
+                break;
+            case Italic:
+                Font.Style |= fsItalic;
+                break;
+            case Underline:
+                Font.Style |= fsUnderline;
+                break;
+            case StrikeOut:
+                Font.Style |= fsStrikeOut;
+                break;
+            case PlainStyle:
+                Font.Style = 0;
+                break;
             // The raise is measured on the magnitude, so that a font given by point size
             // (negative height) goes the same way as one given by cell height.
             case Superscript:

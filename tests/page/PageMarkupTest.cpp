@@ -239,8 +239,9 @@ TEST(MarkupParser, SegmentsAndCommands) {
         {"a//#U/b", {T("a"), C(Superscript), T("b")}},
         {"a//#Ub", {T("a"), C(Superscript)}},  // unclosed: the b stands in the escape
         {"/&BI#U/x", {C(Bold), C(Italic), C(Superscript), T("x")}},
-        {"/&-S/x/$SWT-/y", {C(PlainStyle), C(StrikeOut), T("x"), C(Symbol), C(Wingdings),
-                            C(Times), C(BaseFace), T("y")}},
+        {"/&-S/x/$SWT-/y",
+         {C(PlainStyle), C(StrikeOut), T("x"), C(Symbol), C(Wingdings), C(Times), C(BaseFace),
+          T("y")}},
         {"/%Q/a/@B/b/&Z/c", {T("a"), T("b"), T("c")}},  // no commands: letters dropped
         {"", {}},
     };
