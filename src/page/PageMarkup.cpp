@@ -117,8 +117,14 @@ struct TMarkupPen {
 
 }  // namespace
 
-std::vector<TMarkupItem> ParseMarkup(std::string_view S) {
+std::vector<TMarkupItem> ParseMarkup(std::string_view text) {
     std::vector<TMarkupItem> items;
+    ParseMarkup(text, items);
+    return items;
+}
+
+void ParseMarkup(std::string_view S, std::vector<TMarkupItem>& items) {
+    items.clear();
     const size_t L = S.size();
     TMarkupState state = TMarkupState::Plain;
     char cls = 0;
@@ -158,7 +164,6 @@ std::vector<TMarkupItem> ParseMarkup(std::string_view S) {
             flush();
         }
     }
-    return items;
 }
 
 void TPageRenderer::DrawMarkupText(const TPgEl& el) {
@@ -166,8 +171,8 @@ void TPageRenderer::DrawMarkupText(const TPgEl& el) {
     if (d.size() < 25) return;
     const size_t L = std::min<size_t>(GetU32(d, 20), d.size() - 25);
     if (L == 0) return;
-    const std::vector<TMarkupItem> items =
-        ParseMarkup(std::string_view(reinterpret_cast<const char*>(d.data()) + 25, L));
+    std::vector<TMarkupItem>& items = FMarkup;
+    ParseMarkup(std::string_view(reinterpret_cast<const char*>(d.data()) + 25, L), items);
 
     int32_t x0 = 0, y0 = 0;
     FKal.ToDevice(GetExt(d, 0), GetExt(d, 10), x0, y0);

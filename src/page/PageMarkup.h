@@ -30,3 +30,5 @@ struct TMarkupItem {
 
 // Segments and commands in order; characters without a meaning are dropped.
 std::vector<TMarkupItem> ParseMarkup(std::string_view text);
+// The same into `items` (emptied first), which keeps its storage from one text to the next.
+void ParseMarkup(std::string_view text, std::vector<TMarkupItem>& items);

@@ -10,6 +10,7 @@
 
 #include "page/Kalibrator.h"
 #include "page/LumoPage.h"
+#include "page/PageMarkup.h"
 #include "platform/Canvas.h"
 
 class TPrinter;
@@ -81,6 +82,7 @@ private:
     TKalibrator FKal;
     TColorDisplay FColorDisplay;
     std::function<void(uint8_t)> FOnProgress;
+    std::vector<TMarkupItem> FMarkup;  // the parsed text being laid out, storage reused
     TJustify FStartJustify = 0;
     TJustify FJustify = 0;
     bool FDisplaying = false;
