@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/Complex.h"
+#include "platform/Complex.h"
 
 // Rows of entries, each row with its own length, stored one after another in one block (the
 // solvers and analyses walk them row by row; one allocation instead of one per row).

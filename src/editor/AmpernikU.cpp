@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -23,7 +22,7 @@
 
 #include "dialog/LumoDialog.h"
 #include "editor/BoardEditing.h"
-#include "editor/ComputeCommand.h"
+#include "commands/ComputeCommand.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "editor/ElementPagerU.h"
@@ -39,25 +38,6 @@
 #include "results/ViewU.h"
 
 namespace {
-
-const QString kCircuitFilter = QStringLiteral("Układ elektryczny (*.uel)");
-
-std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                     const QString& filter, const QString& suffix) {
-    QFileDialog d(parent, mode == QFileDialog::AcceptOpen ? QStringLiteral("Otwórz...")
-                                                          : QStringLiteral("Zapisz..."));
-    d.setAcceptMode(mode);
-    d.setNameFilter(filter);
-    d.setDefaultSuffix(suffix);
-    d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                  : QFileDialog::AnyFile);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-    QString path = d.selectedFiles().front();
-    // A dialog that ignores the default suffix (some native ones do) still gives a ".uel" file.
-    if (mode == QFileDialog::AcceptSave && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    return path;
-}
 
 std::string ToLocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -127,17 +107,6 @@ QToolButton* ToggleButton(QWidget* parent, const QString& caption, const QString
 }
 
 }  // namespace
-
-std::optional<QString> TQtFileDialogs::OpenCircuit(QWidget* parent) {
-    return RunFileDialog(parent, QFileDialog::AcceptOpen, kCircuitFilter, QStringLiteral("uel"));
-}
-std::optional<QString> TQtFileDialogs::SaveCircuit(QWidget* parent) {
-    return RunFileDialog(parent, QFileDialog::AcceptSave, kCircuitFilter, QStringLiteral("uel"));
-}
-std::optional<QString> TQtFileDialogs::SaveBitmap(QWidget* parent) {
-    return RunFileDialog(parent, QFileDialog::AcceptSave, QStringLiteral("Bitmapa (*.bmp)"),
-                         QStringLiteral("bmp"));
-}
 
 QStringList BoardPictureCandidates() {
     QStringList dirs{QDir::currentPath()};

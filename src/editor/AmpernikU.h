@@ -12,6 +12,7 @@
 
 #include "editor/EditorState.h"
 #include "qt/CommandGuard.h"
+#include "qt/QtDialogs.h"
 #include "results/PrintExport.h"
 
 class QLabel;
@@ -26,29 +27,8 @@ class TElementPager;
 class TBranchListView;
 class TLoopListView;
 class TQtPrinter;
-class IPrinterSetup;
 class TAmpernikF;
 struct TShiftState;
-
-// The open and save dialogs SaveD / LoadD (and SaveD set for bitmaps). Tests replace them.
-class IFileDialogs {
-public:
-    virtual ~IFileDialogs() = default;
-    // "Otwórz...", circuit files; nothing when the user cancels.
-    virtual std::optional<QString> OpenCircuit(QWidget* parent) = 0;
-    // "Zapisz...", circuit files, default suffix uel; nothing when the user cancels.
-    virtual std::optional<QString> SaveCircuit(QWidget* parent) = 0;
-    // "Zapisz...", bitmaps, default suffix bmp, empty file name.
-    virtual std::optional<QString> SaveBitmap(QWidget* parent) = 0;
-};
-
-// QFileDialog with the program's titles and filters.
-class TQtFileDialogs : public IFileDialogs {
-public:
-    std::optional<QString> OpenCircuit(QWidget* parent) override;
-    std::optional<QString> SaveCircuit(QWidget* parent) override;
-    std::optional<QString> SaveBitmap(QWidget* parent) override;
-};
 
 // The board image: shows the 630 x 420 picture and hands mouse presses to the editor.
 class TRysWidget : public QWidget {

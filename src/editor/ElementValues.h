@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/Complex.h"
+#include "platform/Complex.h"
 
 struct TEditor;
 

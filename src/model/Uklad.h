@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Complex.h"
 #include "model/ElementKinds.h"
+#include "platform/Complex.h"
 
 struct TPkt {
     int32_t X = 0;  // board units, a multiple of 48

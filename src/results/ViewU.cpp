@@ -8,14 +8,12 @@
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
-#include "editor/AmpernikU.h"
 #include "platform/Errors.h"
 #include "qt/QtBitmap.h"
 #include "qt/QtCanvas.h"
@@ -69,11 +67,6 @@ QToolButton* FlatButton(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
-
-bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {
-    QPrintDialog dlg(&printer.Printer(), parent);
-    return dlg.exec() == QDialog::Accepted;
-}
 
 TPreviewImage::TPreviewImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);

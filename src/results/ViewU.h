@@ -11,9 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "editor/ComputeCommand.h"
+#include "commands/ComputeCommand.h"
 #include "editor/EditorState.h"
 #include "qt/CommandGuard.h"
+#include "qt/QtDialogs.h"
 #include "results/Preview.h"
 #include "results/PrintExport.h"
 
@@ -23,22 +24,6 @@ class QLabel;
 class QListWidget;
 class QToolButton;
 class TQtCanvas;
-class TQtPrinter;
-class IFileDialogs;
-
-// The printer set-up dialog PSD. Tests replace it (for instance with a PDF file).
-class IPrinterSetup {
-public:
-    virtual ~IPrinterSetup() = default;
-    // Lets the user set up `printer`; false when the user cancels.
-    virtual bool Setup(TQtPrinter& printer, QWidget* parent) = 0;
-};
-
-// QPrintDialog on the printer.
-class TQtPrinterSetup : public IPrinterSetup {
-public:
-    bool Setup(TQtPrinter& printer, QWidget* parent) override;
-};
 
 // The image VRys: always as large as its 24-bit bitmap, shown from a copy made once per
 // rendering so that scrolling does not convert the bitmap again.

@@ -1,7 +1,7 @@
 #pragma once
 // The branch waveform pages of the AC report: one block per branch selected in the branch list,
 // three blocks to a page, each page with the title band of the circuit drawing.
-#include "analysis/Complex.h"
+#include "platform/Complex.h"
 #include "editor/EditorState.h"
 
 // Appends the waveform pages after the current page of ed.Page (BuildReport leaves it at 3):

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "editor/AmpernikU.h"
-#include "editor/ComputeCommand.h"
+#include "commands/ComputeCommand.h"
 #include "editor/EditorCommands.h"
 #include "gui/OutputFileChecks.h"
 #include "platform/Cp1250.h"

@@ -1,5 +1,5 @@
 // The complex unit lives with the base library; its cases sit with the platform's number tests.
-#include "analysis/Complex.h"
+#include "platform/Complex.h"
 
 #include <gtest/gtest.h>
 

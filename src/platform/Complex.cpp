@@ -1,4 +1,4 @@
-#include "analysis/Complex.h"
+#include "platform/Complex.h"
 
 #include <cmath>
 

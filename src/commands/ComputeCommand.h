@@ -1,10 +1,8 @@
 #pragma once
 // The "O&blicz" command: solve the circuit in DC or AC, record the report and show the
 // results preview modally.
-#include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
 #include "results/Preview.h"
-#include "results/Report.h"
 
 // The modal showing of the preview window, from the window that owns it. Tests give a fake.
 class IComputeHost {
@@ -23,27 +21,8 @@ bool SolveForCompute(TEditor& ed);
 // The report and the preview after a solution: PrintMode on, the board redrawn without
 // highlights, the report recorded, the "&Układ" view pressed, the preview shown modally; then
 // PrintMode off and the board redrawn, also when one of these steps fails.
-// (Defined here rather than in the .cpp because the editor library links below the results.)
-inline void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
-    ed.PrintMode = true;
-    try {
-        DrawCircuit(ed);
-        BuildReport(ed);
-        preview.Res1Click();
-        host.ShowPreviewModal();
-    } catch (...) {
-        // Whatever fails after the analysis must not leave the board without its highlights.
-        ed.PrintMode = false;
-        DrawCircuit(ed);
-        throw;
-    }
-    ed.PrintMode = false;
-    DrawCircuit(ed);
-}
+void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host);
 
 // CalcB's click: an analysis error (also the one for no loops) ends the command before anything is
 // redrawn (the caller's general error handler shows it) and no preview opens.
-inline void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
-    if (!SolveForCompute(ed)) return;
-    ShowComputeResults(ed, preview, host);
-}
+void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host);

@@ -1,5 +1,6 @@
-// The preview's core (views, page list, rendering on a borrowed page set), printing and bitmap
-// export of the preview and the board, and the compute command, on recording fakes.
+// The compute command and what it opens: the preview's core (views, page list, rendering on a
+// borrowed page set), printing and bitmap export of the preview and the board, on recording
+// fakes. Every case computes first, so these live with the command rather than the results.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,8 @@
 #include <vector>
 
 #include "analysis/ObwodyU.h"
-#include "editor/ComputeCommand.h"
+#include "commands/ComputeCommand.h"
+#include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"

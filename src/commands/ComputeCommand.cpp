@@ -1,0 +1,43 @@
+#include "commands/ComputeCommand.h"
+
+#include "analysis/ObwodyU.h"
+#include "editor/DrawCircuit.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "results/Report.h"
+
+bool SolveForCompute(TEditor& ed) {
+    if (ed.ListaO.Count() == 0) throw ECircuitError(kNoLoopsMessage);
+    ClearFpuErrors();
+    if (!ed.AcMode) {
+        SolveDC(ed.Uklad);
+    } else {
+        // The conversion fails before the store.
+        const Extended w = StrToFloat(ed.PSValueText, ed.NumberFormat);
+        ed.Uklad.Pulsacja = w;
+        SolveAC(ed.Uklad);
+    }
+    return true;
+}
+
+void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
+    ed.PrintMode = true;
+    try {
+        DrawCircuit(ed);
+        BuildReport(ed);
+        preview.Res1Click();
+        host.ShowPreviewModal();
+    } catch (...) {
+        // Whatever fails after the analysis must not leave the board without its highlights.
+        ed.PrintMode = false;
+        DrawCircuit(ed);
+        throw;
+    }
+    ed.PrintMode = false;
+    DrawCircuit(ed);
+}
+
+void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
+    if (!SolveForCompute(ed)) return;
+    ShowComputeResults(ed, preview, host);
+}

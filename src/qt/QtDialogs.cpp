@@ -1,0 +1,46 @@
+#include "qt/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+
+#include "qt/QtPrinter.h"
+
+namespace {
+
+const QString kCircuitFilter = QStringLiteral("Układ elektryczny (*.uel)");
+
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QString& filter, const QString& suffix) {
+    QFileDialog d(parent, mode == QFileDialog::AcceptOpen ? QStringLiteral("Otwórz...")
+                                                          : QStringLiteral("Zapisz..."));
+    d.setAcceptMode(mode);
+    d.setNameFilter(filter);
+    d.setDefaultSuffix(suffix);
+    d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                  : QFileDialog::AnyFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    QString path = d.selectedFiles().front();
+    // A dialog that ignores the default suffix (some native ones do) still gives a ".uel" file.
+    if (mode == QFileDialog::AcceptSave && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+}  // namespace
+
+std::optional<QString> TQtFileDialogs::OpenCircuit(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptOpen, kCircuitFilter, QStringLiteral("uel"));
+}
+std::optional<QString> TQtFileDialogs::SaveCircuit(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptSave, kCircuitFilter, QStringLiteral("uel"));
+}
+std::optional<QString> TQtFileDialogs::SaveBitmap(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptSave, QStringLiteral("Bitmapa (*.bmp)"),
+                         QStringLiteral("bmp"));
+}
+
+bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {
+    QPrintDialog dlg(&printer.Printer(), parent);
+    return dlg.exec() == QDialog::Accepted;
+}
