@@ -222,6 +222,22 @@ void TAmpernikF::BuildControls() {
     QFont bold = BoardLabel->font();
     bold.setBold(true);
     BoardLabel->setFont(bold);
+    BuildBoardView();
+    grid->addWidget(BoardLabel, 0, 0);
+    grid->addWidget(Scroller, 1, 0);
+
+    grid->addWidget(BuildToolColumn(bold), 0, 1, 3, 1);
+
+    // The command row, attached to the bottom edge.
+    grid->addLayout(BuildCommandRow(), 2, 0);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+
+    EdWezB->setChecked(true);
+    PDC->setChecked(true);
+}
+
+void TAmpernikF::BuildBoardView() {
     Scroller = new QScrollArea(this);
     Scroller->setObjectName(QStringLiteral("Scroller"));
     Rys = new TRysWidget(*this, boardImage_, Scroller);
@@ -234,10 +250,9 @@ void TAmpernikF::BuildControls() {
     Scroller->resize(ed_.BoardWidth + frame, ed_.BoardHeight + frame);
     Scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Scroller->setMinimumSize(ed_.BoardWidth + frame, ed_.BoardHeight + frame);
+}
 
-    grid->addWidget(BoardLabel, 0, 0);
-    grid->addWidget(Scroller, 1, 0);
-
+QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
     // The tool column, attached to the right edge.
     auto* tools = new QWidget(this);
     tools->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -247,6 +262,20 @@ void TAmpernikF::BuildControls() {
     ToolsLabel->setFont(bold);
     tv->addWidget(ToolsLabel);
 
+    tv->addLayout(BuildModeButtons(tools));
+
+    Pager = new TElementPager(ed_, tools);
+    Pager->setObjectName(QStringLiteral("Pager"));
+    tv->addWidget(Pager);
+
+    tv->addWidget(BuildPulsationPanel(tools, bold));
+    tv->addLayout(BuildLists(tools, bold), 1);
+    // The column keeps one width whether the element pages are shown or not.
+    tools->setFixedWidth(std::max(Pager->sizeHint().width(), 300));
+    return tools;
+}
+
+QHBoxLayout* TAmpernikF::BuildModeButtons(QWidget* tools) {
     auto* modes = new QHBoxLayout;
     EdWezB = ToggleButton(tools, QString(), QStringLiteral("Wstawianie / kasowanie węzłów"));
     EdPolB = ToggleButton(tools, QString(), QStringLiteral("Określanie połączeń (gałęzi)"));
@@ -263,17 +292,15 @@ void TAmpernikF::BuildControls() {
     modes->addStretch(1);
     modes->addWidget(PDC);
     modes->addWidget(PAC);
-    tv->addLayout(modes);
     connect(EdWezB, &QToolButton::clicked, this, [this] { ModeClick(TEditMode::Nodes); });
     connect(EdPolB, &QToolButton::clicked, this, [this] { ModeClick(TEditMode::Branches); });
     connect(InsElB, &QToolButton::clicked, this, [this] { ModeClick(TEditMode::Elements); });
     connect(PDC, &QToolButton::clicked, this, [this] { PDCClick(); });
     connect(PAC, &QToolButton::clicked, this, [this] { PACClick(); });
+    return modes;
+}
 
-    Pager = new TElementPager(ed_, tools);
-    Pager->setObjectName(QStringLiteral("Pager"));
-    tv->addWidget(Pager);
-
+QWidget* TAmpernikF::BuildPulsationPanel(QWidget* tools, const QFont& bold) {
     Panel = new QWidget(tools);
     Panel->setObjectName(QStringLiteral("Panel"));
     auto* ph = new QHBoxLayout(Panel);
@@ -285,10 +312,12 @@ void TAmpernikF::BuildControls() {
     ph->addWidget(pl);
     ph->addWidget(PSValue, 1);
     ph->addWidget(new QLabel(QStringLiteral("Hz"), Panel));
-    tv->addWidget(Panel);
     connect(PSValue, &QLineEdit::textEdited, this,
             [this](const QString& t) { ed_.PSValueText = t.toStdString(); });
+    return Panel;
+}
 
+QGridLayout* TAmpernikF::BuildLists(QWidget* tools, const QFont& bold) {
     auto* lists = new QGridLayout;
     ListaLabel = new QLabel(QStringLiteral("Gałęzie"), tools);
     ListaLabel->setFont(bold);
@@ -314,17 +343,15 @@ void TAmpernikF::BuildControls() {
     loopButtons->addWidget(DelOB);
     lists->addLayout(loopButtons, 2, 1);
     lists->setRowStretch(1, 1);
-    tv->addLayout(lists, 1);
     connect(AddOB, &QPushButton::clicked, this, [this] { AddOBClick(); });
     connect(DelOB, &QPushButton::clicked, this, [this] { DelOBClick(); });
     // Narrow lists: the branch list has one 30-pixel column, the loop list two (30 + 69).
     Lista->setFixedWidth(90);
     ListaO->setMinimumWidth(150);
-    // The column keeps one width whether the element pages are shown or not.
-    tools->setFixedWidth(std::max(Pager->sizeHint().width(), 300));
-    grid->addWidget(tools, 0, 1, 3, 1);
+    return lists;
+}
 
-    // The command row, attached to the bottom edge.
+QHBoxLayout* TAmpernikF::BuildCommandRow() {
     auto* row = new QHBoxLayout;
     New = FlatButton(this, QStringLiteral("&Wyczyść"), QStyle::SP_FileIcon);
     Load = FlatButton(this, QStringLiteral("&Otwórz"), QStyle::SP_DialogOpenButton);
@@ -342,9 +369,6 @@ void TAmpernikF::BuildControls() {
         row->addWidget(b);
     }
     row->addStretch(1);
-    grid->addLayout(row, 2, 0);
-    grid->setRowStretch(1, 1);
-    grid->setColumnStretch(0, 1);
 
     connect(New, &QToolButton::clicked, this, [this] { NewClick(); });
     connect(Load, &QToolButton::clicked, this, [this] { LoadClick(); });
@@ -353,9 +377,7 @@ void TAmpernikF::BuildControls() {
     connect(PrintB, &QToolButton::clicked, this, [this] { PrintBClick(); });
     connect(SaveBMP, &QToolButton::clicked, this, [this] { SaveBMPClick(); });
     connect(ListElements, &QToolButton::clicked, this, [this] { ListElementsClick(); });
-
-    EdWezB->setChecked(true);
-    PDC->setChecked(true);
+    return row;
 }
 
 QString LoadBoardPictureFrom(const QStringList& candidates, TBitmap& picture) {

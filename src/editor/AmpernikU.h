@@ -15,6 +15,8 @@
 #include "qt/QtDialogs.h"
 #include "results/PrintExport.h"
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -146,7 +148,15 @@ private:
     std::optional<std::string> ChooseBitmapFile() override;
     void WriteBitmap(const std::string& path) override;
 
+    // The window's widgets, built once: the board view, the tool column (mode buttons, element
+    // pages, pulsation panel, lists) and the command row.
     void BuildControls();
+    void BuildBoardView();
+    QWidget* BuildToolColumn(const QFont& bold);
+    QHBoxLayout* BuildModeButtons(QWidget* tools);
+    QWidget* BuildPulsationPanel(QWidget* tools, const QFont& bold);
+    QGridLayout* BuildLists(QWidget* tools, const QFont& bold);
+    QHBoxLayout* BuildCommandRow();
     void Run(const std::function<void()>& command);
 
     TEditor ed_;

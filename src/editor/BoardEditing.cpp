@@ -12,6 +12,10 @@ namespace {
 int64_t Dist2(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
 }
+// The square of a distance in board units, in the type Dist2 gives.
+constexpr int64_t Sq(int64_t r) {
+    return r * r;
+}
 
 bool ValidBranch(const TUklad& u, int32_t b) {
     return b >= 0 && b < static_cast<int32_t>(u.Galezie.size());
@@ -154,7 +158,7 @@ void CancelBranch(TEditor& ed) {
 
 int32_t FindElementNear(const TUklad& u, int32_t x, int32_t y) {
     for (size_t i = 0; i < u.Elementy.size(); ++i)
-        if (Dist2(u.Elementy[i]->X, u.Elementy[i]->Y, x, y) < 25 * 25)
+        if (Dist2(u.Elementy[i]->X, u.Elementy[i]->Y, x, y) < Sq(25))
             return static_cast<int32_t>(i);
     return -1;
 }
@@ -212,10 +216,10 @@ bool PlacementAllowed(const TUklad& u, int32_t b, int32_t s, int32_t fx, int32_t
     if (ip < 0 || ip >= np || iq < 0 || iq >= np) return false;
     const TPkt& P = u.Punkty[ip];
     const TPkt& Q = u.Punkty[iq];
-    if (Dist2(fx, fy, P.X, P.Y) < 23 * 23 || Dist2(fx, fy, Q.X, Q.Y) < 23 * 23) return false;
+    if (Dist2(fx, fy, P.X, P.Y) < Sq(23) || Dist2(fx, fy, Q.X, Q.Y) < Sq(23)) return false;
     for (int32_t e : g.Elementy) {
         if (e < 0 || e >= static_cast<int32_t>(u.Elementy.size())) continue;
-        if (Dist2(fx, fy, u.Elementy[e]->X, u.Elementy[e]->Y) < 40 * 40) return false;
+        if (Dist2(fx, fy, u.Elementy[e]->X, u.Elementy[e]->Y) < Sq(40)) return false;
     }
     return true;
 }

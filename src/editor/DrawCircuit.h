@@ -34,7 +34,8 @@ void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended
 
 // Page coordinates (mm) of a grid point and of an element given in board units.
 inline Extended GridToMm(int32_t v) {
-    return kMmPerGridStep * static_cast<Extended>(v / kGridStep);
+    const int32_t steps = v / kGridStep;  // whole grid steps: a point between them falls back
+    return kMmPerGridStep * static_cast<Extended>(steps);
 }
 inline Extended BoardToMm(int32_t v) {
     return static_cast<Extended>(v) / kGridStep * kMmPerGridStep;

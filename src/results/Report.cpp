@@ -73,10 +73,12 @@ void RecordFramesAndHeadings(TReportContext& c) {
 
 // Board units to the diagram: whole grid steps of 16 mm, the picture reduced to a third.
 Extended DiagramX(int32_t x) {
-    return static_cast<Extended>(x / kGridStep) * kMmPerGridStep / 3;
+    const int32_t steps = x / kGridStep;
+    return static_cast<Extended>(steps) * kMmPerGridStep / 3;
 }
 Extended DiagramY(int32_t y) {
-    return static_cast<Extended>(y / kGridStep) * kMmPerGridStep / 3 + kRowY;
+    const int32_t steps = y / kGridStep;
+    return static_cast<Extended>(steps) * kMmPerGridStep / 3 + kRowY;
 }
 
 void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
