@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite (normal build, without the GUI,
-# and AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
+# Installs what is missing, checks the layer order and the formatting, then builds and runs the
+# whole suite (normal build followed by clang-tidy on the core, without the GUI, and
+# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+echo "== layers"
+python3 scripts/check_layers.py
+
+echo "== formatting"
+git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
+
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_WERROR=ON
 cmake --build build/release -j "$JOBS"
 (cd build/release && ctest --output-on-failure -j "$JOBS")
+
+echo "== clang-tidy (core)"
+JOBS=$JOBS bash scripts/tidy.sh build/release
 
 echo "== fuzzing (bounded)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_FUZZ=ON \
