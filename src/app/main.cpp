@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QTimer>
+#include <QTranslator>
 
 #include "editor/AmpernikU.h"
 #include "results/ElmU.h"

@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "commands/ComputeCommand.h"
 #include "dialog/LumoDialog.h"
 #include "editor/BoardEditing.h"
-#include "commands/ComputeCommand.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "editor/ElementPagerU.h"

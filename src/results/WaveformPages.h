@@ -1,8 +1,8 @@
 #pragma once
 // The branch waveform pages of the AC report: one block per branch selected in the branch list,
 // three blocks to a page, each page with the title band of the circuit drawing.
-#include "platform/Complex.h"
 #include "editor/EditorState.h"
+#include "platform/Complex.h"
 
 // Appends the waveform pages after the current page of ed.Page (BuildReport leaves it at 3):
 // for every selected item of ed.Lista, in order, the block of that branch. A selected branch

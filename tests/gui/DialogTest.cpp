@@ -18,7 +18,9 @@ struct LayoutCase {
     const char* name;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 QToolButton* ButtonByCaption(TDialogForm& f, const QString& caption) {
     for (auto* b : {f.B_OK, f.B_Tak, f.B_Nie, f.B_Anuluj})
@@ -67,13 +69,15 @@ TEST_P(DialogLayout, ButtonsCentredInStripAndKeysAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DialogLayout,
-    ::testing::Values(LayoutCase{btOK, {{"&OK", 251}}, kAnswerOK, 255, "OK"},
-                      LayoutCase{btOK | btYes | btNo | btCancel,
-                                 {{"&OK", 117}, {"&Tak", 206}, {"&Nie", 295}, {"&Anuluj", 384}},
-                                 kAnswerOK, kAnswerCancel, "AllFour"},
-                      LayoutCase{btYes | btNo, {{"&Tak", 206}, {"&Nie", 295}}, kAnswerYes,
-                                 kAnswerNo, "YesNo"},
-                      LayoutCase{0, {}, 255, 255, "None"}),
+    ::testing::Values(
+        LayoutCase{btOK, {{"&OK", 251}}, kAnswerOK, 255, "OK"},
+        LayoutCase{btOK | btYes | btNo | btCancel,
+                   {{"&OK", 117}, {"&Tak", 206}, {"&Nie", 295}, {"&Anuluj", 384}},
+                   kAnswerOK,
+                   kAnswerCancel,
+                   "AllFour"},
+        LayoutCase{btYes | btNo, {{"&Tak", 206}, {"&Nie", 295}}, kAnswerYes, kAnswerNo, "YesNo"},
+        LayoutCase{0, {}, 255, 255, "None"}),
     [](const ::testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
 
 TEST(Dialog, FormGeometry) {

@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <functional>
 
-#include "editor/AmpernikU.h"
 #include "commands/ComputeCommand.h"
+#include "editor/AmpernikU.h"
 #include "editor/EditorCommands.h"
 #include "gui/OutputFileChecks.h"
 #include "platform/Cp1250.h"
