@@ -5,7 +5,8 @@ includes form no cycle (a file and its own header count as one unit).
 Layers, lowest first: platform < model < analysis, page < editor < results < commands <
 windows (qt/, dialog/ and the *U window units of editor/ and results/) < app.
 analysis and page stand side by side: each may use the layers below, neither the other.
-Prints each offence and exits 1 if there is any."""
+Prints each offence and exits 1 if there is any.
+Usage: scripts/check_layers.py [SRC_DIR]   (default: the src/ beside this script)"""
 import os
 import re
 import sys
