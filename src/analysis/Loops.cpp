@@ -578,7 +578,9 @@ bool BlockMeshes(const TUklad& u, const Graph& g, const std::vector<int32_t>& bl
         const int32_t b = block[h / 2];
         return h % 2 == 0 ? g.from[b] : g.to[b];
     };
+    const std::size_t halves = 2 * static_cast<std::size_t>(k);
     std::vector<int32_t> nodes;
+    nodes.reserve(halves);
     for (int32_t h = 0; h < 2 * k; ++h) nodes.push_back(origin(h));
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
@@ -588,7 +590,7 @@ bool BlockMeshes(const TUklad& u, const Graph& g, const std::vector<int32_t>& bl
                                         nodes.begin());
     };
     for (int32_t h = 0; h < 2 * k; ++h) rot[local(origin(h))].push_back(h);
-    std::vector<int32_t> pos(2 * k);
+    std::vector<int32_t> pos(halves);
     for (auto& r : rot) {
         std::sort(r.begin(), r.end(), [&](int32_t a, int32_t b) {
             return AngleLess(Leaving(u, block[a / 2], a % 2 == 0),
@@ -596,7 +598,7 @@ bool BlockMeshes(const TUklad& u, const Graph& g, const std::vector<int32_t>& bl
         });
         for (std::size_t i = 0; i < r.size(); ++i) pos[r[i]] = static_cast<int32_t>(i);
     }
-    std::vector<bool> seen(2 * k, false);
+    std::vector<bool> seen(halves, false);
     int32_t inner = 0;
     for (int32_t start = 0; start < 2 * k; ++start) {
         if (seen[start]) continue;
