@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,8 +180,7 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path, size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         Throw("Nie można odczytać pliku " + Quoted(path) + " (" + RuntimeText(errno) + ").");
-    if (S_ISDIR(st.st_mode))
-        Throw(Quoted(path) + " jest folderem, a nie plikiem (" + RuntimeText(EISDIR) + ").");
+    if (S_ISDIR(st.st_mode)) Throw(Quoted(path) + " jest folderem, a nie plikiem.");
     if (!S_ISREG(st.st_mode)) {
         const char* kind = S_ISFIFO(st.st_mode)   ? "potok (FIFO)"
                            : S_ISSOCK(st.st_mode) ? "gniazdo"
@@ -274,6 +274,9 @@ void TAtomicFile::Abort() noexcept {
 }
 
 void TAtomicFile::Fail(int err) {
+    // A writer that only says it failed (Qt's PDF and image writers) most often met a full disk.
+    struct statvfs fsInfo {};
+    if (err == 0 && fd_ >= 0 && ::fstatvfs(fd_, &fsInfo) == 0 && fsInfo.f_bavail == 0) err = ENOSPC;
     Abort();
     Throw(WriteFailure(path_, err));
 }

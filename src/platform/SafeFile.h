@@ -49,7 +49,7 @@ public:
     // Removes the temporary; the target stays as it was.
     void Abort() noexcept;
     // Aborts and throws the message for a failed write with system error `err` (0: unknown,
-    // for writers that report only that they failed).
+    // for writers that report only that they failed; a full file system is then recognised).
     [[noreturn]] void Fail(int err);
 
 private:

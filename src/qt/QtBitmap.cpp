@@ -1,5 +1,7 @@
 #include "qt/QtBitmap.h"
 
+#include "qt/QtSafeSave.h"
+
 #include <QImageWriter>
 
 QImage BitmapToQImage(const TBitmap& bitmap) {
@@ -51,8 +53,8 @@ bool LoadBmp(const QString& path, TBitmap& bitmap) {
 bool SaveBmp(const QString& path, const QImage& image) {
     if (image.isNull()) return false;
     // RGB888 makes Qt's writer produce the 24-bit form.
-    QImageWriter w(path, "bmp");
-    return w.write(image.convertToFormat(QImage::Format_RGB888));
+    SaveImageFile(image.convertToFormat(QImage::Format_RGB888), path, "bmp");
+    return true;
 }
 
 bool SaveBmp(const QString& path, const TBitmap& bitmap) {
