@@ -31,11 +31,15 @@ nlohmann::ordered_json ToJson(const TUklad& u) {
         branches.push_back({{"points", g.Punkty}, {"elements", g.Elementy}});
     json loops = json::array();
     for (const TWsk& o : u.Oczka) loops.push_back(o);
-    return {{"pulsacja", static_cast<double>(u.Pulsacja)},
-            {"points", points},
-            {"elements", elements},
-            {"branches", branches},
-            {"loops", loops}};
+    // Moved in, not listed in braces: an initializer list copies each array, and a copy that
+    // runs out of memory there ends the program instead of throwing std::bad_alloc.
+    json r = json::object();
+    r["pulsacja"] = static_cast<double>(u.Pulsacja);
+    r["points"] = std::move(points);
+    r["elements"] = std::move(elements);
+    r["branches"] = std::move(branches);
+    r["loops"] = std::move(loops);
+    return r;
 }
 
 void Setup(CLI::App& app, int& exitCode) {

@@ -59,8 +59,21 @@ TUklad LoadCircuitWithLoops(const std::string& path) {
     return u;
 }
 
+namespace {
+// Memory held back for the way out of a command that ran out of it: the destructors that unwind
+// its half-built data allocate too (nlohmann's do), and a bad_alloc there would end the program.
+char* gReserve = nullptr;
+void ReleaseReserveAndFail() {
+    delete[] gReserve;
+    gReserve = nullptr;
+    throw std::bad_alloc();
+}
+}  // namespace
+
 int RunGuarded(const std::function<int()>& command) {
     try {
+        if (!gReserve) gReserve = new char[size_t{1} << 20];
+        std::set_new_handler(&ReleaseReserveAndFail);
         return command();
     } catch (const std::bad_alloc&) {
         std::cerr << "Za mało pamięci do wykonania polecenia.\n";
