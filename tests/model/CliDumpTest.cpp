@@ -64,6 +64,22 @@ TEST(CliDump, RefusedFilesExitWithTheirMessage) {
     const ProcessResult empty = Dump(Fixture("empty_dc.uel"));
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(empty.out)["elements"].size(), 0u);
+
+    // A value the file can hold but JSON cannot (it would print null) is refused.
+    TUklad u;
+    u.Punkty.assign(2, TPkt{0, 0, 1});
+    u.Galezie.push_back(TGalaz{{0, 1}, {0}});
+    u.Elementy.push_back(NewElement(TElementKind::Rezystor));
+    static_cast<TRezystor&>(*u.Elementy[0]).Wartosc = -1e400L;
+    const std::string huge =
+        (std::filesystem::temp_directory_path() / "ampernik-huge.uel").string();
+    SaveCircuit(u, huge);
+    const ProcessResult big = Dump(huge);
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_EQ(big.out, "");
+    EXPECT_EQ(big.err,
+              "Wartość elementu 1 (-1e+400) wykracza poza zakres liczb zapisywanych w JSON.\n");
+    std::filesystem::remove(huge);
 }
 
 // Out of memory is one more failure with a message, not a terminated process. The address space
