@@ -210,6 +210,9 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
         {"omega with a comma",
          {Save(Sample(0), "w.uel"), "--omega", "1,5"},
          "Nieprawidłowa pulsacja: '1,5'.\n"},
+        {"negative omega stored in the file",
+         {Save(Sample(-314), "neg.uel")},
+         std::string(kPulsacjaMessage) + "\n"},
         {"results beyond the double range",
          {Save(huge, "huge.uel"), "--dc"},
          "Wartość prądu gałęzi 1 (8.69565e+3998) wykracza poza zakres liczb zapisywanych w "

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <new>
 
+#include "analysis/ObwodyU.h"
 #include "model/CircuitFile.h"
 
 void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o) {
@@ -30,7 +31,7 @@ Extended ParseOmega(const std::string& typed) {
     if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
         throw CliError("Nieprawidłowa pulsacja: '" + typed + "'.");
     if (w == 0) throw CliError("Pulsacja 0 oznacza analizę DC: użyj --dc.");
-    if (w < 0) throw CliError("Pulsacja musi być większa od zera: '" + typed + "'.");
+    if (w < 0) throw CliError(std::string(kPulsacjaMessage) + ": '" + typed + "'.");
     return w;
 }
 
