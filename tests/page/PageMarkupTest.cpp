@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "page/LumoPage.h"
-#include "page/PageMarkup.h"
 #include "page/MarkupLiteral.h"
+#include "page/PageMarkup.h"
 #include "support/FakeCanvas.h"
 
 namespace {
