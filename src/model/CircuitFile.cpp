@@ -328,5 +328,14 @@ TUklad LoadCircuit(const std::string& path) {
 }
 
 void SaveCircuit(const TUklad& uklad, const std::string& path) {
-    AtomicWriteFile(path, SaveCircuitToBytes(uklad));
+    const std::vector<uint8_t> bytes = SaveCircuitToBytes(uklad);
+    // Only a file that loads again is written: a circuit beyond the reader's bounds is refused
+    // here, before the previous file is touched, instead of when it is opened next time.
+    try {
+        (void)LoadCircuitFromBytes(bytes);
+    } catch (const EAmpernikError& e) {
+        throw EFileFormatError(std::string("Nie zapisano układu, bo nie dałoby się go wczytać. ") +
+                               e.what());
+    }
+    AtomicWriteFile(path, bytes);
 }

@@ -47,7 +47,8 @@ static_assert(14 + 12 * kMaxFilePoints + 4 + (39 + 255) * kMaxFileElements + 4 +
 // Writes the circuit to `path` through a temporary file beside it that is renamed over the
 // target, so a failed save leaves any previous file as it was. Throws EInOutError with the
 // system's text on failure, EFileFormatError for a name longer than 255 bytes (before anything
-// is written). See platform/SafeFile.h for what is kept of an existing file.
+// is written) and for a circuit the reader would refuse (beyond its bounds). See
+// platform/SafeFile.h for what is kept of an existing file.
 void SaveCircuit(const TUklad& uklad, const std::string& path);
 
 // Reads the circuit file at `path` into a new circuit. Anything but a regular file of at most

@@ -505,6 +505,20 @@ TEST(CircuitFile, SaveErrorsSayWhy) {
                   "Folder „" + (dir / "no").string() + "” nie istnieje: nie zapisano pliku „" +
                       (dir / "no" / "such.uel").string() + "” (File not found).");
     }
+    // A circuit that would not load again is not saved: the previous file stays.
+    SaveCircuit(previous, (dir / "kept.uel").string());
+    TUklad tooMany = Everything();
+    tooMany.Oczka.resize(kMaxFileLoops + 1, TWsk{0});
+    try {
+        SaveCircuit(tooMany, (dir / "kept.uel").string());
+        ADD_FAILURE();
+    } catch (const EFileFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("liczba oczek (501) przekracza granicę 500"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadAll(dir / "kept.uel"), SaveCircuitToBytes(previous));
+    fs::remove(dir / "kept.uel");
     // The target is a directory: refused, and nothing is left beside it.
     fs::create_directory(dir / "taken.uel");
     EXPECT_THROW(SaveCircuit(previous, (dir / "taken.uel").string()), EInOutError);
