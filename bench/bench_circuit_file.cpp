@@ -83,8 +83,9 @@ void BM_SaveLoadFile(benchmark::State& state) {
 }
 }  // namespace
 
-// side 50: 4900 elements and branches, 2401 loops; side 150: 44700 elements.
-BENCHMARK(BM_SaveToBytes)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFromBytes)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveLoadFile)->Arg(50)->Unit(benchmark::kMillisecond);
+// side 8: a full board's worth (112 elements and branches, 49 loops); side 23: 1012 elements
+// and branches, 484 loops, near the bounds the reader accepts (500 loops).
+BENCHMARK(BM_SaveToBytes)->Arg(8)->Arg(23)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFromBytes)->Arg(8)->Arg(23)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLoadFile)->Arg(23)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include "editor/EditorState.h"
 #include "page/LumoPage.h"
+#include "page/MarkupLiteral.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
 
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y) {
     page.SetBrushStyle(bsClear);
-    page.MarkupText(x + 4, y + 4, std::string(ElementLetter(e.Kind())) + "/#D/" + e.Nazwa);
+    page.MarkupText(x + 4, y + 4,
+                    std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa));
 }
 
 void DrawCircuit(TEditor& ed) {

@@ -1,28 +1,18 @@
 #include "model/CircuitFile.h"
 
-#include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "platform/Errors.h"
 #include "platform/Extended80.h"
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define AMP_HAVE_FSYNC 1
-#endif
+#include "platform/SafeFile.h"
 
 namespace {
 constexpr size_t kPointRecord = 12;
 constexpr size_t kMinElementRecord = 29;  // a resistor with an empty name
 constexpr size_t kMinBranchRecord = 8;    // two counts
 constexpr size_t kMinLoopRecord = 4;      // one count
-// Nothing the program writes comes near this; it keeps a device or a stray huge file from
-// being read into memory whole.
-constexpr size_t kMaxFileSize = size_t{1} << 30;
 
 [[noreturn]] void Bad(const std::string& what) {
     throw EFileFormatError("Nieprawidłowy plik układu: " + what + ".");
@@ -70,12 +60,15 @@ public:
     // A count of records of at least `minRecord` bytes each, checked against the bytes left
     // before anything is allocated for them; `what()` names the counted things.
     template <class What>
-    size_t Count(const What& what, size_t minRecord) {
+    size_t Count(const What& what, size_t minRecord, size_t max) {
         const int32_t n = I32();
         if (n < 0) Bad("ujemna liczba " + what() + " (" + std::to_string(n) + ")");
         if (static_cast<uint64_t>(n) * minRecord > Left())
             Bad("liczba " + what() + " (" + std::to_string(n) +
                 ") przekracza to, co mieści reszta pliku (bajtów: " + std::to_string(Left()) + ")");
+        if (static_cast<size_t>(n) > max)
+            Bad("liczba " + what() + " (" + std::to_string(n) + ") przekracza granicę " +
+                std::to_string(max));
         return static_cast<size_t>(n);
     }
 
@@ -134,9 +127,9 @@ constexpr Noun kPoint{"punkt", "punktu", "punktów"};
 constexpr Noun kElement{"element", "elementu", "elementów"};
 
 // Reads one index list of branch `branch` whose entries must lie in [0, limit).
-TWsk ReadIndices(Reader& r, size_t branch, const Noun& noun, size_t limit) {
-    const size_t n =
-        r.Count([&] { return std::string(noun.genitivePlural) + " gałęzi " + Num(branch); }, 4);
+TWsk ReadIndices(Reader& r, size_t branch, const Noun& noun, size_t limit, size_t max) {
+    const size_t n = r.Count(
+        [&] { return std::string(noun.genitivePlural) + " gałęzi " + Num(branch); }, 4, max);
     TWsk w(n);
     for (size_t i = 0; i < n; ++i) {
         const int32_t v = r.I32();
@@ -266,7 +259,7 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
     TUklad u;
     u.Pulsacja = r.Ext(Text("nieprawidłowa pulsacja"));
 
-    u.Punkty.resize(r.Count(Text("punktów"), kPointRecord));
+    u.Punkty.resize(r.Count(Text("punktów"), kPointRecord, kMaxFilePoints));
     for (TPkt& p : u.Punkty) {
         p.X = r.I32();
         p.Y = r.I32();
@@ -274,27 +267,49 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
         r.Take(3);  // reserved
     }
 
-    const size_t m = r.Count(Text("elementów"), kMinElementRecord);
+    const size_t m = r.Count(Text("elementów"), kMinElementRecord, kMaxFileElements);
     u.Elementy.reserve(m);
     for (size_t i = 0; i < m; ++i) u.Elementy.push_back(ReadElement(r, i));
 
-    const size_t b = r.Count(Text("gałęzi"), kMinBranchRecord);
+    const size_t b = r.Count(Text("gałęzi"), kMinBranchRecord, kMaxFileBranches);
     u.Galezie.resize(b);
+    // The branch that holds each element, so that every element lies on exactly one branch, once.
+    std::vector<int32_t> branchOf(m, -1);
+    size_t branchPoints = 0;
     for (size_t i = 0; i < b; ++i) {
         TGalaz& g = u.Galezie[i];
-        g.Punkty = ReadIndices(r, i, kPoint, u.Punkty.size());
+        g.Punkty = ReadIndices(r, i, kPoint, u.Punkty.size(), kMaxBranchPoints);
         // A branch under construction may have a single point, but never none.
         if (g.Punkty.empty()) Bad("gałąź " + Num(i) + " nie ma żadnego punktu");
-        g.Elementy = ReadIndices(r, i, kElement, u.Elementy.size());
+        branchPoints += g.Punkty.size();
+        if (branchPoints > kMaxAllBranchPoints)
+            Bad("gałęzie mają razem więcej punktów niż granica " +
+                std::to_string(kMaxAllBranchPoints));
+        g.Elementy = ReadIndices(r, i, kElement, u.Elementy.size(), kMaxFileElements);
+        for (const int32_t e : g.Elementy) {
+            if (branchOf[e] == static_cast<int32_t>(i))
+                Bad("element " + Num(e) + " występuje w gałęzi " + Num(i) + " dwa razy");
+            if (branchOf[e] >= 0)
+                Bad("element " + Num(e) + " należy do dwóch gałęzi: " + Num(branchOf[e]) + " i " +
+                    Num(i));
+            branchOf[e] = static_cast<int32_t>(i);
+        }
     }
+    for (size_t e = 0; e < m; ++e)
+        if (branchOf[e] < 0) Bad("element " + Num(e) + " nie należy do żadnej gałęzi");
 
-    const size_t k = r.Count(Text("oczek"), kMinLoopRecord);
+    const size_t k = r.Count(Text("oczek"), kMinLoopRecord, kMaxFileLoops);
     u.Oczka.resize(k);
+    size_t loopEntries = 0;
     for (size_t i = 0; i < k; ++i) {
         auto owner = [i] { return "oczko " + Num(i); };
         TWsk& o = u.Oczka[i];
-        const size_t c = r.Count([i] { return "gałęzi oczka " + Num(i); }, 4);
+        const size_t c = r.Count([i] { return "gałęzi oczka " + Num(i); }, 4, kMaxFileBranches);
         if (c == 0) Bad(owner() + " nie zawiera żadnej gałęzi");
+        loopEntries += c;
+        if (loopEntries > kMaxAllLoopEntries)
+            Bad("oczka wymieniają razem więcej gałęzi niż granica " +
+                std::to_string(kMaxAllLoopEntries));
         o.resize(c);
         // Entries past the branch array are kept: the editor leaves them after deleting a
         // branch, and the analyses refuse them.
@@ -309,47 +324,18 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
 }
 
 TUklad LoadCircuit(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw EInOutError::FromErrno(errno);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> guard(f, &std::fclose);
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[1 << 16];
-    for (;;) {
-        const size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (bytes.size() > kMaxFileSize)
-            throw EFileFormatError("Plik jest zbyt duży, by mógł być plikiem układu.");
-        if (got < sizeof chunk) {
-            if (std::ferror(f)) throw EInOutError::FromErrno(errno ? errno : EIO);
-            break;
-        }
-    }
-    return LoadCircuitFromBytes(bytes);
+    return LoadCircuitFromBytes(ReadRegularFile(path, kMaxCircuitFileSize));
 }
 
 void SaveCircuit(const TUklad& uklad, const std::string& path) {
     const std::vector<uint8_t> bytes = SaveCircuitToBytes(uklad);
-    // A fresh name beside the target, so that the rename stays on one file system.
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::string tmp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        tmp = path + ".~" + std::to_string((stamp + attempt) & 0xFFFFFF) + ".tmp";
-        errno = 0;
-        f = std::fopen(tmp.c_str(), "wbx");
-        if (!f && errno != EEXIST) break;
+    // Only a file that loads again is written: a circuit beyond the reader's bounds is refused
+    // here, before the previous file is touched, instead of when it is opened next time.
+    try {
+        (void)LoadCircuitFromBytes(bytes);
+    } catch (const EAmpernikError& e) {
+        throw EFileFormatError(std::string("Nie zapisano układu, bo nie dałoby się go wczytać. ") +
+                               e.what());
     }
-    if (!f) throw EInOutError::FromErrno(errno ? errno : EIO);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int err = ok ? 0 : errno;
-    if (ok && std::fflush(f) != 0) ok = false, err = errno;
-#ifdef AMP_HAVE_FSYNC
-    if (ok && ::fsync(fileno(f)) != 0) ok = false, err = errno;
-#endif
-    if (std::fclose(f) != 0 && ok) ok = false, err = errno;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        throw EInOutError::FromErrno(err ? err : EIO);
-    }
+    AtomicWriteFile(path, bytes);
 }

@@ -1,5 +1,8 @@
 #include "qt/QtBitmap.h"
 
+#include "platform/Errors.h"
+#include "qt/QtSafeSave.h"
+
 #include <QImageWriter>
 
 QImage BitmapToQImage(const TBitmap& bitmap) {
@@ -39,8 +42,18 @@ TBitmap QImageToBitmap(const QImage& image) {
 }
 
 bool LoadBmp(const QString& path, TBitmap& bitmap) {
+    // Read as any input is: a FIFO named like the picture must not hang the start-up. The
+    // board picture is a few hundred kilobytes; nothing the program shows needs more than this.
+    constexpr size_t kMaxPictureBytes = size_t{64} << 20;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadRegularFile(FileSystemPath(path), kMaxPictureBytes);
+    } catch (const EInOutError&) {
+        bitmap = TBitmap{};
+        return false;
+    }
     QImage img;
-    if (!img.load(path)) {
+    if (!img.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) {
         bitmap = TBitmap{};
         return false;
     }
@@ -51,8 +64,8 @@ bool LoadBmp(const QString& path, TBitmap& bitmap) {
 bool SaveBmp(const QString& path, const QImage& image) {
     if (image.isNull()) return false;
     // RGB888 makes Qt's writer produce the 24-bit form.
-    QImageWriter w(path, "bmp");
-    return w.write(image.convertToFormat(QImage::Format_RGB888));
+    SaveImageFile(image.convertToFormat(QImage::Format_RGB888), path, "bmp");
+    return true;
 }
 
 bool SaveBmp(const QString& path, const TBitmap& bitmap) {

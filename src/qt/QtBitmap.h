@@ -10,8 +10,10 @@ QImage BitmapToQImage(const TBitmap& bitmap);
 // The bitmap of any image; alpha is dropped.
 TBitmap QImageToBitmap(const QImage& image);
 
-// Reads any standard BMP (or other format Qt reads); false and an empty bitmap on failure.
+// Reads any standard BMP (or other format Qt reads) from a regular file; false and an empty
+// bitmap on failure.
 bool LoadBmp(const QString& path, TBitmap& bitmap);
-// Writes a 24-bit BMP; false on failure.
+// Writes a 24-bit BMP through a temporary file (see QtSafeSave.h): a file error throws
+// EInOutError naming the file and the reason; false only for an empty image.
 bool SaveBmp(const QString& path, const TBitmap& bitmap);
 bool SaveBmp(const QString& path, const QImage& image);

@@ -1,10 +1,12 @@
 #include "qt/QtPrinter.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
 
 #include "qt/QtFonts.h"
+#include "qt/QtSafeSave.h"
 
 namespace {
 
@@ -77,8 +79,20 @@ int32_t TQtPrinter::PageHeight() const {
 void TQtPrinter::BeginDoc(const std::string& title) {
     if (FPainter) throw EPrinterError("Printing in progress");
     FPrinter.setDocName(ToQString(title, false));
+    if (FPrinter.outputFormat() == QPrinter::PdfFormat && !FPrinter.outputFileName().isEmpty()) {
+        // Checks the folder and the target, and says why when they do not do.
+        FPdfPath = FPrinter.outputFileName();
+        FFile = std::make_unique<TAtomicFile>(FileSystemPath(FPdfPath));
+        FPrinter.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(FFile->TempPath())));
+    }
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&FPrinter)) throw EPrinterError(kNotValid);
+    if (!painter->begin(&FPrinter)) {
+        if (FFile) {
+            RestorePdfPath();
+            FFile->Fail(0);
+        }
+        throw EPrinterError(kNotValid);
+    }
     FPainter = std::move(painter);
     FCanvas = std::make_unique<TQtCanvas>(FPainter.get(), FPrinter.logicalDpiY());
 }
@@ -91,8 +105,19 @@ void TQtPrinter::NewPage() {
 void TQtPrinter::EndDoc() {
     if (!FPainter) throw EPrinterError("Printer is not currently printing");
     FCanvas.reset();
-    FPainter->end();
+    const bool ended = FPainter->end();
     FPainter.reset();
+    if (FFile) {
+        std::unique_ptr<TAtomicFile> file = std::move(FFile);
+        RestorePdfPath();
+        if (!ended || !PdfIsComplete(file->TempPath())) file->Fail(0);
+        file->Commit();
+    }
+}
+
+void TQtPrinter::RestorePdfPath() {
+    FPrinter.setOutputFileName(FPdfPath);
+    FPdfPath.clear();
 }
 
 void TQtPrinter::Abort() {
@@ -101,5 +126,9 @@ void TQtPrinter::Abort() {
         FPrinter.abort();
         FPainter->end();
         FPainter.reset();
+    }
+    if (FFile) {
+        FFile.reset();  // removes the temporary
+        RestorePdfPath();
     }
 }

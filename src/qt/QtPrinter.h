@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Printer.h"
+#include "platform/SafeFile.h"
 #include "qt/QtCanvas.h"
 
 class TQtPrinter : public TPrinter {
@@ -14,7 +15,9 @@ public:
     TQtPrinter();
     ~TQtPrinter() override;
 
-    // Prints into a PDF file instead of a printer (empty path: back to the printer).
+    // Prints into a PDF file instead of a printer (empty path: back to the printer). A PDF file,
+    // named here or in the print dialog, is written to a temporary beside it and replaces the
+    // file only when complete (EndDoc throws EInOutError otherwise).
     void SetPdfOutput(const QString& path);
     QPrinter& Printer() { return FPrinter; }
 
@@ -34,7 +37,11 @@ public:
     TCanvas* Canvas() override { return FCanvas.get(); }
 
 private:
+    void RestorePdfPath();
+
     QPrinter FPrinter;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TQtCanvas> FCanvas;
+    std::unique_ptr<TAtomicFile> FFile;  // the PDF being written
+    QString FPdfPath;                    // its name, while the printer writes the temporary
 };

@@ -9,6 +9,7 @@
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/BoardGeometry.h"
+#include "page/MarkupLiteral.h"
 #include "platform/Cp1250.h"
 #include "results/WaveformPages.h"
 
@@ -197,7 +198,7 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     TLumoPage& pg = c.pg;
     pg.SetTextJustify(0);
     pg.SetFontColor(c.ed.VoltageColor);
-    pg.MarkupText(92, c.yJ, "U/#D/X/#D/" + j.Nazwa + "/#-/ =");
+    pg.MarkupText(92, c.yJ, "U/#D/X/#D/" + MarkupLiteral(j.Nazwa) + "/#-/ =");
     pg.SetTextJustify(tjRight);
     RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re, c.ed.NumberFormat) + " ", "V",
                 FormatValue(j.Napiecie.im, c.ed.NumberFormat) + "j V");
@@ -225,8 +226,8 @@ void RecordParameters(TReportContext& c) {
         for (const int32_t e : g.Elementy) {
             if (e < 0 || static_cast<size_t>(e) >= u.Elementy.size() || !u.Elementy[e]) continue;
             TElement* el = u.Elementy[e].get();
-            const std::string label =
-                std::string(ElementLetter(el->Kind())) + "/#D/" + el->Nazwa + " /#-/=";
+            const std::string label = std::string(ElementLetter(el->Kind())) + "/#D/" +
+                                      MarkupLiteral(el->Nazwa) + " /#-/=";
             pg.SetTextJustify(0);
             pg.MarkupText(126.5L, yP, label);
             pg.SetTextJustify(tjRight);

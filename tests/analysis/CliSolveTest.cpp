@@ -98,6 +98,7 @@ TEST_F(CliSolveTest, ModesFollowTheFileOrTheOptions) {
         {"--omega over a stored 0", 0, {"--omega", "1000.5"}, true, 1000.5L},
         {"--omega over a stored omega", 314, {"--omega", "50"}, true, 50},
         {"--omega in exponent form", 0, {"--omega", "2.5e3"}, true, 2500},
+        {"--omega with blanks around it", 0, {"--omega", " \t50 "}, true, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +163,9 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
     dangling.Oczka.push_back({0, 7});
     TUklad noLoops = Sample(0);
     noLoops.Oczka.clear();
+    // A finite Extended that no double holds.
+    TUklad huge = Sample(0);
+    static_cast<TZrodlo&>(*huge.Elementy[0]).Wartosc = {1e4000L, 0};
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -191,6 +195,28 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
         {"omega 0",
          {Save(Sample(0), "w0.uel"), "--omega", "0"},
          "Pulsacja 0 oznacza analizę DC: użyj --dc.\n"},
+        {"omega empty",
+         {Save(Sample(314), "w.uel"), "--omega", ""},
+         "Nieprawidłowa pulsacja: ''.\n"},
+        {"omega blank",
+         {Save(Sample(314), "w.uel"), "--omega", " "},
+         "Nieprawidłowa pulsacja: ' '.\n"},
+        {"omega negative",
+         {Save(Sample(0), "w.uel"), "--omega", "-1"},
+         "Pulsacja musi być większa od zera: '-1'.\n"},
+        {"omega hexadecimal",
+         {Save(Sample(0), "w.uel"), "--omega", "0x10"},
+         "Nieprawidłowa pulsacja: '0x10'.\n"},
+        {"omega with a comma",
+         {Save(Sample(0), "w.uel"), "--omega", "1,5"},
+         "Nieprawidłowa pulsacja: '1,5'.\n"},
+        {"negative omega stored in the file",
+         {Save(Sample(-314), "neg.uel")},
+         std::string(kPulsacjaMessage) + "\n"},
+        {"results beyond the double range",
+         {Save(huge, "huge.uel"), "--dc"},
+         "Wartość prądu gałęzi 1 (8.69565e+3998) wykracza poza zakres liczb zapisywanych w "
+         "JSON.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

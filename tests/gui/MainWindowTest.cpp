@@ -1,6 +1,7 @@
 // The main window offscreen: start-up state, layout texts, clear, DC/AC, open/save through the
 // window's commands with the dialogs replaced, the error handler, mouse forwarding, closing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -312,6 +313,14 @@ TEST_F(MainWindow, RefusedFileKeepsCircuitAndShowsItsMessage) {
     EXPECT_EQ(errors.Texts,
               QStringList{QStringLiteral("Plik układu jest niepełny (Read beyond end of file)")});
     EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
+    // A FIFO would block the whole editor in the open; it is refused at once.
+    ASSERT_EQ(::mkfifo(Path("fifo.uel").toLocal8Bit().constData(), 0600), 0);
+    dialogs.Next = Path("fifo.uel");
+    QTest::mouseClick(w.Load, Qt::LeftButton);
+    ASSERT_EQ(errors.Texts.size(), 2);
+    EXPECT_TRUE(errors.Texts[1].contains(QStringLiteral("nie jest zwykłym plikiem")))
+        << errors.Texts[1].toStdString();
+    EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
     EXPECT_EQ(ed().Lista.Count(), 2);
     EXPECT_TRUE(w.PAC->isChecked());
     EXPECT_TRUE(w.Panel->isVisibleTo(&w));
@@ -399,6 +408,10 @@ TEST(BoardPicture, LookedUpInOrderAndMissingOneReported) {
     EXPECT_TRUE(pic.Empty());
     EXPECT_TRUE(missing.contains(QStringLiteral("ampernik.dat")));
     const QString unreadable = LoadBoardPictureFrom({a.filePath("ampernik.dat")}, pic);
+    EXPECT_TRUE(pic.Empty());
+    // A FIFO in its place is passed over at once instead of blocking the start.
+    ASSERT_EQ(::mkfifo(a.filePath("fifo.dat").toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(LoadBoardPictureFrom({a.filePath("fifo.dat")}, pic).isEmpty());
     EXPECT_TRUE(pic.Empty());
     EXPECT_TRUE(unreadable.contains(QDir::toNativeSeparators(a.filePath("ampernik.dat"))));
 

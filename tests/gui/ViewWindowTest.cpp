@@ -271,7 +271,9 @@ TEST_F(ViewWindowTest, PrintsOneA4SheetToPdfAndReportsWriteErrors) {
     EXPECT_TRUE(PdfInfo(pdf.Path, "Page size").contains("A4"))
         << PdfInfo(pdf.Path, "Page size").toStdString();
     ASSERT_EQ(errors.Texts.size(), 1);
-    EXPECT_TRUE(errors.Texts[0].startsWith("Nie można zapisać pliku"));
+    EXPECT_TRUE(errors.Texts[0].startsWith("Folder „" + dir.filePath("no/such/dir") +
+                                           "” nie istnieje: nie zapisano pliku"))
+        << errors.Texts[0].toStdString();
     EXPECT_FALSE(ed.PrintMode);
 }
 

@@ -12,6 +12,9 @@
 #include "platform/Errors.h"
 #include "platform/Extended80.h"
 #include "support/CircuitBuilder.h"
+#include "support/FileSystems.h"
+
+#include <sys/stat.h>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -204,10 +207,12 @@ TEST(CircuitFile, ReaderNormalisesKatAndKierunek) {
     for (const Case& c : cases) {
         Bytes f;
         Ext(f, 0);
-        I32(f, 0);
+        I32(f, 1);  // one point
+        I32(f, 0), I32(f, 0), f.insert(f.end(), {1, 0, 0, 0});
         I32(f, 1);
         Resistor(f, 1, c.kat, c.kierunek, "");
-        I32(f, 0);
+        I32(f, 1);  // one branch of that point, holding the resistor
+        I32(f, 1), I32(f, 0), I32(f, 1), I32(f, 0);
         I32(f, 0);
         const TUklad u = LoadCircuitFromBytes(f);
         ASSERT_EQ(u.Elementy.size(), 1u);
@@ -383,34 +388,164 @@ TEST(CircuitFile, SaveAndLoadThroughFiles) {
     fs::remove_all(dir);
 }
 
-TEST(CircuitFile, FileErrorsUseTheRuntimeTexts) {
+// What is not a circuit file is refused before it is read, with a message naming the file;
+// the caller's circuit and the file stay as they were.
+TEST(CircuitFile, LoadRefusesWhatIsNotACircuitFile) {
     const fs::path dir = TempDir();
-    TUklad previous = Everything();
-    try {
-        previous = LoadCircuit((dir / "missing.uel").string());
-        ADD_FAILURE();
-    } catch (const EInOutError& e) {
-        EXPECT_STREQ(e.what(), "File not found");
-    }
-    EXPECT_EQ(previous.Elementy.size(), 5u);  // the caller's circuit is untouched
+    ASSERT_EQ(::mkfifo((dir / "fifo.uel").c_str(), 0600), 0);
+    { std::ofstream big(dir / "big.uel", std::ios::binary); }
+    fs::resize_file(dir / "big.uel", kMaxCircuitFileSize + 1);  // sparse
     {
         std::ofstream bad(dir / "bad.uel", std::ios::binary);
         bad.write("\0\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\xFF", 14);
     }
-    EXPECT_THROW(previous = LoadCircuit((dir / "bad.uel").string()), EFileFormatError);
-    EXPECT_EQ(previous.Elementy.size(), 5u);
-    EXPECT_THROW(LoadCircuit(dir.string()), EInOutError);  // a directory
+    struct Case {
+        fs::path path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "missing.uel", "Plik „" + (dir / "missing.uel").string() + "” nie istnieje"},
+        {dir / "fifo.uel", "nie jest zwykłym plikiem, lecz to potok (FIFO)"},
+        {"/dev/zero", "nie jest zwykłym plikiem, lecz to urządzenie"},
+        {dir, "„" + dir.string() + "” jest folderem"},
+        {dir / "big.uel",
+         "jest za duży: ma " + std::to_string(kMaxCircuitFileSize + 1) + " bajtów"},
+        {dir / "bad.uel", "Nieprawidłowy plik układu: ujemna liczba punktów (-1)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        TUklad previous = Everything();
+        try {
+            previous = LoadCircuit(c.path.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const EAmpernikError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(previous.Elementy.size(), 5u);
+    }
+    EXPECT_EQ(fs::file_size(dir / "bad.uel"), 14u);
+    EXPECT_EQ(fs::file_size(dir / "big.uel"), kMaxCircuitFileSize + 1);
+    fs::remove_all(dir);
+}
+
+// Circuits that break the model's rules, or exceed the bounds, are refused with the rule or the
+// bound in the message.
+TEST(CircuitFile, RefusesCircuitsThatBreakTheRulesOrBounds) {
+    struct Case {
+        const char* what;
+        std::function<void(TUklad&)> change;
+        std::string message;
+    };
+    auto onePointBranches = [](TUklad& u, size_t n) {
+        for (size_t i = 0; i < n; ++i) u.Galezie.push_back(TGalaz{{0}, {}});
+    };
+    const Case cases[] = {
+        {"element in two branches", [](TUklad& u) { u.Galezie[1].Elementy.push_back(0); },
+         "element 1 należy do dwóch gałęzi: 1 i 2"},
+        {"element twice in one branch", [](TUklad& u) { u.Galezie[0].Elementy.push_back(0); },
+         "element 1 występuje w gałęzi 1 dwa razy"},
+        {"element on no branch", [](TUklad& u) { u.Galezie[1].Elementy.clear(); },
+         "element 2 nie należy do żadnej gałęzi"},
+        {"points", [](TUklad& u) { u.Punkty.resize(kMaxFilePoints + 1); },
+         "liczba punktów (10001) przekracza granicę 10000"},
+        {"elements",
+         [](TUklad& u) {
+             for (size_t i = u.Elementy.size(); i <= kMaxFileElements; ++i) {
+                 u.Elementy.push_back(NewElement(TElementKind::Rezystor));
+                 u.Galezie[0].Elementy.push_back(static_cast<int32_t>(i));
+             }
+         },
+         "liczba elementów (5001) przekracza granicę 5000"},
+        {"branches",
+         [&](TUklad& u) { onePointBranches(u, kMaxFileBranches + 1 - u.Galezie.size()); },
+         "liczba gałęzi (2001) przekracza granicę 2000"},
+        {"points of a branch", [](TUklad& u) { u.Galezie[0].Punkty.resize(kMaxBranchPoints + 1); },
+         "liczba punktów gałęzi 1 (1001) przekracza granicę 1000"},
+        {"points of all branches",
+         [](TUklad& u) {
+             for (size_t i = 0; i < 21; ++i)
+                 u.Galezie.push_back(TGalaz{TWsk(kMaxBranchPoints), {}});
+         },
+         "gałęzie mają razem więcej punktów niż granica 20000"},
+        {"loops", [](TUklad& u) { u.Oczka.resize(kMaxFileLoops + 1, TWsk{0}); },
+         "liczba oczek (501) przekracza granicę 500"},
+        {"branches of a loop", [](TUklad& u) { u.Oczka[0].resize(kMaxFileBranches + 1); },
+         "liczba gałęzi oczka 1 (2001) przekracza granicę 2000"},
+        {"branches of all loops", [](TUklad& u) { u.Oczka.assign(11, TWsk(2000)); },
+         "oczka wymieniają razem więcej gałęzi niż granica 20000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TUklad u = Everything();
+        c.change(u);
+        const Bytes bytes = SaveCircuitToBytes(u);
+        try {
+            LoadCircuitFromBytes(bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const EFileFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // At the bounds themselves a circuit loads.
+    TUklad u = Everything();
+    u.Punkty.resize(kMaxFilePoints);
+    u.Oczka.resize(kMaxFileLoops, TWsk{0});
+    onePointBranches(u, kMaxFileBranches - u.Galezie.size());
+    EXPECT_EQ(LoadCircuitFromBytes(SaveCircuitToBytes(u)).Oczka.size(), kMaxFileLoops);
+}
+
+TEST(CircuitFile, SaveErrorsSayWhy) {
+    const fs::path dir = TempDir();
+    const TUklad previous = Everything();
     try {
         SaveCircuit(previous, (dir / "no" / "such.uel").string());
         ADD_FAILURE();
     } catch (const EInOutError& e) {
-        EXPECT_STREQ(e.what(), "File not found");
+        EXPECT_EQ(std::string(e.what()),
+                  "Folder „" + (dir / "no").string() + "” nie istnieje: nie zapisano pliku „" +
+                      (dir / "no" / "such.uel").string() + "” (File not found).");
     }
-    // The target is a directory: the rename fails and the temporary file goes away again.
+    // A circuit that would not load again is not saved: the previous file stays.
+    SaveCircuit(previous, (dir / "kept.uel").string());
+    TUklad tooMany = Everything();
+    tooMany.Oczka.resize(kMaxFileLoops + 1, TWsk{0});
+    try {
+        SaveCircuit(tooMany, (dir / "kept.uel").string());
+        ADD_FAILURE();
+    } catch (const EFileFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("liczba oczek (501) przekracza granicę 500"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadAll(dir / "kept.uel"), SaveCircuitToBytes(previous));
+    fs::remove(dir / "kept.uel");
+    // The target is a directory: refused, and nothing is left beside it.
     fs::create_directory(dir / "taken.uel");
     EXPECT_THROW(SaveCircuit(previous, (dir / "taken.uel").string()), EInOutError);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);
+}
+
+// A full disk: the save fails with the reason, the previous file is byte for byte as it was and
+// nothing else is left.
+TEST(CircuitFile, SaveOntoAFullFileSystem) {
+    testfs::SmallTmpfs tmp(64 * 1024);
+    if (!tmp.Mounted()) GTEST_SKIP() << tmp.Why();
+    const fs::path file = tmp.Dir() / "uklad.uel";
+    SaveCircuit(Everything(), file.string());
+    const Bytes before = ReadAll(file);
+    tmp.Fill();
+    TUklad bigger = Everything();
+    for (auto& e : bigger.Elementy) e->Nazwa = std::string(255, 'n');
+    try {
+        SaveCircuit(bigger, file.string());
+        ADD_FAILURE() << "saved";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("Brak miejsca na dysku"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Dir()), fs::directory_iterator()), 2);
 }
 
 #if defined(__linux__)
@@ -440,7 +575,8 @@ TEST(CircuitFile, FailedSaveKeepsThePreviousFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(threw);
-    EXPECT_EQ(message, "Disk full");
+    EXPECT_NE(message.find("Brak miejsca na dysku: nie zapisano pliku"), std::string::npos)
+        << message;
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "model/CircuitFile.h"
 #include "support/RunProcess.h"
 
 namespace {
@@ -63,29 +64,68 @@ TEST(CliDump, RefusedFilesExitWithTheirMessage) {
     const ProcessResult empty = Dump(Fixture("empty_dc.uel"));
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(empty.out)["elements"].size(), 0u);
+
+    // A value the file can hold but JSON cannot (it would print null) is refused.
+    TUklad u;
+    u.Punkty.assign(2, TPkt{0, 0, 1});
+    u.Galezie.push_back(TGalaz{{0, 1}, {0}});
+    u.Elementy.push_back(NewElement(TElementKind::Rezystor));
+    static_cast<TRezystor&>(*u.Elementy[0]).Wartosc = -1e400L;
+    const std::string huge =
+        (std::filesystem::temp_directory_path() / "ampernik-huge.uel").string();
+    SaveCircuit(u, huge);
+    const ProcessResult big = Dump(huge);
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_EQ(big.out, "");
+    EXPECT_EQ(big.err,
+              "Wartość elementu 1 (-1e+400) wykracza poza zakres liczb zapisywanych w JSON.\n");
+    std::filesystem::remove(huge);
 }
 
 // Out of memory is one more failure with a message, not a terminated process. The address space
 // is limited below the size of a file the tools read whole.
+// A file larger than any circuit is refused before it is read; the largest circuit the bounds
+// allow, dumped under tighter and tighter memory limits, either prints or says that memory ran
+// out, never dies of std::bad_alloc (the unwinding destructors allocate as well).
 TEST(CliDump, OutOfMemoryExitsWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
 #else
-    const std::filesystem::path big =
+    const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("ampernik-big-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ".uel");
-    std::ofstream(big).close();
-    std::filesystem::resize_file(big, 256u << 20);
+        ("ampernik-big-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path huge = dir / "huge.uel", largest = dir / "largest.uel";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 256u << 20);
+    TUklad u;
+    u.Punkty.assign(kMaxFilePoints, TPkt{0, 0, 1});
+    u.Galezie.push_back(TGalaz{{0, 1}, {}});
+    for (size_t i = 0; i < kMaxFileElements; ++i) {
+        u.Elementy.push_back(NewElement(TElementKind::Rezystor));
+        u.Elementy.back()->Nazwa = std::string(255, 'n');
+        u.Galezie[0].Elementy.push_back(static_cast<int32_t>(i));
+    }
+    SaveCircuit(u, largest.string());
+
     ProcessOptions small;
     small.addressSpaceLimit = 128u << 20;
-    for (const char* command : {"dump", "solve"}) {
-        SCOPED_TRACE(command);
-        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, {command, big.string()}, small);
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "Za mało pamięci do wykonania polecenia.\n");
+    const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, {"dump", huge.string()}, small);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("jest za duży"), std::string::npos) << r.err;
+
+    int outOfMemory = 0;
+    for (size_t mib = 8; mib <= 40; mib += 2) {
+        SCOPED_TRACE(mib);
+        small.addressSpaceLimit = mib << 20;
+        const ProcessResult d = RunProcess(AMPERNIK_CLI_PATH, {"dump", largest.string()}, small);
+        if (d.exitCode == 0) continue;
+        EXPECT_EQ(d.exitCode, 1);
+        EXPECT_EQ(d.out, "");
+        EXPECT_EQ(d.err, "Za mało pamięci do wykonania polecenia.\n");
+        ++outOfMemory;
     }
-    std::filesystem::remove(big);
+    EXPECT_GT(outOfMemory, 0);
+    std::filesystem::remove_all(dir);
 #endif
 }

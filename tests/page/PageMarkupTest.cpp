@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page/LumoPage.h"
+#include "page/MarkupLiteral.h"
 #include "page/PageMarkup.h"
 #include "support/FakeCanvas.h"
 
@@ -249,3 +250,27 @@ TEST(MarkupParser, SegmentsAndCommands) {
 }
 
 }  // namespace
+
+// Names are drawn as typed wherever they stand: after plain text, after an escape, before one
+// and at the end.
+TEST_F(MarkupFixture, LiteralUserText) {
+    const std::string names[] = {"1",   "/",   "//",  "a/b",    "a//b", "/#U/x", "x/#D",  "a/",
+                                 "/%/", "//#", "&/&", "@//$S/", "",     "a///b", "/a/b/", "#"};
+    const std::pair<std::string, std::string> contexts[] = {
+        {"R/#D/", ""}, {"R/#D/", "/#-/ ="}, {"R/#D/", " /#-/="}, {"x", "y"}, {"", ""}};
+    for (const std::string& name : names)
+        for (const auto& [before, after] : contexts) {
+            std::string drawn;
+            for (const auto& seg : Draw(before + MarkupLiteral(name) + after)) drawn += seg.text;
+            std::string want = before == "R/#D/" ? "R" : before;
+            want += name + (after == "/#-/ =" ? " =" : after == " /#-/=" ? " =" : after);
+            EXPECT_EQ(drawn, want) << before << "|" << name << "|" << after;
+        }
+    EXPECT_EQ(MarkupLiteral(std::string("a\tb\x7F\n\xB3", 6)), "a?b??\xB3");
+    // The name stays a subscript: a slash in it does not end the escape's effect.
+    const auto segs = Draw("R/#D/" + MarkupLiteral("a/b") + "/#-/ =");
+    for (const auto& seg : segs)
+        if (seg.text != "R" && seg.text != " =") {
+            EXPECT_EQ(seg.height, 16) << seg.text;
+        }
+}

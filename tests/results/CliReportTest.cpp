@@ -1,6 +1,7 @@
 // ampernik-cli report, run as a program on circuit files written here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "model/CircuitFile.h"
 #include "support/CircuitBuilder.h"
+#include "support/FileSystems.h"
 #include "support/RunProcess.h"
 
 namespace {
@@ -176,6 +178,37 @@ TEST_F(CliReportTest, RefusesBadArgumentsWithAMessage) {
         EXPECT_FALSE(r.err.empty());
         EXPECT_FALSE(fs::exists(dir / "r.png"));
     }
+}
+
+// A report that cannot be written says which file and why, exits 1 and leaves the previous
+// file as it was, with nothing left beside it.
+TEST_F(CliReportTest, FailedWritesKeepThePreviousFile) {
+    const ProcessResult missing = Run({circuit, "--out", (dir / "no" / "r.pdf").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("Folder „" + (dir / "no").string() + "” nie istnieje"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_EQ(missing.err.find("QPainter"), std::string::npos) << missing.err;
+
+    testfs::SmallTmpfs tmp(256 * 1024);
+    if (!tmp.Mounted()) GTEST_SKIP() << tmp.Why();
+    for (const char* name : {"r.pdf", "r.png", "r.bmp"})
+        std::ofstream(tmp.Dir() / name, std::ios::binary) << "previous " << name;
+    tmp.Fill();
+    for (const char* name : {"r.pdf", "r.png", "r.bmp"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult r = Run({circuit, "--out", (tmp.Dir() / name).string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("Brak miejsca na dysku: nie zapisano pliku „" +
+                             (tmp.Dir() / name).string() + "”"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(ReadAll(tmp.Dir() / name), std::string("previous ") + name);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp.Dir())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "r.bmp", "r.pdf", "r.png"}));
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ nlohmann::ordered_json ToJson(const TUklad& u) {
     json elements = json::array();
     for (const auto& e : u.Elementy) {
         const TComplex v = ElementValue(*e);
+        // The file holds Extended values; one beyond the double range would print as null.
+        const std::string what = "elementu " + std::to_string(elements.size() + 1);
         elements.push_back({{"type", ElementLetter(e->Kind())},
-                            {"value", {static_cast<double>(v.re), static_cast<double>(v.im)}},
+                            {"value", {JsonNumber(v.re, what), JsonNumber(v.im, what)}},
                             {"x", e->X},
                             {"y", e->Y},
                             {"kat", e->Kat},
@@ -31,11 +33,15 @@ nlohmann::ordered_json ToJson(const TUklad& u) {
         branches.push_back({{"points", g.Punkty}, {"elements", g.Elementy}});
     json loops = json::array();
     for (const TWsk& o : u.Oczka) loops.push_back(o);
-    return {{"pulsacja", static_cast<double>(u.Pulsacja)},
-            {"points", points},
-            {"elements", elements},
-            {"branches", branches},
-            {"loops", loops}};
+    // Moved in, not listed in braces: an initializer list copies each array, and a copy that
+    // runs out of memory there ends the program instead of throwing std::bad_alloc.
+    json r = json::object();
+    r["pulsacja"] = JsonNumber(u.Pulsacja, "pulsacji");
+    r["points"] = std::move(points);
+    r["elements"] = std::move(elements);
+    r["branches"] = std::move(branches);
+    r["loops"] = std::move(loops);
+    return r;
 }
 
 void Setup(CLI::App& app, int& exitCode) {

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <new>
 
+#include "analysis/ObwodyU.h"
 #include "model/CircuitFile.h"
 
 void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o) {
@@ -15,23 +17,40 @@ void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o) {
     om->excludes(dc);
 }
 
-Extended ParseOmega(const std::string& text) {
+Extended ParseOmega(const std::string& typed) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t first = 0, last = typed.size();
+    while (first < last && blank(typed[first])) ++first;
+    while (last > first && blank(typed[last - 1])) --last;
+    const std::string text = typed.substr(first, last - first);
     // std::from_chars reads the C form regardless of the locale, so a Qt start-up that sets the
-    // user's locale cannot turn "314.5" into an error.
+    // user's locale cannot turn "314.5" into an error; it reads no "0x" prefix and no "+".
     Extended w = 0;
     const char* const end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, w, std::chars_format::general);
     if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
-        throw CliError("Nieprawidłowa pulsacja: '" + text + "'.");
+        throw CliError("Nieprawidłowa pulsacja: '" + typed + "'.");
     if (w == 0) throw CliError("Pulsacja 0 oznacza analizę DC: użyj --dc.");
+    if (w < 0) throw CliError(std::string(kPulsacjaMessage) + ": '" + typed + "'.");
     return w;
 }
 
 Analysis ChooseAnalysis(const AnalysisOptions& o, Extended stored) {
     if (o.dc) return {};
-    const Extended w = o.omega.empty() ? stored : ParseOmega(o.omega);
+    const Extended w = o.omega ? ParseOmega(*o.omega) : stored;
     if (w == 0) return {};
     return {true, w};
+}
+
+double JsonNumber(Extended v, const std::string& what) {
+    const double d = static_cast<double>(v);
+    if (!std::isfinite(d)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6Lg", v);
+        throw CliError("Wartość " + what + " (" + text +
+                       ") wykracza poza zakres liczb zapisywanych w JSON.");
+    }
+    return d;
 }
 
 std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, const char* what) {
@@ -59,8 +78,21 @@ TUklad LoadCircuitWithLoops(const std::string& path) {
     return u;
 }
 
+namespace {
+// Memory held back for the way out of a command that ran out of it: the destructors that unwind
+// its half-built data allocate too (nlohmann's do), and a bad_alloc there would end the program.
+char* gReserve = nullptr;
+void ReleaseReserveAndFail() {
+    delete[] gReserve;
+    gReserve = nullptr;
+    throw std::bad_alloc();
+}
+}  // namespace
+
 int RunGuarded(const std::function<int()>& command) {
     try {
+        if (!gReserve) gReserve = new char[size_t{1} << 20];
+        std::set_new_handler(&ReleaseReserveAndFail);
         return command();
     } catch (const std::bad_alloc&) {
         std::cerr << "Za mało pamięci do wykonania polecenia.\n";

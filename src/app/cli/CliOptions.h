@@ -4,6 +4,7 @@
 // a message on stderr with exit status 1.
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,17 +17,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// --dc / --omega W as typed; `omega` is parsed once the command line is complete.
+// --dc / --omega W as typed; `omega` is parsed once the command line is complete (given but
+// empty is a refusal, not "no --omega").
 struct AnalysisOptions {
     bool dc = false;
-    std::string omega;
+    std::optional<std::string> omega;
 };
 
 void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o);
 
-// The angular frequency as typed, always with a point as decimal separator whatever the C
-// locale says; finite and not 0 (0 is DC, which has its own option).
+// The angular frequency as typed: a decimal number in the C form (point as decimal separator
+// whatever the locale says; an exponent is allowed, hexadecimal and signs are not), blanks
+// around it ignored, finite and greater than 0 (0 is DC, which has its own option).
 Extended ParseOmega(const std::string& text);
+
+// `v` as a JSON number; a value beyond the double range (JSON would show it as null) is
+// refused with a message naming `what`.
+double JsonNumber(Extended v, const std::string& what);
 
 // The analysis a command runs: AC at `omega`, or DC (then `omega` is 0).
 struct Analysis {

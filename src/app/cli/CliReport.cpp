@@ -28,6 +28,7 @@
 #include "qt/QtBitmap.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
+#include "qt/QtSafeSave.h"
 #include "results/Preview.h"
 #include "results/Report.h"
 
@@ -78,8 +79,11 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         }
         const std::string path = ViewPath(out, v + 1);
         const QString qpath = QString::fromStdString(path);
-        const bool ok = bmp ? SaveBmp(qpath, image) : image.save(qpath, "PNG");
-        if (!ok) throw CliError("Nie można zapisać pliku '" + path + "'.");
+        // Both write through a temporary file and throw, naming the file and the reason.
+        if (bmp)
+            SaveBmp(qpath, image);
+        else
+            SaveImageFile(image, qpath, "PNG");
         std::cout << path << "\n";
     }
 }
@@ -136,7 +140,7 @@ int RunReport(const ReportOptions& o) {
     TUklad& u = ed->Uklad;
     if (o.analysis.dc) {
         SwitchDC(*ed);
-    } else if (!o.analysis.omega.empty()) {
+    } else if (o.analysis.omega) {
         SwitchAC(*ed);
         u.Pulsacja = ChooseAnalysis(o.analysis, u.Pulsacja).omega;
     }

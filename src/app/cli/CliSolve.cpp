@@ -22,30 +22,35 @@ struct SolveOptions {
 };
 
 // nlohmann prints a double as the shortest text that reads back as the same double (at most 17
-// significant digits) and an infinity or NaN, which JSON lacks, as null.
-json Pair(const TComplex& z) {
-    return {static_cast<double>(z.re), static_cast<double>(z.im)};
+// significant digits). An Extended beyond the double range would print as null: refused.
+json Pair(const TComplex& z, const std::string& what) {
+    return {JsonNumber(z.re, what), JsonNumber(z.im, what)};
 }
 
 json ResultsJson(const TUklad& u, const Analysis& a) {
     const TComplex none{0, 0};
     json branches = json::array();
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
-        json br = {{"current", Pair(b < u.Prady.size() ? u.Prady[b] : none)},
-                   {"voltage", Pair(b < u.Napiecia.size() ? u.Napiecia[b] : none)}};
-        if (a.ac) br["impedance"] = Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none);
+        const std::string n = std::to_string(b + 1);
+        json br = {{"current", Pair(b < u.Prady.size() ? u.Prady[b] : none, "prądu gałęzi " + n)},
+                   {"voltage",
+                    Pair(b < u.Napiecia.size() ? u.Napiecia[b] : none, "napięcia gałęzi " + n)}};
+        if (a.ac)
+            br["impedance"] =
+                Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none, "impedancji gałęzi " + n);
         branches.push_back(std::move(br));
     }
     json sources = json::array();
     for (std::size_t e = 0; e < u.Elementy.size(); ++e) {
         const TZrodloPr* j = ElementAs<TZrodloPr>(u.Elementy[e].get());
         if (!j) continue;
-        sources.push_back({{"element", e + 1},
-                           {"nazwa", Cp1250ToUtf8(j->Nazwa)},
-                           {"voltage", Pair(j->Napiecie)}});
+        sources.push_back(
+            {{"element", e + 1},
+             {"nazwa", Cp1250ToUtf8(j->Nazwa)},
+             {"voltage", Pair(j->Napiecie, "napięcia źródła prądowego " + std::to_string(e + 1))}});
     }
     return {{"mode", a.ac ? "ac" : "dc"},
-            {"omega", static_cast<double>(a.omega)},
+            {"omega", JsonNumber(a.omega, "pulsacji")},
             {"branches", std::move(branches)},
             {"current_sources", std::move(sources)}};
 }

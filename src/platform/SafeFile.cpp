@@ -1,0 +1,356 @@
+#include "platform/SafeFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/Errors.h"
+
+namespace {
+std::string Quoted(const std::string& path) {
+    return "„" + path + "”";
+}
+
+std::string RuntimeText(int err) {
+    return EInOutError::FromErrno(err).what();
+}
+
+[[noreturn]] void Throw(const std::string& message) {
+    throw EInOutError(message);
+}
+
+// Closes a descriptor on every way out of a block.
+struct FdGuard {
+    int fd;
+    ~FdGuard() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool ReadAll(int fd, uint8_t* at, size_t n, off_t offset) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, at, n, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;  // the file shrank under us
+            return false;
+        }
+        at += got, n -= static_cast<size_t>(got), offset += got;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const uint8_t* at, size_t n, off_t offset) {
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd, at, n, offset);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = ENOSPC;
+            return false;
+        }
+        at += put, n -= static_cast<size_t>(put), offset += put;
+    }
+    return true;
+}
+
+std::string WriteFailure(const std::string& path, int err) {
+    switch (err) {
+        case 0:
+            return "Nie zapisano pliku " + Quoted(path) + ": błąd zapisu.";
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "Brak miejsca na dysku: nie zapisano pliku " + Quoted(path) + " (" +
+                   RuntimeText(err) + ").";
+        case EROFS:
+            return "System plików jest tylko do odczytu: nie zapisano pliku " + Quoted(path) +
+                   " (" + RuntimeText(err) + ").";
+        case EACCES:
+        case EPERM:
+            return "Brak prawa zapisu do pliku " + Quoted(path) + " (" + RuntimeText(err) + ").";
+        case ENOENT:
+        case ENOTDIR:
+            return "Folder " + Quoted(FolderOf(path)) + " nie istnieje: nie zapisano pliku " +
+                   Quoted(path) + " (" + RuntimeText(err) + ").";
+        default:
+            return "Nie zapisano pliku " + Quoted(path) + " (" + RuntimeText(err) + ").";
+    }
+}
+
+// Follows symbolic links at the end of `path` (also dangling ones: saving through a link to a
+// file not yet there creates that file), so that the temporary lies beside the real file.
+std::string ResolveLinks(const std::string& given, const std::string& shown) {
+    std::string p = given;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return p;
+        link.resize(static_cast<size_t>(n));
+        p = link[0] == '/' ? link : FolderOf(p) + "/" + link;
+    }
+    Throw("Nie zapisano pliku " + Quoted(shown) + ": za dużo dowiązań symbolicznych (" +
+          RuntimeText(ELOOP) + ").");
+}
+
+constexpr const char* kTempMark = ".~";
+constexpr const char* kTempEnd = ".tmp";
+
+// "name.~NNN.tmp" for the file "name": the temporaries this program makes.
+bool IsOurTemporary(const std::string& entry, const std::string& base) {
+    const std::string head = base + kTempMark;
+    const size_t endLen = std::strlen(kTempEnd);
+    if (entry.size() <= head.size() + endLen || entry.compare(0, head.size(), head) != 0 ||
+        entry.compare(entry.size() - endLen, endLen, kTempEnd) != 0)
+        return false;
+    for (size_t i = head.size(); i < entry.size() - endLen; ++i)
+        if (entry[i] < '0' || entry[i] > '9') return false;
+    return true;
+}
+
+// Removes temporaries beside `target` that no running save holds: each save keeps an exclusive
+// lock on its temporary, and the lock dies with the process, so an unlocked one was left by a
+// save that was killed.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (const dirent* ent = ::readdir(d)) {
+        const std::string name = ent->d_name;
+        if (!IsOurTemporary(name, base)) continue;
+        const std::string p = folder + "/" + name;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        FdGuard guard{fd};
+        struct stat held {
+        }, now{};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+        // Still the same file under that name (not one made since by another save).
+        if (::lstat(p.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+            ::unlink(p.c_str());
+    }
+    ::closedir(d);
+}
+
+// The caller may not write the existing file `st`. As root the permission bits do not stop a
+// write, so a file that nobody may write (r--r--r--) is taken as marked read-only on purpose.
+bool MayNotWrite(const std::string& target, const struct stat& st) {
+    if (::geteuid() == 0) return (st.st_mode & 0222) == 0;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EPERM);
+}
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::vector<uint8_t> ReadRegularFile(const std::string& path, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        switch (err) {
+            case ENOENT:
+            case ENOTDIR:
+                Throw("Plik " + Quoted(path) + " nie istnieje (" + RuntimeText(err) + ").");
+            case EACCES:
+            case EPERM:
+                Throw("Brak prawa odczytu pliku " + Quoted(path) + " (" + RuntimeText(err) + ").");
+            default:
+                Throw("Nie można otworzyć pliku " + Quoted(path) + " (" + RuntimeText(err) + ").");
+        }
+    }
+    FdGuard guard{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        Throw("Nie można odczytać pliku " + Quoted(path) + " (" + RuntimeText(errno) + ").");
+    if (S_ISDIR(st.st_mode)) Throw(Quoted(path) + " jest folderem, a nie plikiem.");
+    if (!S_ISREG(st.st_mode)) {
+        const char* kind = S_ISFIFO(st.st_mode)   ? "potok (FIFO)"
+                           : S_ISSOCK(st.st_mode) ? "gniazdo"
+                                                  : "urządzenie";
+        Throw(Quoted(path) + " nie jest zwykłym plikiem, lecz to " + kind + ".");
+    }
+    auto tooLarge = [&](uint64_t size) {
+        Throw("Plik " + Quoted(path) + " jest za duży: ma " + std::to_string(size) +
+              " bajtów, a wczytywane są pliki do " + std::to_string(maxBytes) + " bajtów.");
+    };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) tooLarge(static_cast<uint64_t>(st.st_size));
+    // Back to blocking reads: a regular file never blocks, and EAGAIN must not end the read.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    // The size from fstat is a hint: a file that grows while being read is read to its end,
+    // within the bound.
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() >= maxBytes + size_t{1}) break;
+            bytes.resize(std::min(maxBytes + 1, std::max<size_t>(bytes.size() * 2, 4096)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0)
+            Throw("Nie można odczytać pliku " + Quoted(path) + " (" + RuntimeText(errno) + ").");
+        if (got == 0) break;
+        have += static_cast<size_t>(got);
+    }
+    if (have > maxBytes) tooLarge(have);
+    bytes.resize(have);
+    return bytes;
+}
+
+TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
+    if (path.empty()) Throw("Nie podano nazwy pliku do zapisu.");
+    target_ = ResolveLinks(path, path);
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            Throw(Quoted(path) + " jest folderem: nie można zapisać w jego miejscu pliku (" +
+                  RuntimeText(EISDIR) + ").");
+        if (!S_ISREG(st.st_mode))
+            Throw(Quoted(path) + " nie jest zwykłym plikiem: nie można go zastąpić.");
+        if (MayNotWrite(target_, st)) Throw(WriteFailure(path, EACCES));
+        exists_ = true;
+        mode_ = st.st_mode & 07777;
+        uid_ = st.st_uid;
+        gid_ = st.st_gid;
+        nlink_ = st.st_nlink;
+    } else if (errno != ENOENT) {
+        Throw(WriteFailure(path, errno));
+    }
+    RemoveStaleTemporaries(target_);
+
+    // A fresh name beside the target, so that the rename stays on one file system.
+    const auto stamp =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                              (static_cast<uint64_t>(::getpid()) << 20));
+    int err = 0;
+    for (uint64_t attempt = 0; attempt < 100; ++attempt) {
+        temp_ =
+            target_ + kTempMark + std::to_string((stamp + attempt * 7919) & 0xFFFFFF) + kTempEnd;
+        // A new file gets the usual mode (0666 less the umask); an existing one's mode is
+        // copied at Commit, and until then the half-written copy is private.
+        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                     exists_ ? 0600 : 0666);
+        if (fd_ >= 0) break;
+        err = errno;
+        if (err != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        if (err == EACCES || err == EPERM)
+            Throw("Brak prawa zapisu w folderze " + Quoted(FolderOf(target_)) +
+                  ": nie zapisano pliku " + Quoted(path) + " (" + RuntimeText(err) + ").");
+        Throw(WriteFailure(path, err));
+    }
+    ::flock(fd_, LOCK_EX | LOCK_NB);  // marks the temporary as in use (RemoveStaleTemporaries)
+}
+
+TAtomicFile::~TAtomicFile() {
+    Abort();
+}
+
+void TAtomicFile::Abort() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+void TAtomicFile::Fail(int err) {
+    // A writer that only says it failed (Qt's PDF and image writers) most often met a full disk.
+    struct statvfs fsInfo {};
+    if (err == 0 && fd_ >= 0 && ::fstatvfs(fd_, &fsInfo) == 0 && fsInfo.f_bavail == 0) err = ENOSPC;
+    Abort();
+    Throw(WriteFailure(path_, err));
+}
+
+void TAtomicFile::Write(const void* data, size_t size) {
+    if (fd_ < 0) Fail(EBADF);
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(fd_, p, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) Fail(put == 0 ? ENOSPC : errno);
+        p += put, size -= static_cast<size_t>(put);
+    }
+}
+
+void TAtomicFile::Commit() {
+    if (fd_ < 0) Fail(EBADF);
+    // A writer that wrote TempPath() by name must have written this same file.
+    struct stat held {
+    }, named{};
+    if (::fstat(fd_, &held) != 0 || ::stat(temp_.c_str(), &named) != 0 ||
+        held.st_ino != named.st_ino || held.st_dev != named.st_dev)
+        Fail(0);
+    if (::fsync(fd_) != 0) Fail(errno);
+    if (exists_) {
+        if (::fchmod(fd_, mode_) != 0) Fail(errno);
+        // Only root can give a file away; an ordinary user's new copy is the user's own.
+        if (::geteuid() == 0 && ::fchown(fd_, uid_, gid_) != 0) Fail(errno);
+    }
+    if (exists_ && nlink_ > 1) {
+        // Renaming would leave the other names on the old contents: copy the finished
+        // temporary into the file itself. The old contents are kept in memory meanwhile, so that
+        // a write that fails half-way (which can only happen where the file grows) is undone.
+        const int out = ::open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+        if (out < 0) Fail(errno);
+        FdGuard guard{out};
+        struct stat ost {};
+        if (::fstat(out, &ost) != 0) Fail(errno);
+        std::vector<uint8_t> old(static_cast<size_t>(ost.st_size));
+        if (!ReadAll(out, old.data(), old.size(), 0)) Fail(errno);
+        std::vector<uint8_t> fresh(static_cast<size_t>(held.st_size));
+        if (!ReadAll(fd_, fresh.data(), fresh.size(), 0)) Fail(errno);
+        if (!WriteAll(out, fresh.data(), fresh.size(), 0) ||
+            ::ftruncate(out, static_cast<off_t>(fresh.size())) != 0 || ::fsync(out) != 0) {
+            const int err = errno;
+            WriteAll(out, old.data(), old.size(), 0);
+            (void)::ftruncate(out, static_cast<off_t>(old.size()));
+            ::fsync(out);
+            Fail(err);
+        }
+        Abort();  // the temporary has served
+        return;
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+    temp_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    // The rename itself reaches the disk with the folder; a folder that cannot be synced (some
+    // file systems refuse) does not make the written file any less complete.
+    const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void AtomicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    TAtomicFile f(path);
+    f.Write(bytes.data(), bytes.size());
+    f.Commit();
+}
+
+void AtomicWriteFile(const std::string& path, const std::function<void(TAtomicFile&)>& write) {
+    TAtomicFile f(path);
+    write(f);
+    f.Commit();
+}
