@@ -96,7 +96,14 @@ std::string ResolveLinks(const std::string& given, const std::string& shown) {
         const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<size_t>(n) >= link.size()) return p;
         link.resize(static_cast<size_t>(n));
-        p = link[0] == '/' ? link : FolderOf(p) + "/" + link;
+        if (link[0] == '/') {
+            p = link;
+        } else {
+            std::string joined = FolderOf(p);
+            joined += '/';
+            joined += link;
+            p = std::move(joined);
+        }
     }
     Throw("Nie zapisano pliku " + Quoted(shown) + ": za dużo dowiązań symbolicznych (" +
           RuntimeText(ELOOP) + ").");
@@ -129,7 +136,9 @@ void RemoveStaleTemporaries(const std::string& target) {
     while (const dirent* ent = ::readdir(d)) {
         const std::string name = ent->d_name;
         if (!IsOurTemporary(name, base)) continue;
-        const std::string p = folder + "/" + name;
+        std::string p = folder;
+        p += '/';
+        p += name;
         const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         FdGuard guard{fd};
