@@ -2,6 +2,8 @@
 # Installs what is missing, checks the layer order and the formatting, then builds and runs the
 # whole suite (normal build followed by clang-tidy on the core, without the GUI, and
 # AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
+# A private print server with a cups-pdf queue serves both test runs (as root; without it the
+# printer queue tests are skipped).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,6 +15,13 @@ python3 scripts/check_layers.py
 
 echo "== formatting"
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
+
+echo "== print server"
+if bash scripts/cups.sh start; then
+  trap "bash '$PWD/scripts/cups.sh' stop" EXIT
+  trap 'exit 130' INT TERM
+  eval "$(bash scripts/cups.sh env)"
+fi
 
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_WERROR=ON

@@ -1,0 +1,162 @@
+// Printing through a real CUPS queue, offscreen: the printer set-up dialog lists the queues of
+// the private print server, and the board's print, the preview's sheet and a waveform page go
+// through QPrinter to a cups-pdf queue, whose PDF files are read back.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QToolButton>
+
+#include "dialog/DialogFormU.h"
+#include "dialog/LumoDialog.h"
+#include "editor/AmpernikU.h"
+#include "gui/PrintQueue.h"
+#include "platform/Numbers.h"
+#include "qt/QtPrinter.h"
+#include "results/ViewU.h"
+
+namespace {
+
+// The printer set-up as a user leaves it after picking a queue in the dialog.
+class TQueueSetup : public IPrinterSetup {
+public:
+    QString Queue;
+    bool Setup(TQtPrinter& printer, QWidget*) override {
+        printer.SetPdfOutput(QString());
+        printer.Printer().setOutputFormat(QPrinter::NativeFormat);
+        printer.Printer().setPrinterName(Queue);
+        return true;
+    }
+};
+
+class TOpenFile : public IFileDialogs {
+public:
+    QString Path;
+    std::optional<QString> OpenCircuit(QWidget*) override { return Path; }
+    std::optional<QString> SaveCircuit(QWidget*) override { return std::nullopt; }
+    std::optional<QString> SaveBitmap(QWidget*) override { return std::nullopt; }
+};
+
+class PrintQueue : public ::testing::Test {
+protected:
+    std::optional<TCupsServer> server = TCupsServer::FromEnvironment();
+    TAmpernikF w;
+    TViewF view{w.Editor()};
+    TQueueSetup setup;
+    TOpenFile files;
+    TRecordedErrors errors;
+    QStringList warnings;
+
+    void SetUp() override {
+        if (!server) GTEST_SKIP() << kNoCupsServer;
+        SetDecimalSeparator('.');
+        w.SetPreviewWindow(&view);
+        view.SetPrinter(&w.Printer());
+        w.SetErrorBox(&errors);
+        view.SetErrorBox(&errors);
+        w.SetFileDialogs(&files);
+        w.SetPrinterSetup(&setup);
+        view.SetPrinterSetup(&setup);
+        w.LumoD()->RunModal = [this](TDialogForm& f) {
+            warnings << f.Tekst->text();
+            f.B_OK->click();
+        };
+        w.LumoD()->Beep = [] {};
+    }
+    TEditor& ed() { return w.Editor(); }
+    void Open(const char* example) {
+        files.Path = QString(AMPERNIK_SOURCE_DIR "/examples/") + example;
+        QTest::mouseClick(w.Load, Qt::LeftButton);
+        ASSERT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join('|').toStdString();
+        ASSERT_FALSE(ed().Uklad.Galezie.empty());
+    }
+    void ClickPage(int row) {
+        QTest::mouseClick(view.PageL->viewport(), Qt::LeftButton, {},
+                          view.PageL->visualItemRect(view.PageL->item(row)).center());
+    }
+    // One A4 page with all of `present` and none of `absent` in its text layer.
+    static void ExpectSheet(const QString& pdf, const QStringList& present,
+                            const QStringList& absent) {
+        ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote no file for the job";
+        EXPECT_EQ(PdfPages(pdf), 1) << pdf.toStdString();
+        EXPECT_TRUE(PdfInfo(pdf, "Page size").contains("(A4)")) << pdf.toStdString();
+        const QString text = PdfText(pdf);
+        for (const QString& s : present)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << " missing in " << pdf.toStdString();
+        for (const QString& s : absent)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString() << " in " << pdf.toStdString();
+    }
+};
+
+TEST_F(PrintQueue, SetupDialogListsTheQueues) {
+    TTestQueue queue(*server, "dialog");
+    ASSERT_TRUE(queue.Ok);
+    EXPECT_EQ(QPrinterInfo::defaultPrinterName(), server->DefaultQueue);
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    EXPECT_TRUE(names.contains(server->DefaultQueue)) << names.join(',').toStdString();
+    EXPECT_TRUE(names.contains(queue.Name())) << names.join(',').toStdString();
+
+    // The dialog the window shows (TQtPrinterSetup) offers both and starts on the default.
+    QPrintDialog dlg(&w.Printer().Printer(), &w);
+    dlg.show();
+    QStringList offered;
+    QString current;
+    for (QComboBox* box : dlg.findChildren<QComboBox*>()) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        if (items.contains(server->DefaultQueue)) {
+            offered = items;
+            current = box->currentText();
+        }
+    }
+    dlg.reject();
+    EXPECT_TRUE(offered.contains(queue.Name())) << offered.join(',').toStdString();
+    EXPECT_EQ(current, server->DefaultQueue);
+}
+
+TEST_F(PrintQueue, BoardSheetReachesTheQueue) {
+    TTestQueue queue(*server, "board");
+    ASSERT_TRUE(queue.Ok);
+    setup.Queue = queue.Name();
+    Open("rlc_ac.uel");
+    QTest::mouseClick(w.PrintB, Qt::LeftButton);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join('|').toStdString();
+    EXPECT_FALSE(ed().PrintMode);
+    const QStringList pdfs = queue.WaitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1);
+    // The circuit drawing only: title band and element labels, no results. (Letters outside
+    // Windows-1252, such as Ą, lose their text mapping on the way through PostScript.)
+    ExpectSheet(pdfs[0], {"OBWODÓW ELEKTRYCZNYCH", "R1", "L1", "C1", "E1"},
+                {"IMPEDANCJE", "PARAMETRY"});
+}
+
+TEST_F(PrintQueue, PreviewSheetAndWaveformPageReachTheQueue) {
+    TTestQueue queue(*server, "preview");
+    ASSERT_TRUE(queue.Ok);
+    setup.Queue = queue.Name();
+    Open("rlc_ac.uel");
+    ed().Lista.Items[0].Selected = true;  // a waveform page for branch 1
+    w.SyncFromEditor();
+    int opened = 0;
+    view.SetModalRunner([&](TViewF& v) {
+        ++opened;
+        ASSERT_EQ(v.PageL->count(), 2);
+        QTest::mouseClick(v.PrintB, Qt::LeftButton);
+        ClickPage(1);
+        QTest::mouseClick(v.PrintB, Qt::LeftButton);
+        EXPECT_TRUE(ed().PrintMode);
+    });
+    QTest::mouseClick(w.CalcB, Qt::LeftButton);
+    ASSERT_EQ(opened, 1);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join('|').toStdString();
+    const QStringList pdfs = queue.WaitForPdfs(2);
+    ASSERT_EQ(pdfs.size(), 2);
+    ExpectSheet(pdfs[0], {"OBWODÓW ELEKTRYCZNYCH", "R1", "IMPEDANCJE", "PARAMETRY", "998.005m"},
+                {"charakter"});
+    ExpectSheet(pdfs[1], {"I1 = 998.005m", "charakter poj"}, {"PARAMETRY", "IMPEDANCJE"});
+}
+
+}  // namespace
