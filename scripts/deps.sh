@@ -7,7 +7,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
       ngspice poppler-utils xvfb xauth hyperfine locales
-      cups printer-driver-cups-pdf
+      cups printer-driver-cups-pdf libcups2-dev
       clang libclang-rt-14-dev clang-format clang-tidy python3)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,10 +1,13 @@
 #include "qt/QtPrinter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <QThread>
 
+#include "qt/CupsQueue.h"
 #include "qt/QtFonts.h"
 #include "qt/QtSafeSave.h"
 
@@ -12,6 +15,15 @@ namespace {
 
 const char* kNoPrinter = "There is no default printer currently selected";
 const char* kNotValid = "Printer selected is not valid";
+
+std::string Quoted(const QString& queue) {
+    return "„" + queue.toStdString() + "”";
+}
+
+std::string WithCause(std::string text, const std::string& cause) {
+    if (!cause.empty()) text += ": " + cause;
+    return text;
+}
 
 }  // namespace
 
@@ -39,6 +51,7 @@ void TQtPrinter::Refresh() {
             FPrinter.setPrinterName(def.printerName());
         }
         if (!FPrinter.isValid()) throw EPrinterError(kNotValid);
+        CheckQueue();
     }
     // The sheet is always A4 portrait; a PDF has no unprintable margin.
     FPrinter.setPageSize(QPageSize(QPageSize::A4));
@@ -95,6 +108,10 @@ void TQtPrinter::BeginDoc(const std::string& title) {
     }
     FPainter = std::move(painter);
     FCanvas = std::make_unique<TQtCanvas>(FPainter.get(), FPrinter.logicalDpiY());
+    if (OnQueue()) {
+        const auto newest = CupsNewestJob(FPrinter.printerName().toStdString());
+        FJobBefore = newest ? newest->Id : 0;
+    }
 }
 
 void TQtPrinter::NewPage() {
@@ -105,7 +122,7 @@ void TQtPrinter::NewPage() {
 void TQtPrinter::EndDoc() {
     if (!FPainter) throw EPrinterError("Printer is not currently printing");
     FCanvas.reset();
-    const bool ended = FPainter->end();
+    const bool ended = FPainter->end();  // for a queue, this hands the job to CUPS
     FPainter.reset();
     if (FFile) {
         std::unique_ptr<TAtomicFile> file = std::move(FFile);
@@ -113,11 +130,60 @@ void TQtPrinter::EndDoc() {
         if (!ended || !PdfIsComplete(file->TempPath())) file->Fail(0);
         file->Commit();
     }
+    if (OnQueue()) CheckJob();
 }
 
 void TQtPrinter::RestorePdfPath() {
     FPrinter.setOutputFileName(FPdfPath);
     FPdfPath.clear();
+}
+
+void TQtPrinter::CheckQueue() const {
+    // The queue may have been stopped or removed since the printer set-up dialog.
+    const QString name = FPrinter.printerName();
+    std::string problem;
+    const auto state = CupsQueueState(name.toStdString(), &problem);
+    if (!state) throw EPrinterError(WithCause("Brak drukarki " + Quoted(name), problem));
+    if (!state->Enabled)
+        throw EPrinterError(
+            WithCause("Drukarka " + Quoted(name) + " jest zatrzymana", state->Message));
+    if (!state->Accepting)
+        throw EPrinterError(
+            WithCause("Drukarka " + Quoted(name) + " nie przyjmuje zadań", state->Message));
+}
+
+void TQtPrinter::CheckJob() {
+    const QString name = FPrinter.printerName();
+    const std::string queue = name.toStdString();
+    // Qt submits the job without looking at the answer; the answer is still this thread's
+    // last CUPS request.
+    const std::string refused = CupsLastProblem();
+    if (!refused.empty())
+        throw EPrinterError(
+            WithCause("Drukarka " + Quoted(name) + " nie przyjęła zadania", refused));
+    const auto job = CupsNewestJob(queue);
+    // A server that keeps no job history forgets a job once it is printed: then its answer
+    // to the submission is all there is.
+    if (!job || job->Id <= FJobBefore) return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const std::optional<TCupsJobState> st = CupsJobState(queue, job->Id);
+        if (!st || *st == TCupsJobState::Completed) return;
+        if (*st == TCupsJobState::Canceled || *st == TCupsJobState::Aborted)
+            throw EPrinterError("Zadanie " + std::to_string(job->Id) + " na drukarce " +
+                                Quoted(name) + " nie zostało wydrukowane");
+        std::string problem;
+        const auto qs = CupsQueueState(queue, &problem);
+        if (*st == TCupsJobState::Stopped || !qs || !qs->Enabled) {
+            CupsCancelJob(queue, job->Id);
+            throw EPrinterError(WithCause("Drukarka " + Quoted(name) + " zatrzymała się; zadanie " +
+                                              std::to_string(job->Id) + " anulowano",
+                                          qs ? qs->Message : problem));
+        }
+        if (waited.elapsed() >= FJobWaitMs) return;
+        QThread::msleep(100);
+    }
 }
 
 void TQtPrinter::Abort() {

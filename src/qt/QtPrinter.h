@@ -1,6 +1,11 @@
 #pragma once
 // The printing service on QPrinter: the system's printer (CUPS) or a PDF file, always A4
 // portrait. The printer set-up dialog works on Printer() directly.
+//
+// A CUPS queue is checked before the job (it exists, is not stopped and takes jobs) and after
+// it (the server took the job, the queue was not stopped meanwhile and the job did not fail);
+// each problem is an EPrinterError naming the queue. A job found waiting in a stopped queue is
+// cancelled, so that a job reported as failed never prints later.
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
@@ -20,6 +25,9 @@ public:
     // file only when complete (EndDoc throws EInOutError otherwise).
     void SetPdfOutput(const QString& path);
     QPrinter& Printer() { return FPrinter; }
+    // How long EndDoc waits for a CUPS job to be printed (0: only until the server took it).
+    // A job still waiting after that counts as printed.
+    void SetJobWait(int milliseconds) { FJobWaitMs = milliseconds; }
 
     void Refresh() override;
     bool DeviceSettings(TPrinterDeviceSettings& settings) override;
@@ -38,8 +46,13 @@ public:
 
 private:
     void RestorePdfPath();
+    bool OnQueue() const { return FPrinter.outputFormat() == QPrinter::NativeFormat; }
+    void CheckQueue() const;
+    void CheckJob();
 
     QPrinter FPrinter;
+    int FJobWaitMs = 0;
+    int FJobBefore = 0;  // the newest job of ours on the queue when the job began
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TAtomicFile> FFile;  // the PDF being written

@@ -9,10 +9,12 @@
 #include <QPrinterInfo>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
 #include "editor/AmpernikU.h"
+#include "editor/DrawCircuit.h"
 #include "gui/PrintQueue.h"
 #include "platform/Numbers.h"
 #include "qt/QtPrinter.h"
@@ -24,10 +26,12 @@ namespace {
 class TQueueSetup : public IPrinterSetup {
 public:
     QString Queue;
+    std::function<void()> AfterDialog;  // what happens to the queue before the job starts
     bool Setup(TQtPrinter& printer, QWidget*) override {
         printer.SetPdfOutput(QString());
         printer.Printer().setOutputFormat(QPrinter::NativeFormat);
         printer.Printer().setPrinterName(Queue);
+        if (AfterDialog) AfterDialog();
         return true;
     }
 };
@@ -157,6 +161,80 @@ TEST_F(PrintQueue, PreviewSheetAndWaveformPageReachTheQueue) {
     ExpectSheet(pdfs[0], {"OBWODÓW ELEKTRYCZNYCH", "R1", "IMPEDANCJE", "PARAMETRY", "998.005m"},
                 {"charakter"});
     ExpectSheet(pdfs[1], {"I1 = 998.005m", "charakter poj"}, {"PARAMETRY", "IMPEDANCJE"});
+}
+
+// The queue stops or goes away between the printer set-up dialog and the job: a message that
+// names the queue, no job, and the board, the page set and the circuit as they were; printing
+// again on a working queue gives the full sheet.
+TEST_F(PrintQueue, QueueLostAfterTheDialogFailsAndLosesNothing) {
+    struct Case {
+        const char* what;
+        bool remove;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"stopped", false, "jest zatrzymana"}, Case{"removed", true, "Brak drukarki"}}) {
+        SCOPED_TRACE(c.what);
+        errors.Texts.clear();
+        TTestQueue queue(*server, QString("lost-") + c.what);
+        ASSERT_TRUE(queue.Ok);
+        setup.Queue = queue.Name();
+        Open("rlc_ac.uel");
+        ed().Lista.Items[1].Selected = true;  // a highlight the print leaves out
+        w.SyncFromEditor();
+        DrawCircuit(ed());
+        const QImage board = w.BoardImage().copy();
+        const size_t elements = ed().Uklad.Elementy.size();
+        setup.AfterDialog = [&] { ASSERT_TRUE(c.remove ? queue.Remove() : queue.Disable()); };
+        QTest::mouseClick(w.PrintB, Qt::LeftButton);
+        ASSERT_EQ(errors.Texts.size(), 1);
+        EXPECT_TRUE(errors.Texts[0].contains(c.message)) << errors.Texts[0].toStdString();
+        EXPECT_TRUE(errors.Texts[0].contains("„" + queue.Name() + "”"))
+            << errors.Texts[0].toStdString();
+        EXPECT_FALSE(ed().PrintMode);
+        EXPECT_EQ(ed().Page.WorldRect, (TRect{0, 0, 210, 140}));
+        EXPECT_TRUE(w.BoardImage() == board) << "the board is drawn as before, highlight and all";
+        EXPECT_EQ(ed().Uklad.Elementy.size(), elements);
+        EXPECT_TRUE(ed().Lista.Items[1].Selected);
+        if (!c.remove) {
+            EXPECT_TRUE(CupsJobs(queue.Name(), false).isEmpty()) << "no job left waiting";
+            EXPECT_TRUE(CupsJobs(queue.Name(), true).isEmpty());
+        }
+
+        TTestQueue again(*server, QString("again-") + c.what);
+        ASSERT_TRUE(again.Ok);
+        setup.Queue = again.Name();
+        setup.AfterDialog = nullptr;
+        errors.Texts.clear();
+        QTest::mouseClick(w.PrintB, Qt::LeftButton);
+        EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join('|').toStdString();
+        const QStringList pdfs = again.WaitForPdfs(1);
+        ASSERT_EQ(pdfs.size(), 1);
+        ExpectSheet(pdfs[0], {"OBWODÓW ELEKTRYCZNYCH", "R1", "L1", "C1", "E1"}, {});
+    }
+}
+
+// The same from the open preview: the message, and the preview stays in print mode.
+TEST_F(PrintQueue, PreviewPrintOnAStoppedQueueFails) {
+    TTestQueue queue(*server, "preview-stopped");
+    ASSERT_TRUE(queue.Ok);
+    setup.Queue = queue.Name();
+    setup.AfterDialog = [&] { ASSERT_TRUE(queue.Disable()); };
+    Open("rlc_ac.uel");
+    int opened = 0;
+    view.SetModalRunner([&](TViewF& v) {
+        ++opened;
+        const QImage shown = v.VRys->grab().toImage();
+        QTest::mouseClick(v.PrintB, Qt::LeftButton);
+        EXPECT_TRUE(ed().PrintMode);
+        EXPECT_TRUE(v.VRys->grab().toImage() == shown);
+    });
+    QTest::mouseClick(w.CalcB, Qt::LeftButton);
+    ASSERT_EQ(opened, 1);
+    ASSERT_EQ(errors.Texts.size(), 1);
+    EXPECT_TRUE(errors.Texts[0].contains("„" + queue.Name() + "” jest zatrzymana"))
+        << errors.Texts[0].toStdString();
+    EXPECT_TRUE(CupsJobs(queue.Name(), false).isEmpty());
 }
 
 }  // namespace
