@@ -6,8 +6,9 @@
 #   cups.sh stop    stop it and remove everything it made
 #
 # Everything lives in one temporary folder (configuration, spool, cache, state, logs, the
-# server's unix socket and the PDF files cups-pdf writes), except the cups-pdf instance file
-# /etc/cups/cups-pdf-<instance>.conf: cups-pdf reads its configuration from /etc/cups only.
+# server's unix socket and the PDF files cups-pdf writes), except the cups-pdf instance files
+# /etc/cups/cups-pdf-<instance>{,-failing}.conf: cups-pdf reads its configuration from
+# /etc/cups only.
 # A queue whose device is cups-pdf:/<instance> uses that file, so the system's own
 # cups-pdf.conf is never touched. The folder's path is kept in build/cups-server so that env
 # and stop find it.
@@ -49,7 +50,10 @@ do_stop() {
             kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null || true
         fi
     fi
-    [ -f "$dir/instance" ] && rm -f "/etc/cups/cups-pdf-$(cat "$dir/instance").conf"
+    if [ -f "$dir/instance" ]; then
+        rm -f "/etc/cups/cups-pdf-$(cat "$dir/instance").conf" \
+            "/etc/cups/cups-pdf-$(cat "$dir/instance")-failing.conf"
+    fi
     rm -rf "$dir"
     rm -f "$STATE_FILE"
 }
@@ -127,6 +131,12 @@ Grp root
 Log $dir/log
 LogType 3
 EOF
+    # A second instance whose every job fails: its output folder cannot be made.
+    cat >"/etc/cups/cups-pdf-$instance-failing.conf" <<EOF
+Out /proc/ampernik-nowhere
+Spool $dir/cups-pdf-spool
+Log $dir/log
+EOF
 
     /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
         >"$dir/log/cupsd.out" 2>&1 &
@@ -183,11 +193,13 @@ do_env() {
         say "no print server running"
         return 1
     fi
-    # The tests read AMPERNIK_CUPS_*: the PDF folder, the device of new queues and the PPD.
+    # The tests read AMPERNIK_CUPS_*: the PDF folder, the devices of new queues (one that
+    # prints, one whose jobs fail) and the PPD.
     echo "export CUPS_SERVER=$dir/cups.sock"
     echo "export AMPERNIK_CUPS_QUEUE=$QUEUE"
     echo "export AMPERNIK_CUPS_PDF_DIR=$dir/pdf"
     echo "export AMPERNIK_CUPS_DEVICE=cups-pdf:/$(cat "$dir/instance")"
+    echo "export AMPERNIK_CUPS_FAILING_DEVICE=cups-pdf:/$(cat "$dir/instance")-failing"
     echo "export AMPERNIK_CUPS_PPD=$(cat "$dir/ppd")"
     echo "export AMPERNIK_CUPS_LOG=$dir/log"
 }

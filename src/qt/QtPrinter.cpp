@@ -43,6 +43,18 @@ void TQtPrinter::SetPdfOutput(const QString& path) {
     }
 }
 
+void TQtPrinter::SetQueue(const QString& name) {
+    SetPdfOutput(QString());
+    const QString queue = name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name;
+    if (queue.isEmpty()) throw EPrinterError("Brak domyślnej drukarki");
+    // QPrinter keeps its previous printer when it does not know the name.
+    if (QPrinterInfo::printerInfo(queue).isNull())
+        throw EPrinterError("Brak drukarki " + Quoted(queue));
+    FPrinter.setPrinterName(queue);
+    if (FPrinter.printerName() != queue || FPrinter.outputFormat() != QPrinter::NativeFormat)
+        throw EPrinterError("Brak drukarki " + Quoted(queue));
+}
+
 void TQtPrinter::Refresh() {
     if (FPrinter.outputFormat() == QPrinter::NativeFormat) {
         if (FPrinter.printerName().isEmpty()) {
@@ -162,9 +174,11 @@ void TQtPrinter::CheckJob() {
         throw EPrinterError(
             WithCause("Drukarka " + Quoted(name) + " nie przyjęła zadania", refused));
     const auto job = CupsNewestJob(queue);
+    FJobId = 0;
     // A server that keeps no job history forgets a job once it is printed: then its answer
     // to the submission is all there is.
     if (!job || job->Id <= FJobBefore) return;
+    FJobId = job->Id;
     QElapsedTimer waited;
     waited.start();
     for (;;) {

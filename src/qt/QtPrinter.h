@@ -24,6 +24,12 @@ public:
     // named here or in the print dialog, is written to a temporary beside it and replaces the
     // file only when complete (EndDoc throws EInOutError otherwise).
     void SetPdfOutput(const QString& path);
+    // Prints on the named queue, or on the default one when the name is empty; throws when
+    // there is no such queue.
+    void SetQueue(const QString& name);
+    QString QueueName() const { return FPrinter.printerName(); }
+    // The CUPS job of the last EndDoc on a queue, 0 when the server no longer knows it.
+    int LastJobId() const { return FJobId; }
     QPrinter& Printer() { return FPrinter; }
     // How long EndDoc waits for a CUPS job to be printed (0: only until the server took it).
     // A job still waiting after that counts as printed.
@@ -53,6 +59,7 @@ private:
     QPrinter FPrinter;
     int FJobWaitMs = 0;
     int FJobBefore = 0;  // the newest job of ours on the queue when the job began
+    int FJobId = 0;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TAtomicFile> FFile;  // the PDF being written

@@ -18,9 +18,10 @@
 #include "gui/OutputFileChecks.h"
 
 struct TCupsServer {
-    QString DefaultQueue;  // ampernik-pdf, the server's default printer
-    QString PdfDir;        // where cups-pdf writes <title>-job_<id>.pdf
-    QString Device;        // cups-pdf:/<instance>
+    QString DefaultQueue;   // ampernik-pdf, the server's default printer
+    QString PdfDir;         // where cups-pdf writes <title>-job_<id>.pdf
+    QString Device;         // cups-pdf:/<instance>
+    QString FailingDevice;  // a cups-pdf instance whose every job fails
     QString Ppd;
 
     // The server the environment points at; nothing when the tests run without one.
@@ -28,9 +29,11 @@ struct TCupsServer {
         TCupsServer s{qEnvironmentVariable("AMPERNIK_CUPS_QUEUE"),
                       qEnvironmentVariable("AMPERNIK_CUPS_PDF_DIR"),
                       qEnvironmentVariable("AMPERNIK_CUPS_DEVICE"),
+                      qEnvironmentVariable("AMPERNIK_CUPS_FAILING_DEVICE"),
                       qEnvironmentVariable("AMPERNIK_CUPS_PPD")};
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || s.DefaultQueue.isEmpty() ||
-            s.PdfDir.isEmpty() || s.Device.isEmpty() || s.Ppd.isEmpty())
+            s.PdfDir.isEmpty() || s.Device.isEmpty() || s.FailingDevice.isEmpty() ||
+            s.Ppd.isEmpty())
             return std::nullopt;
         return s;
     }
@@ -67,16 +70,35 @@ inline QList<int> CupsJobs(const QString& queue, bool finished) {
     return ids;
 }
 
+// Waits for the PDF file cups-pdf writes for job `id`; empty when none comes.
+inline QString WaitForJobPdf(const TCupsServer& server, int id, qint64 timeoutMs = 90000) {
+    QElapsedTimer t;
+    t.start();
+    const QString pattern = QString("*-job_%1.pdf").arg(id);
+    do {
+        const QStringList files = QDir(server.PdfDir).entryList({pattern}, QDir::Files);
+        // cups-pdf writes the file through Ghostscript: wait until pdfinfo can read it.
+        if (!files.isEmpty()) {
+            const QString path = QDir(server.PdfDir).filePath(files.first());
+            if (PdfPages(path) > 0) return path;
+        }
+        QThread::msleep(100);
+    } while (t.elapsed() < timeoutMs);
+    return {};
+}
+
 class TTestQueue {
 public:
-    TTestQueue(const TCupsServer& server, const QString& tag)
+    // On the server's printing device, or on its failing one.
+    TTestQueue(const TCupsServer& server, const QString& tag, bool failing = false)
         : server_(server),
           name_(QString("ampernik-%1-%2").arg(tag).arg(QCoreApplication::applicationPid())) {
         // Set up as scripts/cups.sh sets up the default queue: poppler's cairo instead of
         // Ghostscript for the PostScript stage keeps the text layer readable.
-        Ok = CupsTool("lpadmin", {"-p", name_, "-E", "-v", server_.Device, "-P", server_.Ppd, "-o",
-                                  "printer-error-policy=abort-job", "-o",
-                                  "pdftops-renderer-default=pdftocairo"})
+        Ok = CupsTool("lpadmin",
+                      {"-p", name_, "-E", "-v", failing ? server_.FailingDevice : server_.Device,
+                       "-P", server_.Ppd, "-o", "printer-error-policy=abort-job", "-o",
+                       "pdftops-renderer-default=pdftocairo"})
                  .has_value();
     }
     ~TTestQueue() {
@@ -89,6 +111,7 @@ public:
     const QString& Name() const { return name_; }
 
     bool Disable() { return CupsTool("cupsdisable", {name_}).has_value(); }
+    bool Reject() { return CupsTool("cupsreject", {name_}).has_value(); }
     bool Remove() {
         removed_ = CupsTool("lpadmin", {"-x", name_}).has_value();
         return removed_;
@@ -107,27 +130,11 @@ public:
             QThread::msleep(100);
         }
         QStringList paths;
-        for (int id : done) paths << WaitForJobPdf(id, timeoutMs - t.elapsed());
+        for (int id : done) paths << WaitForJobPdf(server_, id, timeoutMs - t.elapsed());
         return paths;
     }
 
 private:
-    QString WaitForJobPdf(int id, qint64 timeoutMs) const {
-        QElapsedTimer t;
-        t.start();
-        const QString pattern = QString("*-job_%1.pdf").arg(id);
-        do {
-            const QStringList files = QDir(server_.PdfDir).entryList({pattern}, QDir::Files);
-            // cups-pdf writes the file through Ghostscript: wait until pdfinfo can read it.
-            if (!files.isEmpty()) {
-                const QString path = QDir(server_.PdfDir).filePath(files.first());
-                if (PdfPages(path) > 0) return path;
-            }
-            QThread::msleep(100);
-        } while (t.elapsed() < timeoutMs);
-        return {};
-    }
-
     TCupsServer server_;
     QString name_;
     bool removed_ = false;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -235,6 +236,82 @@ TEST_F(PrintQueue, PreviewPrintOnAStoppedQueueFails) {
     EXPECT_TRUE(errors.Texts[0].contains("„" + queue.Name() + "” jest zatrzymana"))
         << errors.Texts[0].toStdString();
     EXPECT_TRUE(CupsJobs(queue.Name(), false).isEmpty());
+}
+
+struct TCliRun {
+    int Code = -1;
+    QString Out, Err;
+};
+
+TCliRun Cli(const QStringList& args) {
+    QProcess p;
+    p.start(AMPERNIK_CLI_PATH, args);
+    TCliRun r;
+    if (!p.waitForFinished(180000)) return r;
+    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+const QString kRlc = AMPERNIK_SOURCE_DIR "/examples/rlc_ac.uel";
+
+// "ampernik-cli report FILE --printer [NAME]": one job of A4 sheets on the named queue, or on
+// the default one; the job as CUPS names it on standard output.
+TEST_F(PrintQueue, CliPrintsTheReportOnAQueue) {
+    TTestQueue queue(*server, "cli");
+    ASSERT_TRUE(queue.Ok);
+    const TCliRun named = Cli({"report", kRlc, "--branches", "1", "--printer", queue.Name()});
+    ASSERT_EQ(named.Code, 0) << named.Err.toStdString();
+    const QStringList pdfs = queue.WaitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(named.Out, queue.Name() + "-" + pdfs[0].section("-job_", -1).section('.', 0, 0));
+    ASSERT_FALSE(pdfs[0].isEmpty());
+    EXPECT_EQ(PdfPages(pdfs[0]), 2) << "the composite view and the waveform page";
+    EXPECT_TRUE(PdfInfo(pdfs[0], "Page size").contains("(A4)"));
+    const QString text = PdfText(pdfs[0]);
+    EXPECT_TRUE(text.contains("PARAMETRY") && text.contains("charakter poj")) << text.toStdString();
+
+    // --printer alone: the default queue, whose job is found by the id the command printed.
+    const TCliRun byDefault = Cli({"report", kRlc, "--printer"});
+    ASSERT_EQ(byDefault.Code, 0) << byDefault.Err.toStdString();
+    ASSERT_TRUE(byDefault.Out.startsWith(server->DefaultQueue + "-"))
+        << byDefault.Out.toStdString();
+    const int id = byDefault.Out.mid(server->DefaultQueue.size() + 1).toInt();
+    ASSERT_GT(id, 0);
+    const QString pdf = WaitForJobPdf(*server, id);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(PdfText(pdf).contains("IMPEDANCJE"));
+}
+
+// An unknown, stopped or rejecting queue and a job that fails: a message naming the queue,
+// exit code 1, nothing on standard output and no job left waiting.
+TEST_F(PrintQueue, CliNeverReportsAFailedJobAsPrinted) {
+    struct Case {
+        const char* what;
+        bool failing;
+        std::function<bool(TTestQueue&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown", false, [](TTestQueue& q) { return q.Remove(); }, "Brak drukarki"},
+        {"stopped", false, [](TTestQueue& q) { return q.Disable(); }, "jest zatrzymana"},
+        {"rejecting", false, [](TTestQueue& q) { return q.Reject(); }, "nie przyjmuje zadań"},
+        {"failing", true, [](TTestQueue&) { return true; }, "nie zostało wydrukowane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestQueue queue(*server, QString("cli-") + c.what, c.failing);
+        ASSERT_TRUE(queue.Ok);
+        ASSERT_TRUE(c.spoil(queue));
+        const TCliRun r = Cli({"report", kRlc, "--printer", queue.Name()});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+        EXPECT_TRUE(r.Err.contains("„" + queue.Name() + "”")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(c.message)) << r.Err.toStdString();
+        EXPECT_TRUE(CupsJobs(queue.Name(), false).isEmpty());
+    }
 }
 
 }  // namespace

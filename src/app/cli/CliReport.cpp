@@ -1,8 +1,9 @@
-// ampernik-report report FILE.uel (what `ampernik-cli report` runs) --out PATH [--dc | --omega W]
-// [--branches 1,3] [--no-impedance]
-// [--no-grid]: solves a circuit file with its stored loops, records the report with the given
-// branches selected and writes every view of the preview's page list: to one A4 PDF, or to one
-// PNG or BMP image per view at the preview's large scale.
+// ampernik-report report FILE.uel (what `ampernik-cli report` runs) (--out PATH | --printer [NAME])
+// [--dc | --omega W] [--branches 1,3] [--no-impedance] [--no-grid]: solves a circuit file with
+// its stored loops, records the report with the given branches selected and writes every view
+// of the preview's page list: to one A4 PDF, to one PNG or BMP image per view at the preview's
+// large scale, or as one print job of A4 sheets to a printer queue (the default one without a
+// name).
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -37,6 +38,8 @@ namespace {
 struct ReportOptions {
     std::string file;
     std::string out;
+    bool toPrinter = false;
+    std::string printer;  // empty: the default queue
     AnalysisOptions analysis;
     std::string branches;
     bool noImpedance = false;
@@ -88,11 +91,13 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
     }
 }
 
+// How long a job on a printer queue may take before the command ends anyway (the job then
+// counts as printed, still waiting in the queue).
+constexpr int kJobWaitMs = 120000;
+
 // One print job: the composite view on the first A4 sheet (as the preview prints it, with the
 // grid when asked for), then one sheet per waveform page.
-void WritePdf(TEditor& ed, const std::string& out, bool grid) {
-    TQtPrinter printer;
-    printer.SetPdfOutput(QString::fromStdString(out));
+void PrintSheets(TEditor& ed, TQtPrinter& printer, bool grid) {
     const TRenderTarget sheet = PrinterTarget(printer, kA4Sheet, ed.Board.MarginRect);
     std::vector<std::vector<int32_t>> sheets;
     for (int32_t v = 0; v < ed.PageL.Count(); ++v) {
@@ -104,12 +109,34 @@ void WritePdf(TEditor& ed, const std::string& out, bool grid) {
             sheets.push_back({1, 2, 3});
     }
     PrintJob(ed.Page, sheet, sheets, ed.Page.PrintSettings.Title);
+}
+
+void WritePdf(TEditor& ed, const std::string& out, bool grid) {
+    TQtPrinter printer;
+    printer.SetPdfOutput(QString::fromStdString(out));
+    PrintSheets(ed, printer, grid);
     std::cout << out << "\n";
+}
+
+// Prints on the queue and waits for the job: every problem of the queue or the job is an
+// error naming the queue. Prints the job as CUPS names it ("queue-id").
+void PrintOnQueue(TEditor& ed, const std::string& queue, bool grid) {
+    TQtPrinter printer;
+    printer.SetQueue(QString::fromStdString(queue));
+    printer.SetJobWait(kJobWaitMs);
+    PrintSheets(ed, printer, grid);
+    const std::string name = printer.QueueName().toStdString();
+    if (printer.LastJobId() > 0)
+        std::cout << name << "-" << printer.LastJobId() << "\n";
+    else
+        std::cout << name << "\n";
 }
 
 int RunReport(const ReportOptions& o) {
     const std::string ext = Lower(QFileInfo(QString::fromStdString(o.out)).suffix().toStdString());
-    if (ext != "pdf" && ext != "png" && ext != "bmp")
+    if (o.toPrinter == !o.out.empty())
+        throw CliError("Podaj plik wynikowy (--out) albo drukarkę (--printer).");
+    if (!o.toPrinter && ext != "pdf" && ext != "png" && ext != "bmp")
         throw CliError("Plik wynikowy musi mieć rozszerzenie .pdf, .png lub .bmp: '" + o.out +
                        "'.");
     // Before Qt starts: it sets the C locale from the environment.
@@ -160,7 +187,9 @@ int RunReport(const ReportOptions& o) {
     DrawCircuit(*ed);
     BuildReport(*ed);
 
-    if (ext == "pdf")
+    if (o.toPrinter)
+        PrintOnQueue(*ed, o.printer, !o.noGrid);
+    else if (ext == "pdf")
         WritePdf(*ed, o.out, !o.noGrid);
     else
         WriteImages(*ed, o.out, !o.noGrid, ext == "bmp");
@@ -173,19 +202,27 @@ void SetupReport(CLI::App& app, int& exitCode) {
     CLI::App* cmd = app.add_subcommand(
         "report",
         "Solve a circuit file and write its report (the composite view and every "
-        "branch waveform page) to a PDF or to PNG/BMP images");
+        "branch waveform page) to a PDF, to PNG/BMP images or to a printer queue");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     cmd->add_option("--out", opts->out,
                     "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1105, one file "
-                    "per view, numbered -2, -3, ... after the first)")
-        ->required();
+                    "per view, numbered -2, -3, ... after the first)");
+    CLI::Option* printer =
+        cmd->add_option("--printer", opts->printer,
+                        "print the sheets (A4, one per view) on this printer queue instead; "
+                        "without a name (as the last argument) on the default queue")
+            ->expected(0, 1)
+            ->excludes("--out");
     AddAnalysisOptions(cmd, opts->analysis);
     cmd->add_option("--branches", opts->branches,
                     "branches with waveform pages (AC), numbers from 1: 1,3");
     cmd->add_flag("--no-impedance", opts->noImpedance,
                   "AC: branch voltages in the third column instead of impedances");
     cmd->add_flag("--no-grid", opts->noGrid, "the composite view without the grid of points");
-    cmd->callback([opts, &exitCode] { exitCode = RunGuarded([&] { return RunReport(*opts); }); });
+    cmd->callback([opts, printer, &exitCode] {
+        opts->toPrinter = printer->count() > 0;
+        exitCode = RunGuarded([&] { return RunReport(*opts); });
+    });
 }
 
 const CliRegistrar registrar(SetupReport);

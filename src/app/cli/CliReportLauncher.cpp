@@ -62,8 +62,8 @@ int RunReportProgram() {
 void SetupReportLauncher(CLI::App& app, int& exitCode) {
     CLI::App* cmd = app.add_subcommand(
         "report",
-        "Solve a circuit file and write its report to a PDF or to PNG/BMP images "
-        "(runs ampernik-report; 'report --help' lists its options)");
+        "Solve a circuit file and write its report to a PDF, to PNG/BMP images or to a printer "
+        "queue (runs ampernik-report; 'report --help' lists its options)");
     // Everything after "report" belongs to ampernik-report, --help included.
     cmd->prefix_command();
     cmd->allow_extras();
