@@ -20,6 +20,11 @@ std::string Quoted(const QString& queue) {
     return "„" + queue.toStdString() + "”";
 }
 
+// The CUPS queue of a printer name: an lpoptions instance ("queue/instance") prints on its queue.
+std::string CupsQueueOf(const QString& printerName) {
+    return printerName.section('/', 0, 0).toStdString();
+}
+
 std::string WithCause(std::string text, const std::string& cause) {
     if (!cause.empty()) text += ": " + cause;
     return text;
@@ -121,7 +126,7 @@ void TQtPrinter::BeginDoc(const std::string& title) {
     FPainter = std::move(painter);
     FCanvas = std::make_unique<TQtCanvas>(FPainter.get(), FPrinter.logicalDpiY());
     if (OnQueue()) {
-        const auto newest = CupsNewestJob(FPrinter.printerName().toStdString());
+        const auto newest = CupsNewestJob(CupsQueueOf(FPrinter.printerName()));
         FJobBefore = newest ? newest->Id : 0;
     }
 }
@@ -154,7 +159,7 @@ void TQtPrinter::CheckQueue() const {
     // The queue may have been stopped or removed since the printer set-up dialog.
     const QString name = FPrinter.printerName();
     std::string problem;
-    const auto state = CupsQueueState(name.toStdString(), &problem);
+    const auto state = CupsQueueState(CupsQueueOf(name), &problem);
     if (!state) throw EPrinterError(WithCause("Brak drukarki " + Quoted(name), problem));
     if (!state->Enabled)
         throw EPrinterError(
@@ -166,7 +171,7 @@ void TQtPrinter::CheckQueue() const {
 
 void TQtPrinter::CheckJob() {
     const QString name = FPrinter.printerName();
-    const std::string queue = name.toStdString();
+    const std::string queue = CupsQueueOf(name);
     // Qt submits the job without looking at the answer; the answer is still this thread's
     // last CUPS request.
     const std::string refused = CupsLastProblem();
