@@ -3,14 +3,17 @@
 // through QPrinter to a cups-pdf queue, whose PDF files are read back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <tuple>
 
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
@@ -96,7 +99,17 @@ protected:
     }
 };
 
-TEST_F(PrintQueue, SetupDialogListsTheQueues) {
+// The printers a QPrintDialog offers: the entries of its printer box and the current one.
+std::pair<QStringList, QString> OfferedPrinters(QPrintDialog& dlg, const QString& known) {
+    for (QComboBox* box : dlg.findChildren<QComboBox*>()) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        if (items.contains(known)) return {items, box->currentText()};
+    }
+    return {};
+}
+
+TEST_F(PrintQueue, SetupDialogListsTheQueuesAndPrintsOnTheChosenOne) {
     TTestQueue queue(*server, "dialog");
     ASSERT_TRUE(queue.Ok);
     EXPECT_EQ(QPrinterInfo::defaultPrinterName(), server->DefaultQueue);
@@ -104,22 +117,39 @@ TEST_F(PrintQueue, SetupDialogListsTheQueues) {
     EXPECT_TRUE(names.contains(server->DefaultQueue)) << names.join(',').toStdString();
     EXPECT_TRUE(names.contains(queue.Name())) << names.join(',').toStdString();
 
-    // The dialog the window shows (TQtPrinterSetup) offers both and starts on the default.
-    QPrintDialog dlg(&w.Printer().Printer(), &w);
-    dlg.show();
+    // The window's own set-up dialog (QPrintDialog): it offers both queues and starts on the
+    // default; the queue picked in it gets the job.
+    w.SetPrinterSetup(nullptr);
+    Open("rlc_ac.uel");
     QStringList offered;
     QString current;
-    for (QComboBox* box : dlg.findChildren<QComboBox*>()) {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-        if (items.contains(server->DefaultQueue)) {
-            offered = items;
-            current = box->currentText();
+    bool picked = false;
+    // The dialog runs modally: a timer looks for it until it is open, then answers it.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        answer.stop();
+        std::tie(offered, current) = OfferedPrinters(*dlg, server->DefaultQueue);
+        for (QComboBox* box : dlg->findChildren<QComboBox*>()) {
+            const int i = box->findText(queue.Name());
+            if (i >= 0 && box->findText(server->DefaultQueue) >= 0) {
+                box->setCurrentIndex(i);
+                picked = true;
+            }
         }
-    }
-    dlg.reject();
+        dlg->accept();
+    });
+    answer.start();
+    QTest::mouseClick(w.PrintB, Qt::LeftButton);
+    ASSERT_TRUE(picked) << "the dialog did not open or offered no queue";
     EXPECT_TRUE(offered.contains(queue.Name())) << offered.join(',').toStdString();
     EXPECT_EQ(current, server->DefaultQueue);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join('|').toStdString();
+    const QStringList pdfs = queue.WaitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1);
+    ExpectSheet(pdfs[0], {"OBWODÓW ELEKTRYCZNYCH", "R1"}, {"PARAMETRY"});
 }
 
 TEST_F(PrintQueue, BoardSheetReachesTheQueue) {
