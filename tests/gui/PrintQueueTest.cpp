@@ -60,7 +60,7 @@ protected:
 
     void SetUp() override {
         if (!server) GTEST_SKIP() << kNoCupsServer;
-        SetDecimalSeparator('.');
+        ed().NumberFormat.DecimalSeparator = '.';  // the texts the sheets are checked for
         w.SetPreviewWindow(&view);
         view.SetPrinter(&w.Printer());
         w.SetErrorBox(&errors);
