@@ -196,6 +196,8 @@ do_env() {
     # The tests read AMPERNIK_CUPS_*: the PDF folder, the devices of new queues (one that
     # prints, one whose jobs fail) and the PPD.
     echo "export CUPS_SERVER=$dir/cups.sock"
+    # The queue is the server's default; LPDEST also overrides a default in the user's lpoptions.
+    echo "export LPDEST=$QUEUE"
     echo "export AMPERNIK_CUPS_QUEUE=$QUEUE"
     echo "export AMPERNIK_CUPS_PDF_DIR=$dir/pdf"
     echo "export AMPERNIK_CUPS_DEVICE=cups-pdf:/$(cat "$dir/instance")"
