@@ -20,6 +20,7 @@
 #include "editor/AmpernikU.h"
 #include "editor/DrawCircuit.h"
 #include "gui/PrintQueue.h"
+#include "page/PageRenderer.h"
 #include "platform/Numbers.h"
 #include "qt/QtPrinter.h"
 #include "results/ViewU.h"
@@ -223,7 +224,9 @@ TEST_F(PrintQueue, QueueLostAfterTheDialogFailsAndLosesNothing) {
         EXPECT_TRUE(errors.Texts[0].contains("„" + queue.Name() + "”"))
             << errors.Texts[0].toStdString();
         EXPECT_FALSE(ed().PrintMode);
-        EXPECT_EQ(ed().Page.WorldRect, (TRect{0, 0, 210, 140}));
+        // The board's own output, untouched by the sheet's.
+        EXPECT_EQ(ed().Board.WorldRect, (TRect{0, 0, 210, 140}));
+        EXPECT_TRUE(ed().Board.Output == TOutputKind::Screen && ed().Board.Printer == nullptr);
         EXPECT_TRUE(w.BoardImage() == board) << "the board is drawn as before, highlight and all";
         EXPECT_EQ(ed().Uklad.Elementy.size(), elements);
         EXPECT_TRUE(ed().Lista.Items[1].Selected);
