@@ -9,6 +9,13 @@
 
 #include "model/Uklad.h"
 
+// "I", "II", "III", "IV", ... for 1, 2, 3, 4, ...; empty for n < 1.
+std::string RomanNumeral(int32_t n);
+
+// The plain name of the current of loop l (0-based), as the loop drawings name it: "I_I",
+// "I_II", ... (the markup form with a real subscript is LoopCurrentName of the loop drawings).
+std::string LoopCurrentLabel(int32_t l);
+
 // What is wrong with one loop of Oczka. Indices are 0-based; -1 where nothing was found.
 struct TLoopInfo {
     bool Empty = false;            // lists no branch at all

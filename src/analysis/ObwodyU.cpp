@@ -355,20 +355,26 @@ void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32
         }
 }
 
-void SolveDC(TUklad& u) {
+TLoopSystemDC SolveLoopSystemDC(const TUklad& u) {
     CheckCircuitForAnalysis(u);
     ClearFpuErrors();
     const int32_t n = Count(u.Oczka);
     const int32_t m = CurrentSourceCount(u);
     const int32_t N = n + m;
-    TEqMatrix A(N, N + 1);
-    TEqMatrix sign = SignTable(u);
-    OrientLoops(u, sign);
+    TLoopSystemDC s{SignTable(u), TEqMatrix(N, N + 1), {}};
+    OrientLoops(u, s.Sign);
     for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j) AddLoopPair(u, sign, n, A, i, j);
+        for (int32_t j = 0; j < n; ++j) AddLoopPair(u, s.Sign, n, s.A, i, j);
     CheckFormedEquations(u, false);
-    TEqSolve X;
-    SolveEquations(u, A, n, false, X);
+    SolveEquations(u, s.A, n, false, s.X);
+    return s;
+}
+
+void SolveDC(TUklad& u) {
+    const TLoopSystemDC s = SolveLoopSystemDC(u);
+    const TEqMatrix& sign = s.Sign;
+    const TEqSolve& X = s.X;
+    const int32_t n = Count(u.Oczka);
 
     // Everything is formed in locals and written only once it is all there and clean.
     const int32_t branches = Count(u.Galezie);
@@ -399,7 +405,7 @@ static void CheckPulsacja(Extended w) {
     if (!std::isfinite(w)) throw ECircuitError("Pulsacja jest za duża.");
 }
 
-void SolveAC(TUklad& u) {
+TLoopSystemAC SolveLoopSystemAC(const TUklad& u) {
     CheckPulsacja(u.Pulsacja);
     CheckCircuitForAnalysis(u);
     ClearFpuErrors();
@@ -407,14 +413,12 @@ void SolveAC(TUklad& u) {
     const int32_t n = Count(u.Oczka);
     const int32_t m = CurrentSourceCount(u);
     const int32_t N = n + m;
-    TEqMatrixC A(N, N + 1);
-    TEqMatrixE sign = SignTable(u);
-    OrientLoops(u, sign);
-
     const int32_t branches = Count(u.Galezie);
-    TPrady Z(branches, Cmplx(0, 0));
+    TLoopSystemAC s{SignTable(u), TPrady(branches, Cmplx(0, 0)), TEqMatrixC(N, N + 1), {}};
+    OrientLoops(u, s.Sign);
+
     for (int32_t b = 0; b < branches; ++b) {
-        TComplex& z = Z[b];
+        TComplex& z = s.Z[b];
         for (int32_t e : u.Galezie[b].Elementy) {
             TElement* el = ElementAt(u, e);
             if (const TRezystor* r = ElementAs<TRezystor>(el)) {
@@ -439,10 +443,18 @@ void SolveAC(TUklad& u) {
     }
 
     for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j) AddLoopPair(u, Z, sign, n, A, i, j);
+        for (int32_t j = 0; j < n; ++j) AddLoopPair(u, s.Z, s.Sign, n, s.A, i, j);
     CheckFormedEquations(u, true);
-    TEqSolveC X;
-    SolveEquations(u, A, n, true, X);
+    SolveEquations(u, s.A, n, true, s.X);
+    return s;
+}
+
+void SolveAC(TUklad& u) {
+    TLoopSystemAC s = SolveLoopSystemAC(u);
+    const TEqMatrixE& sign = s.Sign;
+    const TEqSolveC& X = s.X;
+    const int32_t n = Count(u.Oczka);
+    const int32_t branches = Count(u.Galezie);
 
     TPrady current(branches, Cmplx(0, 0)), voltage(branches);
     for (int32_t l = 0; l < n; ++l)
@@ -450,13 +462,13 @@ void SolveAC(TUklad& u) {
             const int32_t b = u.Oczka[l][p];
             current[b] = CAdd(current[b], CMul(X[l], Cmplx(sign[l][p], 0)));
         }
-    for (int32_t b = 0; b < branches; ++b) voltage[b] = CMul(current[b], Z[b]);
+    for (int32_t b = 0; b < branches; ++b) voltage[b] = CMul(current[b], s.Z[b]);
     CheckFpuErrors("Wyniki przekraczają zakres liczb");
 
     int32_t k = 0;
     for (const auto& el : u.Elementy)
         if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie = X[n + k++];
-    u.Impedancje = std::move(Z);
+    u.Impedancje = std::move(s.Z);
     u.Prady = std::move(current);
     u.Napiecia = std::move(voltage);
 }

@@ -21,6 +21,24 @@ void SolveDC(TUklad& u);
 // (Floating point division by zero)"), and a refusal again changes nothing.
 void SolveAC(TUklad& u);
 
+// The loop equations as the analyses form and solve them, for showing the work: the sign table
+// of OrientLoops, the augmented matrix A (N rows of N + 1, before the solve), and the solution X
+// (loop currents, then current-source voltages). Refusals and faults as SolveDC / SolveAC; the
+// circuit is only read.
+struct TLoopSystemDC {
+    TEqMatrix Sign;
+    TEqMatrix A;
+    TEqSolve X;
+};
+struct TLoopSystemAC {
+    TEqMatrixE Sign;
+    TPrady Z;  // branch impedances
+    TEqMatrixC A;
+    TEqSolveC X;
+};
+TLoopSystemDC SolveLoopSystemDC(const TUklad& u);
+TLoopSystemAC SolveLoopSystemAC(const TUklad& u);
+
 // The refusal of a circuit without loops, which says how to define them.
 inline constexpr const char* kNoLoopsMessage =
     "Nie zdefiniowano żadnego oczka. Zaznacz na liście „Gałęzie” gałęzie, które tworzą jedno "

@@ -123,6 +123,9 @@ struct TEditor {
     // shown) and its impedance box ImpOn: the report refills the one and reads the other.
     TListData PageL;
     bool ImpOn = true;
+    // The report pages that show the work: the loop equations and the power balance.
+    bool ReportEquations = true;
+    bool ReportBalance = true;
 
     TCanvas* BoardCanvas = nullptr;  // the 630 x 420 board image's canvas
     // Where the board shows pages 0-2: the board image, 210 x 140 mm over its pixels. The board

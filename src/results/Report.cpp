@@ -11,6 +11,7 @@
 #include "model/BoardGeometry.h"
 #include "page/MarkupLiteral.h"
 #include "platform/Cp1250.h"
+#include "results/DetailPages.h"
 #include "results/WaveformPages.h"
 
 namespace {
@@ -269,6 +270,8 @@ void BuildReport(TEditor& ed) {
 
     while (pg.PageCount() - 1 >= 4) pg.DeleteLastPage();
     if (ac && ed.Lista.SelectedCount() > 0) RecordWaveformPages(ed);
+    // Pages after the results page, in this order; each appends after the last.
+    RecordDetailPages(ed);
 
     ed.PageL.Clear();
     for (int32_t k = 1; k <= pg.PageCount() - 3; ++k) ed.PageL.Add("#" + Number(k));

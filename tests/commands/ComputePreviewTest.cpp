@@ -207,7 +207,8 @@ TEST_F(PreviewTest, ViewButtonsSizeTheImageAndScrollToTheirPart) {
         EXPECT_TRUE(HasText(view.Image, Cp("PRĄDY")));
         ExpectPageBackOnBoard();
     }
-    EXPECT_EQ(ed.PageL.Count(), 1);  // DC: the composite view only
+    // DC: the composite view, the loop equations and the power balance.
+    EXPECT_EQ(ed.PageL.Count(), 3);
 }
 
 TEST_F(PreviewTest, SheetIsStretchedOverTheWholeImage) {
@@ -244,8 +245,9 @@ TEST_F(PreviewTest, WaveformEntryShowsItsPageAtTheLargeScaleFromTheCorner) {
     Load(TwoLoops(100));
     ed.Lista.Items[1].Selected = true;
     Compute();
-    ASSERT_EQ(ed.PageL.Count(), 2);
-    EXPECT_EQ(ed.Page.PageCount(), 5);
+    // The composite view, the waveform page, the loop equations, the balance, the phasors.
+    ASSERT_EQ(ed.PageL.Count(), 5);
+    EXPECT_EQ(ed.Page.PageCount(), 8);
     ed.PageL.ClearSelection();
     ed.PageL.Items[1].Selected = true;
     view.Image.ClearOps();
@@ -485,7 +487,7 @@ TEST_F(PreviewTest, ComputeOpensThePreviewInPrintModeAndRestoresHighlights) {
         EXPECT_EQ(view.H, 598);
         EXPECT_EQ(view.PosX, 39);
         EXPECT_EQ(view.PosY, 32);
-        EXPECT_EQ(ed.PageL.Count(), 1);
+        EXPECT_EQ(ed.PageL.Count(), 3);  // DC: no waveform page
         EXPECT_EQ(ed.PageL.FirstSelected(), 0);
         board.ClearOps();
     };

@@ -161,7 +161,7 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
     view.SetModalRunner([&](TViewF& v) {
         ++opened;
         EXPECT_TRUE(ed().PrintMode);
-        ASSERT_EQ(v.PageL->count(), 1);
+        ASSERT_EQ(v.PageL->count(), 3);  // with the loop equations and the balance
         EXPECT_TRUE(PageHasText(ed().Page, 3, "1.500 A"));
         ASSERT_EQ(ed().Uklad.Prady.size(), 3u);
         EXPECT_NEAR(std::fabs(static_cast<double>(ed().Uklad.Prady[1].re)), 1.0, 1e-9);
@@ -197,7 +197,7 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
     ASSERT_EQ(ed().Lista.SelectedIndices(), (std::vector<int32_t>{2}));
     view.SetModalRunner([&](TViewF& v) {
         ++opened;
-        ASSERT_EQ(v.PageL->count(), 2);
+        ASSERT_EQ(v.PageL->count(), 5);  // waveforms, equations, balance, phasors
         EXPECT_EQ(v.PageL->item(1)->text(), QString("#2"));
         EXPECT_EQ(ed().Uklad.Pulsacja, 100);
         EXPECT_TRUE(PageHasText(ed().Page, 3, "IMPEDANCJE"));

@@ -173,7 +173,7 @@ TEST_F(ViewWindowTest, LayoutAsDesigned) {
 
 TEST_F(ViewWindowTest, DcComputeOpensOnTheCircuitViewAndViewButtonsMoveIt) {
     open.WhileOpen = [&] {
-        ASSERT_EQ(view.PageL->count(), 1);
+        ASSERT_EQ(view.PageL->count(), 3);  // with the loop equations and the balance
         EXPECT_EQ(view.PageL->item(0)->text(), QString("#1"));
         EXPECT_EQ(view.PageL->currentRow(), 0);
         ExpectView(525, 598, 39, 32);
@@ -223,7 +223,7 @@ TEST_F(ViewWindowTest, ImpedanceBoxSwitchesTheThirdColumnInAc) {
 
 TEST_F(ViewWindowTest, WaveformEntryAfterAcComputeAndBackToTheCircuit) {
     open.WhileOpen = [&] {
-        ASSERT_EQ(view.PageL->count(), 2);
+        ASSERT_EQ(view.PageL->count(), 5);  // the waveform page first after the composite view
         EXPECT_EQ(view.PageL->item(1)->text(), QString("#2"));
         ClickPage(1);
         EXPECT_EQ(ed.PageL.FirstSelected(), 1);

@@ -95,22 +95,26 @@ TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
     const fs::path out = dir / "r.png";
     const ProcessResult r = Run({circuit, "--out", out.string(), "--branches", "1,2,3,2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, out.string() + "\n" + (dir / "r-2.png").string() + "\n");
-    // Three blocks (a branch named twice counts once): the composite view and one waveform page.
-    for (const char* name : {"r.png", "r-2.png"}) {
+    std::string listed = out.string() + "\n";
+    for (int k = 2; k <= 5; ++k) listed += (dir / ("r-" + std::to_string(k) + ".png")).string() + "\n";
+    EXPECT_EQ(r.out, listed);
+    // Three blocks (a branch named twice counts once): the composite view, one waveform page,
+    // then the loop equations, the power balance and the phasor diagram.
+    for (const char* name : {"r.png", "r-2.png", "r-5.png"}) {
         const std::string png = ReadAll(dir / name);
         ASSERT_GT(png.size(), 24u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
         EXPECT_EQ(BigEndian(png, 16), 969u) << name;
         EXPECT_EQ(BigEndian(png, 20), 1105u) << name;
     }
-    EXPECT_FALSE(fs::exists(dir / "r-3.png"));
+    EXPECT_FALSE(fs::exists(dir / "r-6.png"));
 }
 
 TEST_F(CliReportTest, DcGivesOneBmpWhateverIsSelected) {
     const fs::path out = dir / "r.bmp";
     const ProcessResult r =
-        Run({circuit, "--dc", "--no-grid", "--branches", "1", "--out", out.string()});
+        Run({circuit, "--dc", "--no-grid", "--branches", "1", "--no-equations", "--no-balance",
+             "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string bmp = ReadAll(out);
     ASSERT_GT(bmp.size(), 54u);
@@ -128,7 +132,8 @@ TEST_F(CliReportTest, PdfHasOneA4SheetPerView) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string pdf = ReadAll(out);
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
-    EXPECT_EQ(PageObjects(pdf), 2);
+    // The composite view, the waveform page, equations, balance and phasors.
+    EXPECT_EQ(PageObjects(pdf), 5);
 }
 
 TEST_F(CliReportTest, OmegaWithAPointUnderThePolishLocale) {

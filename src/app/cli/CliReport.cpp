@@ -1,9 +1,9 @@
 // ampernik-report report FILE.uel (what `ampernik-cli report` runs) (--out PATH | --printer [NAME])
-// [--dc | --omega W] [--branches 1,3] [--no-impedance] [--no-grid]: solves a circuit file with
-// its stored loops, records the report with the given branches selected and writes every view
-// of the preview's page list: to one A4 PDF, to one PNG or BMP image per view at the preview's
-// large scale, or as one print job of A4 sheets to a printer queue (the default one without a
-// name).
+// [--dc | --omega W] [--branches 1,3] [--no-impedance] [--no-grid] [--no-equations]
+// [--no-balance]: solves a circuit file with its stored loops, records the report with the
+// given branches selected and writes every view of the preview's page list: to one A4 PDF, to
+// one PNG or BMP image per view at the preview's large scale, or as one print job of A4 sheets
+// to a printer queue (the default one without a name).
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,6 +44,8 @@ struct ReportOptions {
     std::string branches;
     bool noImpedance = false;
     bool noGrid = false;
+    bool noEquations = false;
+    bool noBalance = false;
 };
 
 // The preview's large scale, d = 1.3.
@@ -96,7 +98,7 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
 constexpr int kJobWaitMs = 120000;
 
 // One print job: the composite view on the first A4 sheet (as the preview prints it, with the
-// grid when asked for), then one sheet per waveform page.
+// grid when asked for), then one sheet per later page.
 void PrintSheets(TEditor& ed, TQtPrinter& printer, bool grid) {
     const TRenderTarget sheet = PrinterTarget(printer, kA4Sheet, ed.Board.MarginRect);
     std::vector<std::vector<int32_t>> sheets;
@@ -183,6 +185,8 @@ int RunReport(const ReportOptions& o) {
 
     for (int32_t r : rows) ed->Lista.Items[r].Selected = true;
     ed->ImpOn = !o.noImpedance;
+    ed->ReportEquations = !o.noEquations;
+    ed->ReportBalance = !o.noBalance;
     ed->PrintMode = true;
     DrawCircuit(*ed);
     BuildReport(*ed);
@@ -201,8 +205,9 @@ void SetupReport(CLI::App& app, int& exitCode) {
     auto opts = std::make_shared<ReportOptions>();
     CLI::App* cmd = app.add_subcommand(
         "report",
-        "Solve a circuit file and write its report (the composite view and every "
-        "branch waveform page) to a PDF, to PNG/BMP images or to a printer queue");
+        "Solve a circuit file and write its report (the composite view, every branch waveform "
+        "page, the loop equations, the power balance and the phasor diagram) to a PDF, to "
+        "PNG/BMP images or to a printer queue");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     cmd->add_option("--out", opts->out,
                     "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1105, one file "
@@ -219,6 +224,8 @@ void SetupReport(CLI::App& app, int& exitCode) {
     cmd->add_flag("--no-impedance", opts->noImpedance,
                   "AC: branch voltages in the third column instead of impedances");
     cmd->add_flag("--no-grid", opts->noGrid, "the composite view without the grid of points");
+    cmd->add_flag("--no-equations", opts->noEquations, "leave out the loop equations' pages");
+    cmd->add_flag("--no-balance", opts->noBalance, "leave out the power balance's pages");
     cmd->callback([opts, printer, &exitCode] {
         opts->toPrinter = printer->count() > 0;
         exitCode = RunGuarded([&] { return RunReport(*opts); });

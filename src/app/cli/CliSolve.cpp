@@ -1,11 +1,13 @@
-// ampernik-cli solve FILE.uel [--dc | --omega W]: solves a circuit file with its stored loops
-// and prints the results as JSON. Elements are named by their number in the element list (from
+// ampernik-cli solve FILE.uel [--dc | --omega W] [--details]: solves a circuit file with its
+// stored loops and prints the results as JSON; --details adds every element's voltage, current
+// and power, the node potentials, the loop equations and the power balance. Elements are named by their number in the element list (from
 // 1), as the program shows them.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "analysis/Details.h"
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
@@ -19,6 +21,7 @@ using json = nlohmann::ordered_json;
 struct SolveOptions {
     std::string file;
     AnalysisOptions analysis;
+    bool details = false;
 };
 
 // nlohmann prints a double as the shortest text that reads back as the same double (at most 17
@@ -55,6 +58,40 @@ json ResultsJson(const TUklad& u, const Analysis& a) {
             {"current_sources", std::move(sources)}};
 }
 
+json Pairs(const std::vector<TComplex>& v) {
+    json a = json::array();
+    for (const TComplex& z : v) a.push_back(Pair(z));
+    return a;
+}
+
+void AddDetails(json& out, const TUklad& u, const TCircuitDetails& d) {
+    json elements = json::array();
+    for (const TElementResult& r : d.Elements) {
+        const TElement* el = u.Elementy[r.Element].get();
+        elements.push_back({{"element", r.Element + 1},
+                            {"nazwa", Cp1250ToUtf8(el->Nazwa)},
+                            {"kind", ElementLetter(el->Kind())},
+                            {"current", Pair(r.Current)},
+                            {"voltage", Pair(r.Voltage)},
+                            {"power", Pair(r.Power)}});
+    }
+    json nodes = json::array();
+    for (const TNodePotential& n : d.Nodes)
+        nodes.push_back({{"point", n.Point + 1}, {"potential", Pair(n.Potential)}});
+    const TLoopEquations& q = d.Equations;
+    json matrix = json::array();
+    for (const auto& row : q.Matrix) matrix.push_back(Pairs(row));
+    out["elements"] = std::move(elements);
+    out["nodes"] = std::move(nodes);
+    out["loop_equations"] = {{"unknowns", q.Unknowns},
+                             {"matrix", std::move(matrix)},
+                             {"rhs", Pairs(q.Rhs)},
+                             {"solution", Pairs(q.Solution)}};
+    out["balance"] = {{"delivered", Pair(d.Balance.Delivered)},
+                      {"received", Pair(d.Balance.Received)},
+                      {"residual", static_cast<double>(d.Balance.Residual)}};
+}
+
 int RunSolve(const SolveOptions& o) {
     // The options first: a bad --omega is refused before the file is read.
     (void)ChooseAnalysis(o.analysis, 0);
@@ -67,7 +104,9 @@ int RunSolve(const SolveOptions& o) {
     } else {
         SolveDC(u);
     }
-    std::cout << ResultsJson(u, a).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    json out = ResultsJson(u, a);
+    if (o.details) AddDetails(out, u, ComputeDetails(u, a.ac));
+    std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     return 0;
 }
 
@@ -79,6 +118,9 @@ void SetupSolve(CLI::App& app, int& exitCode) {
         "when it is 0) and print the results as JSON");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     AddAnalysisOptions(cmd, opts->analysis);
+    cmd->add_flag("--details", opts->details,
+                  "also every element's voltage, current and power, the node potentials, the "
+                  "loop equations and the power balance");
     cmd->callback([opts, &exitCode] { exitCode = RunGuarded([&] { return RunSolve(*opts); }); });
 }
 

@@ -1,0 +1,236 @@
+#include "analysis/Details.h"
+
+#include <cmath>
+#include <deque>
+#include <map>
+
+#include "analysis/Loops.h"
+#include "analysis/ObwodyU.h"
+
+namespace {
+
+int32_t Count(const auto& v) {
+    return static_cast<int32_t>(v.size());
+}
+
+TComplex ToComplex(const TComplex& v) {
+    return v;
+}
+
+TComplex Scaled(const TComplex& z, Extended k) {
+    return {z.re * k, z.im * k};
+}
+
+// Adds `count` of element e to a coefficient, merging it with an earlier term of e.
+void AddTerm(std::vector<TTerm>& terms, int32_t e, int32_t count) {
+    for (TTerm& t : terms)
+        if (t.Element == e) {
+            t.Count += count;
+            return;
+        }
+    terms.push_back({e, count});
+}
+
+void DropZeroTerms(std::vector<TTerm>& terms) {
+    std::erase_if(terms, [](const TTerm& t) { return t.Count == 0; });
+}
+
+int32_t Unit(Extended v) {
+    return static_cast<int32_t>(std::lround(v));
+}
+
+bool EntersImpedance(TElement* el, bool ac) {
+    if (ElementAs<TRezystor>(el)) return true;
+    return ac && (ElementAs<TCewka>(el) || ElementAs<TKondensator>(el));
+}
+
+// The symbols of the equations, walked as AddLoopPair walks the loops, so that they say
+// exactly what the numbers hold.
+void FillTerms(const TUklad& u, const TEqMatrix& sign, const auto& A, bool ac, TLoopEquations& q) {
+    const int32_t n = q.Loops;
+    const int32_t N = Count(q.Unknowns);
+    q.Terms.assign(N, std::vector<std::vector<TTerm>>(N));
+    q.RhsTerms.assign(N, {});
+    for (int32_t i = 0; i < n; ++i) {
+        const TWsk& li = u.Oczka[i];
+        for (int32_t j = 0; j < n; ++j) {
+            const TWsk& lj = u.Oczka[j];
+            for (int32_t p = 0; p < Count(li); ++p)
+                for (int32_t r = 0; r < Count(lj); ++r) {
+                    if (li[p] != lj[r]) continue;
+                    const int32_t s = Unit(sign[i][p] * sign[j][r]);
+                    for (int32_t e : u.Galezie[li[p]].Elementy) {
+                        TElement* el = u.Elementy[e].get();
+                        if (EntersImpedance(el, ac)) AddTerm(q.Terms[i][j], e, s);
+                        if (i == j && ElementAs<TZrodlo>(el))
+                            AddTerm(q.RhsTerms[i], e, Unit(sign[j][r]) * el->Kierunek);
+                    }
+                }
+            DropZeroTerms(q.Terms[i][j]);
+        }
+        DropZeroTerms(q.RhsTerms[i]);
+    }
+    for (int32_t k = 0; k < N - n; ++k) {
+        const int32_t e = q.SourceElements[k];
+        q.RhsTerms[n + k].push_back({e, 1});
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t down = Unit(ToComplex(A[i][n + k]).re);
+            if (down != 0) q.Terms[i][n + k].push_back({e, down});
+            const int32_t across = Unit(ToComplex(A[n + k][i]).re);
+            if (across != 0) q.Terms[n + k][i].push_back({e, across});
+        }
+    }
+}
+
+template <class System>
+TLoopEquations Equations(const TUklad& u, const System& s, bool ac) {
+    TLoopEquations q;
+    q.Loops = Count(u.Oczka);
+    for (int32_t l = 0; l < q.Loops; ++l) q.Unknowns.push_back(LoopCurrentLabel(l));
+    for (int32_t e = 0; e < Count(u.Elementy); ++e)
+        if (ElementAs<TZrodloPr>(u.Elementy[e].get())) {
+            q.SourceElements.push_back(e);
+            q.Unknowns.push_back("U_" + ElementName(u, e));
+        }
+    const int32_t N = s.A.RowCount();
+    for (int32_t i = 0; i < N; ++i) {
+        std::vector<TComplex> row;
+        for (int32_t j = 0; j < N; ++j) row.push_back(ToComplex(s.A[i][j]));
+        q.Matrix.push_back(std::move(row));
+        q.Rhs.push_back(ToComplex(s.A[i][N]));
+        q.Solution.push_back(ToComplex(s.X[i]));
+    }
+    FillTerms(u, s.Sign, s.A, ac, q);
+    return q;
+}
+
+// Branch currents formed exactly as the analyses form them for Prady.
+std::vector<TComplex> BranchCurrents(const TUklad& u, const TEqMatrix& sign,
+                                     const std::vector<TComplex>& X, bool ac) {
+    std::vector<TComplex> current(u.Galezie.size(), TComplex{0, 0});
+    for (int32_t l = 0; l < Count(u.Oczka); ++l)
+        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
+            TComplex& c = current[u.Oczka[l][p]];
+            if (ac)
+                c = CAdd(c, CMul(X[l], Cmplx(sign[l][p], 0)));
+            else
+                c.re = X[l].re * sign[l][p] + c.re;
+        }
+    return current;
+}
+
+// The drop across element e in its branch's direction.
+TComplex ElementVoltage(TElement* el, const TComplex& I, const TComplex& sourceVoltage,
+                        Extended w, bool ac) {
+    const Extended d = el->Kierunek;
+    if (const auto* r = ElementAs<TRezystor>(el))
+        return ac ? CMul(I, Cmplx(r->Wartosc, 0)) : TComplex{r->Wartosc * I.re, 0};
+    // In DC inductors and capacitors are connections without resistance.
+    if (const auto* l = ElementAs<TCewka>(el))
+        return ac ? CMul(I, Cmplx(0, w * l->Wartosc)) : TComplex{0, 0};
+    if (const auto* c = ElementAs<TKondensator>(el))
+        return ac ? CMul(I, Cmplx(0, -1 / (w * c->Wartosc))) : TComplex{0, 0};
+    // A source raises the potential in its own direction: the drop along the branch is −d·E.
+    if (const auto* z = ElementAs<TZrodlo>(el))
+        return ac ? Scaled(z->Wartosc, -d) : TComplex{-d * z->Wartosc.re, 0};
+    if (ElementAs<TZrodloPr>(el)) return Scaled(sourceVoltage, -d);
+    return {0, 0};
+}
+
+// Potentials by a breadth-first walk from the lowest-numbered node of each connected part;
+// a branch's end lies lower than its start by the sum of the drops on it.
+std::vector<TNodePotential> NodePotentials(const TUklad& u, const std::vector<TComplex>& drop) {
+    const int32_t points = Count(u.Punkty);
+    std::map<int32_t, std::vector<int32_t>> edges;  // node -> branches at it
+    for (int32_t b = 0; b < Count(u.Galezie); ++b) {
+        const TWsk& pts = u.Galezie[b].Punkty;
+        if (pts.size() < 2) continue;
+        const int32_t f = pts.front(), t = pts.back();
+        if (f < 0 || f >= points || t < 0 || t >= points) continue;
+        edges[f].push_back(b);
+        edges[t].push_back(b);
+    }
+    std::map<int32_t, TComplex> potential;
+    for (const auto& [start, at] : edges) {
+        if (potential.contains(start)) continue;
+        potential[start] = {0, 0};
+        std::deque<int32_t> todo{start};
+        while (!todo.empty()) {
+            const int32_t v = todo.front();
+            todo.pop_front();
+            for (int32_t b : edges[v]) {
+                const int32_t f = u.Galezie[b].Punkty.front(), t = u.Galezie[b].Punkty.back();
+                const int32_t w = f == v ? t : f;
+                if (potential.contains(w)) continue;
+                potential[w] = f == v ? CSub(potential[v], drop[b]) : CAdd(potential[v], drop[b]);
+                todo.push_back(w);
+            }
+        }
+    }
+    std::vector<TNodePotential> nodes;
+    for (const auto& [p, v] : potential) nodes.push_back({p, v});
+    return nodes;
+}
+
+Extended Modulus(const TComplex& z) {
+    return std::hypot(z.re, z.im);
+}
+
+template <class System>
+TCircuitDetails Derive(const TUklad& u, const System& s, bool ac) {
+    TCircuitDetails d;
+    d.Ac = ac;
+    d.Equations = Equations(u, s, ac);
+    const TLoopEquations& q = d.Equations;
+    const std::vector<TComplex> current = BranchCurrents(u, s.Sign, q.Solution, ac);
+
+    std::vector<int32_t> branchOf(u.Elementy.size(), -1);
+    for (int32_t b = 0; b < Count(u.Galezie); ++b)
+        for (int32_t e : u.Galezie[b].Elementy) branchOf[e] = b;
+    std::vector<TComplex> sourceVoltage(u.Elementy.size(), TComplex{0, 0});
+    for (int32_t k = 0; k < Count(q.SourceElements); ++k)
+        sourceVoltage[q.SourceElements[k]] = q.Solution[q.Loops + k];
+
+    std::vector<TComplex> drop(u.Galezie.size(), TComplex{0, 0});
+    TComplex sum{0, 0};
+    Extended magnitudes = 0;
+    for (int32_t e = 0; e < Count(u.Elementy); ++e) {
+        const int32_t b = branchOf[e];
+        if (b < 0) continue;
+        TElement* el = u.Elementy[e].get();
+        TElementResult r;
+        r.Element = e;
+        r.Branch = b;
+        r.Current = current[b];
+        r.Voltage = ElementVoltage(el, r.Current, sourceVoltage[e], u.Pulsacja, ac);
+        r.Power = CMul(r.Voltage, Cmplx(r.Current.re, -r.Current.im));
+        drop[b] = CAdd(drop[b], r.Voltage);
+        if (ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el))
+            d.Balance.Delivered = CSub(d.Balance.Delivered, r.Power);
+        else
+            d.Balance.Received = CAdd(d.Balance.Received, r.Power);
+        sum = CAdd(sum, r.Power);
+        magnitudes += Modulus(r.Power);
+        d.Elements.push_back(r);
+    }
+    d.Balance.Residual = magnitudes > 0 ? Modulus(sum) / magnitudes : 0;
+    d.Nodes = NodePotentials(u, drop);
+    return d;
+}
+
+}  // namespace
+
+TCircuitDetails ComputeDetails(const TUklad& u, bool ac) {
+    if (ac) return Derive(u, SolveLoopSystemAC(u), true);
+    const TLoopSystemDC dc = SolveLoopSystemDC(u);
+    // One form for both: the DC numbers as complex ones with zero imaginary parts.
+    struct {
+        const TEqMatrix& Sign;
+        TEqMatrixC A;
+        TEqSolveC X;
+    } s{dc.Sign, TEqMatrixC(dc.A.RowCount(), dc.A.RowCount() + 1), {}};
+    for (int32_t i = 0; i < dc.A.RowCount(); ++i)
+        for (int32_t j = 0; j <= dc.A.RowCount(); ++j) s.A[i][j] = {dc.A[i][j], 0};
+    for (Extended x : dc.X) s.X.push_back({x, 0});
+    return Derive(u, s, false);
+}

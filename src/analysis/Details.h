@@ -1,0 +1,74 @@
+#pragma once
+// How the results came about and that they close: the loop system as the analyses build and
+// solve it, the voltage, current and power of every element, the node potentials and the power
+// balance. Values are the complex phasors the analysis works with (effective values when the
+// sources are entered as effective values); DC gives real numbers with zero imaginary parts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Uklad.h"
+
+// One symbol of a coefficient: element Element taken Count times (−1 for a minus sign).
+struct TTerm {
+    int32_t Element = 0;
+    int32_t Count = 0;
+};
+
+// The loop equations: one row per loop (Σ_j Z_ij·I_j − Σ ±U_J = Σ ±E), then one per current
+// source (Σ ±I_l = J). Unknowns: the loop currents in loop order, then the current-source
+// voltages in element order.
+struct TLoopEquations {
+    int32_t Loops = 0;                   // n: the first n unknowns are loop currents
+    std::vector<std::string> Unknowns;   // "I_I", ..., "U_J1" (UTF-8)
+    std::vector<int32_t> SourceElements;  // the element of each current-source unknown
+    std::vector<std::vector<TComplex>> Matrix;  // N rows of N
+    std::vector<TComplex> Rhs, Solution;
+    // The same equations in symbols. Terms[i][j] for a loop row and a loop column: the
+    // resistors (DC) or resistors, inductors and capacitors (AC) of the branches the two loops
+    // share, each with its signed count; elsewhere one term whose Count is the ±1 of the
+    // matrix and whose Element is the current source. RhsTerms[i]: the voltage sources of loop
+    // i with their signs, or the current source of row i.
+    std::vector<std::vector<std::vector<TTerm>>> Terms;
+    std::vector<std::vector<TTerm>> RhsTerms;
+};
+
+// Element e on branch Branch: Voltage is the potential drop across it in the branch's
+// direction (from its first point towards its last), Current the branch current in that
+// direction, Power = Voltage·conj(Current), the power it receives (a source that delivers has
+// a negative real part).
+struct TElementResult {
+    int32_t Element = 0;
+    int32_t Branch = 0;
+    TComplex Voltage{0, 0};
+    TComplex Current{0, 0};
+    TComplex Power{0, 0};
+};
+
+// A node (an end point of a branch, index into Punkty) and its potential; the lowest-numbered
+// node of each connected part of the circuit is at 0 V.
+struct TNodePotential {
+    int32_t Point = 0;
+    TComplex Potential{0, 0};
+};
+
+// Delivered: minus the sum of the sources' powers; Received: the sum over resistors, inductors
+// and capacitors; Residual: |Σ S| / Σ |S| over every element (0 when nothing carries power).
+struct TPowerBalance {
+    TComplex Delivered{0, 0};
+    TComplex Received{0, 0};
+    Extended Residual = 0;
+};
+
+struct TCircuitDetails {
+    bool Ac = false;
+    TLoopEquations Equations;
+    std::vector<TElementResult> Elements;  // in element order; an element on no branch is left out
+    std::vector<TNodePotential> Nodes;     // ascending point index
+    TPowerBalance Balance;
+};
+
+// Solves u's loop equations as SolveDC (ac false) or SolveAC (at u.Pulsacja) does, with the
+// same refusals, and derives everything above from them; the circuit is only read. The branch
+// currents are the ones the analysis writes into Prady.
+TCircuitDetails ComputeDetails(const TUklad& u, bool ac);

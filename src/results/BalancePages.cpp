@@ -1,0 +1,106 @@
+// "BILANS MOCY": every element's voltage, current and power, the power the sources deliver,
+// the power the passive elements receive and how far the two differ.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "editor/ElementValues.h"
+#include "results/DetailPages.h"
+#include "results/PageFlow.h"
+
+namespace {
+
+// Right edges of the columns after the element's label.
+struct TColumns {
+    Extended branch = 24, u = 54, i = 84, p = 106, q = 130, s = 156;
+};
+
+TColumns Columns(bool ac) {
+    TColumns c;
+    if (!ac) {
+        c.p = 112;
+        c.s = 140;
+    }
+    return c;
+}
+
+std::string Exponential(Extended v, const TNumberFormat& fmt) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1Le", v);
+    std::string s = text;
+    for (char& ch : s)
+        if (ch == '.') ch = fmt.DecimalSeparator;
+    return s;
+}
+
+void RecordHead(TPageFlow& f, bool ac, Extended y) {
+    const TColumns c = Columns(ac);
+    f.Text(-1, y, "Element", 0, fsBold);
+    f.Text(c.branch, y, PageText("Gałąź"), tjRight, fsBold);
+    f.Text(c.u, y, "U [V]", tjRight, fsBold);
+    f.Text(c.i, y, "I [A]", tjRight, fsBold);
+    f.Text(c.p, y, "P [W]", tjRight, fsBold);
+    if (ac) f.Text(c.q, y, "Q [var]", tjRight, fsBold);
+    f.Text(c.s, y, PageText("|S| [V·A]"), tjRight, fsBold);
+    f.Rule(-1, c.s + 1, y + 3.5L);
+}
+
+// A phasor in a cell: the real part, and in AC the imaginary part on the line below.
+void Cell(TPageFlow& f, Extended x, Extended y, const TComplex& z, bool ac, TColor color) {
+    const TNumberFormat& fmt = f.Editor().NumberFormat;
+    f.Text(x, y, FormatValue(z.re, fmt), tjRight, 0, color);
+    if (ac) f.Text(x, y + 2.8L, (z.im < 0 ? "" : "+") + FormatValue(z.im, fmt) + "j", tjRight, 0, color);
+}
+
+void RecordSum(TPageFlow& f, const std::string& what, const TComplex& s, bool ac) {
+    const TNumberFormat& fmt = f.Editor().NumberFormat;
+    const Extended y = f.Take(4);
+    f.Text(-1, y, PageText(what));
+    std::string value = "P = " + FormatValue(s.re, fmt) + " W";
+    if (ac) value += ",   Q = " + FormatValue(s.im, fmt) + " var";
+    f.Text(70, y, value, 0, fsBold);
+}
+
+}  // namespace
+
+void RecordBalancePages(TEditor& ed, const TCircuitDetails& d) {
+    TPageFlow f(ed, "BILANS MOCY");
+    const TUklad& u = ed.Uklad;
+    const bool ac = d.Ac;
+    const Extended y = f.Take(9);
+    f.Text(-1, y,
+           PageText("U: spadek napięcia na elemencie w kierunku gałęzi (od jej pierwszego do "
+                    "ostatniego punktu); I: prąd gałęzi w tym kierunku."),
+           0, 0, clGray, 2.5L);
+    f.Text(-1, y + 3,
+           PageText(std::string("S = U·I* = P + jQ: moc pobierana przez element; źródło, które "
+                                "oddaje moc, ma P < 0.") +
+                    (ac ? " Wartości skuteczne zespolone." : "")),
+           0, 0, clGray, 2.5L);
+
+    const TColumns c = Columns(ac);
+    f.SetTableHead(5, [&](Extended hy) { RecordHead(f, ac, hy); });
+    for (const TElementResult& r : d.Elements) {
+        const Extended ry = f.Take(ac ? 6.2L : 3.5L);
+        f.Text(-1, ry, std::to_string(r.Element + 1) + ". " + ElementLabel(u, r.Element));
+        f.Text(c.branch, ry, std::to_string(r.Branch + 1), tjRight);
+        Cell(f, c.u, ry, r.Voltage, ac, clBlue);
+        Cell(f, c.i, ry, r.Current, ac, clGreen);
+        // A delivering source in red: its P is negative.
+        f.Text(c.p, ry, FormatValue(r.Power.re, ed.NumberFormat), tjRight, 0,
+               r.Power.re < 0 ? clRed : clBlack);
+        if (ac) f.Text(c.q, ry, FormatValue(r.Power.im, ed.NumberFormat), tjRight);
+        f.Text(c.s, ry, FormatValue(std::hypot(r.Power.re, r.Power.im), ed.NumberFormat),
+               tjRight);
+    }
+    f.SetTableHead(0, nullptr);
+    const Extended end = f.Take(3);
+    f.Rule(-1, c.s + 1, end);
+
+    RecordSum(f, "Moc oddana przez źródła:", d.Balance.Delivered, ac);
+    RecordSum(f, ac ? "Moc pobrana przez elementy R, L, C:" : "Moc pobrana przez rezystory:",
+              d.Balance.Received, ac);
+    const Extended ry = f.Take(4);
+    f.Text(-1, ry, PageText("Niezbilansowanie |/$S/S/$-/S| // /$S/S/$-/|S|:"));
+    f.Text(70, ry, Exponential(d.Balance.Residual, ed.NumberFormat), 0, fsBold);
+}

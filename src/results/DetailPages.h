@@ -1,0 +1,18 @@
+#pragma once
+// The report pages that show the work, after the results page and the waveform pages: the loop
+// equations ("RÓWNANIA OCZKOWE"), the power balance ("BILANS MOCY") and, in AC with branches
+// selected, their phasor diagram ("WYKRES WSKAZOWY"). Each page opens with the title band;
+// a table that does not fit goes on over more pages.
+#include "analysis/Details.h"
+#include "editor/EditorState.h"
+
+// Appends the pages that ed.ReportEquations and ed.ReportBalance ask for, and the phasor
+// diagram, computed from ed.Uklad in the mode ed.AcMode. Records nothing for a circuit without
+// results (Prady not one entry per branch).
+void RecordDetailPages(TEditor& ed);
+
+// The single pages, each appended after the current page of ed.Page.
+void RecordEquationPages(TEditor& ed, const TCircuitDetails& d);
+void RecordBalancePages(TEditor& ed, const TCircuitDetails& d);
+// Nothing when no branch of ed.Lista is selected.
+void RecordPhasorPage(TEditor& ed);

@@ -1,0 +1,7 @@
+#pragma once
+// The title band that opens every report page after the results page.
+#include "editor/EditorState.h"
+
+// Opens a new page of ed.Page after its current one and records the band on it: the board
+// picture at both ends and "ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH" above the page's top edge.
+void RecordPageBand(TEditor& ed);

@@ -1,0 +1,109 @@
+#include "results/PageFlow.h"
+
+#include <cmath>
+#include <utility>
+
+#include "editor/ElementValues.h"
+#include "platform/Cp1250.h"
+#include "results/PageBand.h"
+
+namespace {
+constexpr Extended kHeadingHeight = 4;
+constexpr Extended kFirstRow = 7;
+}  // namespace
+
+TPageFlow::TPageFlow(TEditor& ed, const std::string& heading)
+    : ed_(ed), heading_(PageText(heading)) {
+    Open();
+}
+
+void TPageFlow::Open() {
+    RecordPageBand(ed_);
+    Text(-1, 0, continued_ ? heading_ + " (cd.)" : heading_, 0, fsBold | fsUnderline, clBlack,
+         kHeadingHeight);
+    continued_ = true;
+    y_ = kFirstRow;
+    if (head_) {
+        head_(y_);
+        y_ = y_ + headHeight_;
+    }
+}
+
+Extended TPageFlow::Take(Extended height) {
+    if (y_ + height > kFlowBottom && y_ > kFirstRow) Open();
+    const Extended y = y_;
+    y_ = y_ + height;
+    return y;
+}
+
+void TPageFlow::SetTableHead(Extended height, std::function<void(Extended)> head) {
+    head_ = std::move(head);
+    headHeight_ = height;
+    if (!head_) return;
+    if (y_ + height + 10 > kFlowBottom && y_ > kFirstRow) {
+        Open();
+        return;
+    }
+    head_(y_);
+    y_ = y_ + height;
+}
+
+void TPageFlow::Text(Extended x, Extended y, const std::string& markup, TJustify justify,
+                     TFontStyles style, TColor color, Extended height) {
+    TLumoPage& pg = ed_.Page;
+    pg.SetBrushStyle(bsClear);
+    pg.SetFontStyle(style);
+    pg.SetFontColor(color);
+    pg.SetFontHeight(height);
+    pg.SetTextJustify(justify);
+    pg.MarkupText(x, y, markup);
+}
+
+void TPageFlow::Rule(Extended x1, Extended x2, Extended y) {
+    TLumoPage& pg = ed_.Page;
+    pg.SetPenColor(clGray);
+    pg.SetPenWidth(0.18L);
+    pg.Line(x1, y, x2, y);
+}
+
+std::string PageText(const std::string& utf8) {
+    return Utf8ToCp1250Lossy(utf8);
+}
+
+std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt) {
+    if (!ac) return FormatValue(z.re, fmt);
+    return FormatValue(z.re, fmt) + (z.im < 0 ? " - " : " + ") +
+           FormatValue(std::fabs(z.im), fmt) + "j";
+}
+
+std::string ElementLabel(const TUklad& u, int32_t e) {
+    TElement* el = u.Elementy[e].get();
+    std::string s = ElementLetter(el->Kind());
+    if (!el->Nazwa.empty()) s += "/#D/" + el->Nazwa + "/#-/";
+    return s;
+}
+
+Extended MarkupWidth(const std::string& markup, Extended height) {
+    // The page font is a fixed-pitch one: an advance of 0.6 em, the em 1/1.13 of the cell.
+    int chars = 0;
+    bool escape = false;
+    for (std::size_t i = 0; i < markup.size(); ++i) {
+        const char c = markup[i];
+        if (c == '/') {
+            if (i + 1 < markup.size() && markup[i + 1] == '/') {
+                ++i;
+                if (i + 1 < markup.size() && std::string("#$%&@").find(markup[i + 1]) !=
+                                                 std::string::npos) {
+                    escape = true;
+                    continue;
+                }
+                ++chars;
+                continue;
+            }
+            escape = !escape;
+            continue;
+        }
+        if (!escape) ++chars;
+    }
+    return static_cast<Extended>(chars) * height * 0.6L / 1.13L;
+}

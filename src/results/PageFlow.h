@@ -1,0 +1,59 @@
+#pragma once
+// Laying rows of text down report pages: each page opens with the title band and a heading,
+// and a row that does not fit above the bottom opens the next page, with the heading marked
+// as continued and the table head, if any, again.
+#include <functional>
+#include <string>
+
+#include "analysis/Complex.h"
+#include "editor/EditorState.h"
+
+class TPageFlow {
+public:
+    // The heading in UTF-8; the first page is opened at once.
+    TPageFlow(TEditor& ed, const std::string& heading);
+
+    TLumoPage& Page() { return ed_.Page; }
+    TEditor& Editor() { return ed_; }
+
+    // The top of a block of `height` mm: where the previous one ended, or the top of a new page
+    // when it would pass the bottom. The flow moves below it.
+    Extended Take(Extended height);
+    // Starts a table head of `height` mm that repeats at the top of every new page until the
+    // next call (nullptr: none); it is recorded at once, on a new page when it and a row or two
+    // would not fit.
+    void SetTableHead(Extended height, std::function<void(Extended y)> head);
+
+    // Markup text at (x, y) in this font; the state is recorded with every text, since a page
+    // is replayed on its own.
+    void Text(Extended x, Extended y, const std::string& markup, TJustify justify = 0,
+              TFontStyles style = 0, TColor color = clBlack, Extended height = 3);
+    // A horizontal rule in grey.
+    void Rule(Extended x1, Extended x2, Extended y);
+
+private:
+    void Open();
+
+    TEditor& ed_;
+    std::string heading_;
+    bool continued_ = false;
+    Extended y_ = 0;
+    std::function<void(Extended)> head_;
+    Extended headHeight_ = 0;
+};
+
+// Bottom of the usable page (as the waveform pages) and the right edge of the text.
+inline constexpr Extended kFlowBottom = 210;
+inline constexpr Extended kFlowRight = 160;
+
+// Page texts are Windows-1250 bytes: the UTF-8 text converted.
+std::string PageText(const std::string& utf8);
+
+// "1.234 - 0.500j" (AC) or "1.234" (DC, the imaginary part dropped), with FormatValue's prefixes.
+std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt);
+
+// The element's label as the results page writes it: letter and the name as a subscript.
+std::string ElementLabel(const TUklad& u, int32_t e);
+
+// A rough width in mm of a markup text in the page font of this height (escapes skipped).
+Extended MarkupWidth(const std::string& markup, Extended height);
