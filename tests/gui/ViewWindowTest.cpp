@@ -228,7 +228,14 @@ TEST_F(ViewWindowTest, WaveformEntryAfterAcComputeAndBackToTheCircuit) {
         ClickPage(1);
         EXPECT_EQ(ed.PageL.FirstSelected(), 1);
         ExpectView(969, 1105, 0, 0);
-        EXPECT_EQ(ed.Page.PageNumber(), 4);
+        // What VRys shows is page 4, the waveform page, alone.
+        QImage page4(969, 1105, view.Image().format());
+        {
+            TQtCanvas canvas(&page4);
+            ShowPreviewPage(ed, &canvas, 969, 1105, true, 1);
+            canvas.Finish();
+        }
+        EXPECT_EQ(page4, view.Image());
         ClickPage(0);
         ExpectView(525, 598, 39, 32);
     };
