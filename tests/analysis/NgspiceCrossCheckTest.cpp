@@ -3,76 +3,16 @@
 // solution. ngspice solves the same circuits by nodal analysis; its absence is a failure.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <queue>
 #include <string>
 #include <vector>
 
 #include "analysis/ObwodyU.h"
 #include "platform/Errors.h"
-#include "support/CircuitBuilder.h"
 #include "support/Ngspice.h"
 
 namespace {
 
 using namespace ngspice;
-
-// Fundamental loops of a breadth-first spanning tree from node 0, each listed in ascending
-// branch order as the editor stores them.
-TWskArray FundamentalLoops(const Net& net) {
-    std::vector<int> parentBranch(net.nodes, -1), parent(net.nodes, -1), depth(net.nodes, -1);
-    std::vector<bool> inTree(net.branches.size(), false);
-    std::queue<int> todo;
-    depth[0] = 0;
-    todo.push(0);
-    while (!todo.empty()) {
-        const int v = todo.front();
-        todo.pop();
-        for (std::size_t b = 0; b < net.branches.size(); ++b) {
-            const Br& br = net.branches[b];
-            int w = -1;
-            if (br.from == v) w = br.to;
-            if (br.to == v) w = br.from;
-            if (w < 0 || depth[w] >= 0) continue;
-            depth[w] = depth[v] + 1;
-            parent[w] = v;
-            parentBranch[w] = static_cast<int>(b);
-            inTree[b] = true;
-            todo.push(w);
-        }
-    }
-    TWskArray loops;
-    for (std::size_t b = 0; b < net.branches.size(); ++b) {
-        if (inTree[b]) continue;
-        TWsk loop{static_cast<int32_t>(b)};
-        int x = net.branches[b].from, y = net.branches[b].to;
-        while (x != y) {
-            if (depth[x] >= depth[y]) {
-                loop.push_back(parentBranch[x]);
-                x = parent[x];
-            } else {
-                loop.push_back(parentBranch[y]);
-                y = parent[y];
-            }
-        }
-        std::sort(loop.begin(), loop.end());
-        loops.push_back(loop);
-    }
-    return loops;
-}
-
-TUklad Build(const Net& net) {
-    CircuitBuilder b;
-    std::vector<int32_t> node;
-    for (int i = 0; i < net.nodes; ++i) node.push_back(b.Node(48 * (i % 8), 48 * (i / 8)));
-    for (const Br& br : net.branches) {
-        const int32_t g = b.Branch({node[br.from], node[br.to]});
-        for (const El& e : br.els) b.Element(g, e.kind, e.value, "x", e.d);
-    }
-    for (const TWsk& l : FundamentalLoops(net)) b.Loop(l);
-    b.Pulsacja(net.omega);
-    return b.Take();
-}
 
 std::vector<Net> Circuits() {
     return {

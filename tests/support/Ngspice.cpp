@@ -1,5 +1,7 @@
 #include "support/Ngspice.h"
 
+#include "support/CircuitBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <queue>
 #include <sstream>
 
 namespace ngspice {
@@ -141,6 +144,67 @@ std::map<std::string, double> RunNgspice(const std::string& netlist, const std::
 
 }  // namespace
 
+namespace {
+
+// Fundamental loops of a breadth-first spanning tree from node 0, each listed in ascending
+// branch order as the editor stores them.
+TWskArray FundamentalLoops(const Net& net) {
+    std::vector<int> parentBranch(net.nodes, -1), parent(net.nodes, -1), depth(net.nodes, -1);
+    std::vector<bool> inTree(net.branches.size(), false);
+    std::queue<int> todo;
+    depth[0] = 0;
+    todo.push(0);
+    while (!todo.empty()) {
+        const int v = todo.front();
+        todo.pop();
+        for (std::size_t b = 0; b < net.branches.size(); ++b) {
+            const Br& br = net.branches[b];
+            int w = -1;
+            if (br.from == v) w = br.to;
+            if (br.to == v) w = br.from;
+            if (w < 0 || depth[w] >= 0) continue;
+            depth[w] = depth[v] + 1;
+            parent[w] = v;
+            parentBranch[w] = static_cast<int>(b);
+            inTree[b] = true;
+            todo.push(w);
+        }
+    }
+    TWskArray loops;
+    for (std::size_t b = 0; b < net.branches.size(); ++b) {
+        if (inTree[b]) continue;
+        TWsk loop{static_cast<int32_t>(b)};
+        int x = net.branches[b].from, y = net.branches[b].to;
+        while (x != y) {
+            if (depth[x] >= depth[y]) {
+                loop.push_back(parentBranch[x]);
+                x = parent[x];
+            } else {
+                loop.push_back(parentBranch[y]);
+                y = parent[y];
+            }
+        }
+        std::sort(loop.begin(), loop.end());
+        loops.push_back(loop);
+    }
+    return loops;
+}
+
+}  // namespace
+
+TUklad Build(const Net& net) {
+    CircuitBuilder b;
+    std::vector<int32_t> node;
+    for (int i = 0; i < net.nodes; ++i) node.push_back(b.Node(48 * (i % 8), 48 * (i / 8)));
+    for (const Br& br : net.branches) {
+        const int32_t g = b.Branch({node[br.from], node[br.to]});
+        for (const El& e : br.els) b.Element(g, e.kind, e.value, "x", e.d);
+    }
+    for (const TWsk& l : FundamentalLoops(net)) b.Loop(l);
+    b.Pulsacja(net.omega);
+    return b.Take();
+}
+
 Reference FromNgspice(const Net& net, bool ac) {
     std::vector<std::string> printed;
     const std::string netlist = Netlist(net, ac, printed);
@@ -168,6 +232,7 @@ Reference FromNgspice(const Net& net, bool ac) {
         for (std::size_t k = 0; k < net.branches[b].els.size(); ++k) {
             const El& e = net.branches[b].els[k];
             const TComplex across = CSub(node(x[k + 1]), node(x[k + 2]));
+            r.element.push_back(across);
             if (e.kind == TElementKind::Rezystor || e.kind == TElementKind::Cewka ||
                 e.kind == TElementKind::Kondensator)
                 drop = CAdd(drop, across);
@@ -177,6 +242,7 @@ Reference FromNgspice(const Net& net, bool ac) {
         }
         r.voltage.push_back(drop);
     }
+    for (int n = 0; n < net.nodes; ++n) r.node.push_back(node(NodeName(n)));
     return r;
 }
 

@@ -40,8 +40,16 @@ inline El J(TComplex v, int8_t d) {
     return {TElementKind::ZrodloPr, v, d};
 }
 
+// The circuit on the board (node i on grid point (i mod 8, i div 8), elements named "x") with
+// the fundamental loops of a breadth-first spanning tree from node 0, each listed in ascending
+// branch order as the editor stores them: a complete independent set.
+TUklad Build(const Net& net);
+
 struct Reference {
     std::vector<TComplex> current, voltage, source;
+    // Every element's drop in its branch's direction (elements in branch order, each branch's
+    // in chain order), and the potential of every node (node 0 is ngspice's ground).
+    std::vector<TComplex> element, node;
 };
 
 // ngspice's branch currents, branch voltages (across the passive elements) and current-source
