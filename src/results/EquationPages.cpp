@@ -100,6 +100,21 @@ std::vector<std::string> EquationPieces(const TUklad& u, const TLoopEquations& q
     return pieces;
 }
 
+// A piece cut before each of its inner signs, so that a long sum can be broken too; the
+// tokens joined with blanks give the piece again.
+std::vector<std::string> Tokens(const std::string& piece) {
+    std::vector<std::string> tokens;
+    std::size_t start = 0;
+    for (std::size_t k = 1; k + 2 < piece.size(); ++k)
+        if (piece[k] == ' ' && (piece[k + 1] == '+' || piece[k + 1] == '-') &&
+            piece[k + 2] == ' ') {
+            tokens.push_back(piece.substr(start, k - start));
+            start = k + 1;
+        }
+    tokens.push_back(piece.substr(start));
+    return tokens;
+}
+
 void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
     const Extended y0 = f.Take(5);
     f.Text(-1, y0, PageText("Równania (prądy oczkowe, potem napięcia źródeł prądowych):"), 0,
@@ -108,7 +123,10 @@ void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, boo
     for (int32_t i = 0; i < static_cast<int32_t>(q.Unknowns.size()); ++i) {
         // Lines broken between pieces where the next would pass the right edge.
         std::vector<std::string> lines{""};
-        for (const std::string& p : EquationPieces(u, q, i, ac)) {
+        std::vector<std::string> tokens;
+        for (const std::string& piece : EquationPieces(u, q, i, ac))
+            for (std::string& t : Tokens(piece)) tokens.push_back(std::move(t));
+        for (const std::string& p : tokens) {
             const std::string joined = lines.back().empty() ? p : lines.back() + " " + p;
             if (!lines.back().empty() && MarkupWidth(joined, 3) > width)
                 lines.push_back("    " + p);

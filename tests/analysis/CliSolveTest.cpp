@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Details.h"
 #include "analysis/ObwodyU.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
@@ -241,6 +242,76 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
     const ProcessResult r = Solve({cut});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, readerText + "\n");
+}
+
+// --details: the keys as documented, numbers from 1, the values of ComputeDetails, and a
+// printed matrix that, times the printed solution, gives the printed right side.
+TEST_F(CliSolveTest, DetailsAddElementsNodesEquationsAndBalance) {
+    for (Extended omega : {0.0L, 100.0L}) {
+        const bool ac = omega != 0;
+        SCOPED_TRACE(ac ? "AC" : "DC");
+        const std::string file = Save(Sample(omega), "details.uel");
+        const ProcessResult plain = Solve({file});
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        EXPECT_FALSE(nlohmann::json::parse(plain.out).contains("elements"));
+        const ProcessResult r = Solve({file, "--details"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const nlohmann::json j = nlohmann::json::parse(r.out);
+        TUklad u = Sample(omega);
+        ClearFpuErrors();
+        const TCircuitDetails d = ComputeDetails(u, ac);
+        ac ? SolveAC(u) : SolveDC(u);
+        ExpectResults(j, u, ac);
+
+        const nlohmann::json& els = j.at("elements");
+        ASSERT_EQ(els.size(), 7u);
+        const char* kinds = "ERRLRJC";
+        for (std::size_t e = 0; e < els.size(); ++e) {
+            EXPECT_EQ(els[e].at("element"), e + 1);
+            EXPECT_EQ(els[e].at("kind"), std::string(1, kinds[e]));
+            ExpectPair(els[e].at("current"), d.Elements[e].Current);
+            ExpectPair(els[e].at("voltage"), d.Elements[e].Voltage);
+            ExpectPair(els[e].at("power"), d.Elements[e].Power);
+        }
+        EXPECT_EQ(els[5].at("nazwa"), "ąz");
+        const nlohmann::json& nodes = j.at("nodes");
+        ASSERT_EQ(nodes.size(), 3u);
+        for (std::size_t n = 0; n < 3; ++n) {
+            EXPECT_EQ(nodes[n].at("point"), n + 1);
+            ExpectPair(nodes[n].at("potential"), d.Nodes[n].Potential);
+        }
+
+        const nlohmann::json& q = j.at("loop_equations");
+        EXPECT_EQ(q.at("unknowns"), nlohmann::json({"I_I", "I_II", "U_Jąz"}));
+        const nlohmann::json& A = q.at("matrix");
+        const nlohmann::json& rhs = q.at("rhs");
+        const nlohmann::json& x = q.at("solution");
+        ASSERT_EQ(A.size(), 3u);
+        ASSERT_EQ(rhs.size(), 3u);
+        ASSERT_EQ(x.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(A[i].size(), 3u);
+            double re = 0, im = 0, scale = 0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const double ar = A[i][k][0], ai = A[i][k][1], xr = x[k][0], xi = x[k][1];
+                re += ar * xr - ai * xi;
+                im += ar * xi + ai * xr;
+                scale = std::max(scale, std::hypot(ar, ai) * std::hypot(xr, xi));
+            }
+            const double br = rhs[i][0], bi = rhs[i][1];
+            EXPECT_LE(std::hypot(re - br, im - bi), 1e-12 * std::max(scale, std::hypot(br, bi)))
+                << "row " << i;
+        }
+        // The 10 V source on loop I's right side; J = 0.3 A against its row.
+        EXPECT_EQ(rhs[0][0].get<double>(), 10);
+        EXPECT_EQ(rhs[2][0].get<double>(), 0.3);
+
+        const nlohmann::json& bal = j.at("balance");
+        ExpectPair(bal.at("delivered"), d.Balance.Delivered);
+        ExpectPair(bal.at("received"), d.Balance.Received);
+        EXPECT_LT(bal.at("residual").get<double>(), 1e-12);
+        EXPECT_GT(bal.at("delivered")[0].get<double>(), 0);
+    }
 }
 
 TEST_F(CliSolveTest, DcAndOmegaExcludeEachOther) {

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "analysis/Details.h"
+#include "editor/ElementValues.h"
 #include "model/CircuitFile.h"
+#include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/FileSystems.h"
 #include "support/RunProcess.h"
@@ -134,6 +138,43 @@ TEST_F(CliReportTest, PdfHasOneA4SheetPerView) {
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
     // The composite view, the waveform page, equations, balance and phasors.
     EXPECT_EQ(PageObjects(pdf), 5);
+}
+
+// The pages that show the work, read back from the PDF's text: their titles, the loop
+// equations' solution and the balance's sums as ComputeDetails gives them.
+TEST_F(CliReportTest, PdfTextHasTheEquationsBalanceAndPhasorPages) {
+    const fs::path out = dir / "work.pdf";
+    const ProcessResult r = Run({circuit, "--branches", "1,3", "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const ProcessResult text = RunProcess("/usr/bin/pdftotext", {out.string(), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err << " (pdftotext comes with poppler-utils)";
+    for (const char* title : {"RÓWNANIA OCZKOWE", "BILANS MOCY", "WYKRES WSKAZOWY",
+                              "Skala prądów: 10 mm =", "Moc oddana przez źródła:"})
+        EXPECT_NE(text.out.find(title), std::string::npos) << title << "\n" << text.out;
+
+    TUklad u = LoadCircuit(circuit);
+    ClearFpuErrors();
+    const TCircuitDetails d = ComputeDetails(u, true);
+    // Texts as the pages write them, with the markup left out (none of these has any).
+    for (const std::string& sum :
+         {"P = " + FormatValue(d.Balance.Delivered.re, kCNumberFormat) + " W,",
+          "Q = " + FormatValue(d.Balance.Delivered.im, kCNumberFormat) + " var"})
+        EXPECT_NE(text.out.find(sum), std::string::npos) << sum << "\n" << text.out;
+    const TComplex x = d.Equations.Solution[1];
+    const std::string loop2 = FormatValue(x.re, kCNumberFormat) + (x.im < 0 ? " - " : " + ") +
+                              FormatValue(std::fabs(x.im), kCNumberFormat) + "j A";
+    EXPECT_NE(text.out.find(loop2), std::string::npos) << loop2 << "\n" << text.out;
+
+    // Without them: the composite view and the waveform page, then the phasors.
+    const fs::path less = dir / "less.pdf";
+    const ProcessResult r2 = Run({circuit, "--branches", "1", "--no-equations", "--no-balance",
+                                  "--out", less.string()});
+    ASSERT_EQ(r2.exitCode, 0) << r2.err;
+    EXPECT_EQ(PageObjects(ReadAll(less)), 3);
+    const ProcessResult text2 = RunProcess("/usr/bin/pdftotext", {less.string(), "-"});
+    EXPECT_EQ(text2.out.find("BILANS MOCY"), std::string::npos);
+    EXPECT_EQ(text2.out.find("RÓWNANIA OCZKOWE"), std::string::npos);
+    EXPECT_NE(text2.out.find("WYKRES WSKAZOWY"), std::string::npos);
 }
 
 TEST_F(CliReportTest, OmegaWithAPointUnderThePolishLocale) {

@@ -1,0 +1,239 @@
+// The pages that show the work, as BuildReport records them after a solve.
+#include "results/DetailPages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/ObwodyU.h"
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "results/PageDecoder.h"
+#include "results/PageFlow.h"
+#include "results/Report.h"
+#include "support/CircuitBuilder.h"
+
+namespace {
+
+std::string Cp(const char* utf8) {
+    return Utf8ToCp1250Lossy(utf8);
+}
+
+class DetailPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ed.DrawSuspended = false; }
+
+    // Two meshes sharing branch 2 (R3), a 10 V source in the first; in AC an inductor of
+    // ωL = 5 Ω at ω = 100 joins R2.
+    void TwoMeshes(bool ac) {
+        CircuitBuilder b(ed.Uklad);
+        const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0), n2 = b.Node(96, 96),
+                      n3 = b.Node(0, 96), n4 = b.Node(192, 0), n5 = b.Node(192, 96);
+        const int32_t g0 = b.Branch({n3, n0}), g1 = b.Branch({n0, n1}), g2 = b.Branch({n1, n2}),
+                      g3 = b.Branch({n2, n3}), g4 = b.Branch({n1, n4}), g5 = b.Branch({n4, n5}),
+                      g6 = b.Branch({n5, n2});
+        b.Source(g0, {10, 0}, "1");
+        b.Resistor(g1, 1, "1");
+        b.Resistor(g2, 3, "3");
+        b.Resistor(g3, 2, "2");
+        if (ac) b.Inductor(g3, 0.05L, "1");
+        b.Resistor(g4, 4, "4");
+        b.Resistor(g5, 5, "5");
+        b.Resistor(g6, 6, "6");
+        b.Loop({g0, g1, g2, g3});
+        b.Loop({g2, g4, g5, g6});
+        b.Pulsacja(100);
+        for (int k = 1; k <= 7; ++k) ed.Lista.Add(std::to_string(k));
+        ed.AcMode = ac;
+        Solve();
+    }
+    void Solve() {
+        ClearFpuErrors();
+        ed.AcMode ? SolveAC(ed.Uklad) : SolveDC(ed.Uklad);
+    }
+    std::vector<TRecorded> PageOf(int p) { return Drawings(ed.Page.Pages().at(p)); }
+    bool Has(int p, const std::string& text) { return !TextsEqual(PageOf(p), text).empty(); }
+    std::vector<std::string> Texts(int p) {
+        std::vector<std::string> r;
+        for (const TRecorded& d : PageOf(p))
+            if (d.Code == pcMarkupText || d.Code == pcTextOut) r.push_back(d.Text);
+        return r;
+    }
+    int PageListCount() { return ed.PageL.Count(); }
+
+    TEditor ed;
+};
+
+TEST_F(DetailPagesTest, DcEquationsAndBalanceFollowTheResultsPage) {
+    TwoMeshes(false);
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 6);
+    EXPECT_EQ(PageListCount(), 3);
+
+    EXPECT_TRUE(Has(4, Cp("RÓWNANIA OCZKOWE")));
+    EXPECT_TRUE(Has(4, Cp("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH")));
+    // Loop I runs along branch 1 (E1, from n3 up to n0), loop II along branch 3 (R3 down):
+    // both pass R3 downwards.
+    const std::string dot = Cp("·");
+    EXPECT_TRUE(Has(4, "(R/#D/1/#-/ + R/#D/3/#-/ + R/#D/2/#-/)" + dot + "I/#D/I/#-/ + R/#D/3/#-/" +
+                           dot + "I/#D/II/#-/ = E/#D/1/#-/"))
+        << ::testing::PrintToString(Texts(4));
+    EXPECT_TRUE(Has(4, "R/#D/3/#-/" + dot + "I/#D/I/#-/ + (R/#D/3/#-/ + R/#D/4/#-/ + R/#D/5/#-/ + "
+                       "R/#D/6/#-/)" + dot + "I/#D/II/#-/ = 0"));
+    // The matrix entries, the right side and the solution.
+    EXPECT_TRUE(Has(4, "6.000"));
+    EXPECT_TRUE(Has(4, "18.000"));
+    EXPECT_TRUE(Has(4, "10.000"));
+    EXPECT_TRUE(Has(4, "I/#D/II/#-/ ="));
+
+    EXPECT_TRUE(Has(5, "BILANS MOCY"));
+    EXPECT_TRUE(Has(5, "P [W]"));
+    EXPECT_FALSE(Has(5, "Q [var]"));  // DC has no reactive power
+    EXPECT_TRUE(Has(5, "1. E/#D/1/#-/"));
+    EXPECT_TRUE(Has(5, "7. R/#D/6/#-/"));
+    EXPECT_TRUE(Has(5, "-10.000"));  // the source's drop along its branch
+}
+
+TEST_F(DetailPagesTest, OptionsLeaveThePagesOut) {
+    TwoMeshes(false);
+    struct Case {
+        bool equations, balance;
+        std::vector<const char*> titles;
+    } cases[] = {
+        {true, true, {"RÓWNANIA OCZKOWE", "BILANS MOCY"}},
+        {false, true, {"BILANS MOCY"}},
+        {true, false, {"RÓWNANIA OCZKOWE"}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.equations) + std::to_string(c.balance));
+        ed.ReportEquations = c.equations;
+        ed.ReportBalance = c.balance;
+        BuildReport(ed);
+        ASSERT_EQ(ed.Page.PageCount(), 4 + static_cast<int>(c.titles.size()));
+        EXPECT_EQ(PageListCount(), 1 + static_cast<int>(c.titles.size()));
+        for (std::size_t k = 0; k < c.titles.size(); ++k)
+            EXPECT_TRUE(Has(4 + static_cast<int>(k), Cp(c.titles[k])));
+    }
+}
+
+TEST_F(DetailPagesTest, AcAddsReactancesTheQColumnAndThePhasorDiagram) {
+    TwoMeshes(true);
+    ed.Lista.Items[0].Selected = true;
+    ed.Lista.Items[2].Selected = true;
+    BuildReport(ed);
+    // Results, two waveform blocks on one page, equations, balance, phasors.
+    ASSERT_EQ(ed.Page.PageCount(), 8);
+    EXPECT_EQ(PageListCount(), 5);
+    const std::string dot = Cp("·");
+    EXPECT_TRUE(Has(5, "(R/#D/1/#-/ + R/#D/3/#-/ + R/#D/2/#-/ + j/$S/w/$-/L/#D/1/#-/)" + dot +
+                           "I/#D/I/#-/ + R/#D/3/#-/" + dot + "I/#D/II/#-/ = E/#D/1/#-/"))
+        << ::testing::PrintToString(Texts(5));
+    EXPECT_TRUE(Has(5, "+5.000j"));  // ωL in the matrix
+    EXPECT_TRUE(Has(6, "Q [var]"));
+    EXPECT_TRUE(Has(7, Cp("WYKRES WSKAZOWY")));
+
+    // Each phasor from the origin (80, 112), as long as its stated scale makes it, in its
+    // direction; the longest of each kind between 68 / 5 and 68 mm.
+    const std::vector<TRecorded> page = PageOf(7);
+    auto scale = [&](const char* what, const char* unit) -> Extended {
+        const std::string head = Cp((std::string("Skala ") + what + ": 10 mm = ").c_str());
+        for (const TRecorded& t : page) {
+            if (t.Text.rfind(head, 0) != 0) continue;
+            std::string v = t.Text.substr(head.size());
+            const std::string tail = std::string(" ") + unit;
+            EXPECT_EQ(v.substr(v.size() - tail.size()), tail);
+            v.erase(v.size() - tail.size());
+            Extended k = 1;
+            if (v.back() == 'm') k = 1e-3L, v.pop_back();
+            if (v.back() == 'K') k = 1e3L, v.pop_back();
+            const Extended step = std::stold(v) * k;
+            // 1, 2 or 5 times a power of ten.
+            const Extended m = step / std::pow(10.0L, std::floor(std::log10(step) + 1e-12L));
+            EXPECT_TRUE(std::fabs(m - 1) < 1e-9 || std::fabs(m - 2) < 1e-9 ||
+                        std::fabs(m - 5) < 1e-9)
+                << t.Text;
+            return 10 / step;
+        }
+        ADD_FAILURE() << "no scale of " << what;
+        return 0;
+    };
+    const Extended mmPerAmpere = scale("prądów", "A");
+    const Extended mmPerVolt = scale("napięć", "V");
+    const auto lines = OfCode(page, pcLine);
+    auto shaft = [&](const TComplex& z, Extended mmPerUnit, TColor color) {
+        return std::count_if(lines.begin(), lines.end(), [&](const TRecorded& l) {
+            return l.X1 == 80 && l.Y1 == 112 && l.PenColor == color &&
+                   std::fabs(l.X2 - (80 + z.re * mmPerUnit)) < 1e-9 &&
+                   std::fabs(l.Y2 - (112 - z.im * mmPerUnit)) < 1e-9;
+        });
+    };
+    Extended longestI = 0, longestU = 0;
+    for (int b : {0, 2}) {
+        // Branch 1 holds the source alone: its voltage on passive elements is 0.
+        EXPECT_EQ(shaft(ed.Uklad.Prady[b], mmPerAmpere, clGreen), 1) << b;
+        EXPECT_EQ(shaft(ed.Uklad.Napiecia[b], mmPerVolt, clBlue), 1) << b;
+        longestI = std::max(longestI, CAbs(ed.Uklad.Prady[b]) * mmPerAmpere);
+        longestU = std::max(longestU, CAbs(ed.Uklad.Napiecia[b]) * mmPerVolt);
+    }
+    for (Extended longest : {longestI, longestU}) {
+        EXPECT_LE(longest, 68);
+        EXPECT_GT(longest, 68.0L / 5);
+    }
+    EXPECT_TRUE(Has(7, "I/#D/3"));
+    EXPECT_TRUE(Has(7, "U/#D/3"));
+}
+
+TEST_F(DetailPagesTest, NoPhasorPageWithoutSelectedBranches) {
+    TwoMeshes(true);
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 6);
+    EXPECT_TRUE(Has(4, Cp("RÓWNANIA OCZKOWE")));
+    EXPECT_TRUE(Has(5, "BILANS MOCY"));
+}
+
+// Seventy resistors in one loop: the balance table goes on over a second page with its head
+// again, and the long equation is broken into lines that fit the page.
+TEST_F(DetailPagesTest, LongTablesAndEquationsContinue) {
+    CircuitBuilder b(ed.Uklad);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    const int32_t g0 = b.Branch({a, c}), g1 = b.Branch({c, b.Bend(96, 96), b.Bend(0, 96), a});
+    b.Source(g0, {10, 0}, "1");
+    for (int k = 1; k <= 70; ++k) b.Resistor(k % 2 ? g0 : g1, k, std::to_string(k));
+    b.Loop({g0, g1});
+    Solve();
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 7);
+    EXPECT_TRUE(Has(4, Cp("RÓWNANIA OCZKOWE")));
+    EXPECT_TRUE(Has(5, "BILANS MOCY"));
+    EXPECT_TRUE(Has(6, "BILANS MOCY (cd.)"));
+    EXPECT_TRUE(Has(6, "Element"));
+    EXPECT_TRUE(Has(5, "1. E/#D/1/#-/"));
+    EXPECT_TRUE(Has(6, "71. R/#D/70/#-/"));
+    EXPECT_TRUE(Has(6, Cp("Moc oddana przez źródła:")));
+    // Every row within the page's bottom.
+    for (int p : {5, 6})
+        for (const TRecorded& t : OfCode(PageOf(p), pcMarkupText)) EXPECT_LE(t.Y1, kFlowBottom);
+
+    // The equation: a first line that begins with the bracket, continuation lines, and none
+    // wider than the room right of the equation number.
+    std::vector<std::string> equation;
+    for (const TRecorded& t : OfCode(PageOf(4), pcMarkupText))
+        if (t.X1 == 12 && t.Text.find("R/#D/") != std::string::npos) equation.push_back(t.Text);
+    ASSERT_GT(equation.size(), 2u);
+    EXPECT_EQ(equation[0].rfind("(R/#D/1/#-/ + R/#D/3/#-/", 0), 0u);
+    EXPECT_NE(equation.back().find("= E/#D/1/#-/"), std::string::npos);
+    for (const std::string& line : equation) EXPECT_LE(MarkupWidth(line, 3), kFlowRight - 12);
+}
+
+TEST_F(DetailPagesTest, NothingWithoutResults) {
+    TwoMeshes(false);
+    ed.Uklad.ClearResults();
+    BuildReport(ed);
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+}
+
+}  // namespace
