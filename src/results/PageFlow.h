@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis/Complex.h"
+#include "platform/Complex.h"
 #include "editor/EditorState.h"
 
 class TPageFlow {

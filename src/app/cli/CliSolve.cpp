@@ -58,9 +58,9 @@ json ResultsJson(const TUklad& u, const Analysis& a) {
             {"current_sources", std::move(sources)}};
 }
 
-json Pairs(const std::vector<TComplex>& v) {
+json Pairs(const std::vector<TComplex>& v, const std::string& what) {
     json a = json::array();
-    for (const TComplex& z : v) a.push_back(Pair(z));
+    for (const TComplex& z : v) a.push_back(Pair(z, what));
     return a;
 }
 
@@ -68,28 +68,29 @@ void AddDetails(json& out, const TUklad& u, const TCircuitDetails& d) {
     json elements = json::array();
     for (const TElementResult& r : d.Elements) {
         const TElement* el = u.Elementy[r.Element].get();
+        const std::string n = " elementu " + std::to_string(r.Element + 1);
         elements.push_back({{"element", r.Element + 1},
                             {"nazwa", Cp1250ToUtf8(el->Nazwa)},
                             {"kind", ElementLetter(el->Kind())},
-                            {"current", Pair(r.Current)},
-                            {"voltage", Pair(r.Voltage)},
-                            {"power", Pair(r.Power)}});
+                            {"current", Pair(r.Current, "prądu" + n)},
+                            {"voltage", Pair(r.Voltage, "napięcia" + n)},
+                            {"power", Pair(r.Power, "mocy" + n)}});
     }
     json nodes = json::array();
     for (const TNodePotential& n : d.Nodes)
-        nodes.push_back({{"point", n.Point + 1}, {"potential", Pair(n.Potential)}});
+        nodes.push_back({{"point", n.Point + 1}, {"potential", Pair(n.Potential, "potencjału węzła " + std::to_string(n.Point + 1))}});
     const TLoopEquations& q = d.Equations;
     json matrix = json::array();
-    for (const auto& row : q.Matrix) matrix.push_back(Pairs(row));
+    for (const auto& row : q.Matrix) matrix.push_back(Pairs(row, "macierzy równań oczkowych"));
     out["elements"] = std::move(elements);
     out["nodes"] = std::move(nodes);
     out["loop_equations"] = {{"unknowns", q.Unknowns},
                              {"matrix", std::move(matrix)},
-                             {"rhs", Pairs(q.Rhs)},
-                             {"solution", Pairs(q.Solution)}};
-    out["balance"] = {{"delivered", Pair(d.Balance.Delivered)},
-                      {"received", Pair(d.Balance.Received)},
-                      {"residual", static_cast<double>(d.Balance.Residual)}};
+                             {"rhs", Pairs(q.Rhs, "prawej strony równań oczkowych")},
+                             {"solution", Pairs(q.Solution, "rozwiązania równań oczkowych")}};
+    out["balance"] = {{"delivered", Pair(d.Balance.Delivered, "mocy oddanej")},
+                      {"received", Pair(d.Balance.Received, "mocy pobranej")},
+                      {"residual", JsonNumber(d.Balance.Residual, "niezbilansowania mocy")}};
 }
 
 int RunSolve(const SolveOptions& o) {
