@@ -94,8 +94,8 @@ TLoopEquations Equations(const TUklad& u, const System& s, bool ac) {
         }
     const int32_t N = s.A.RowCount();
     for (int32_t i = 0; i < N; ++i) {
-        std::vector<TComplex> row;
-        for (int32_t j = 0; j < N; ++j) row.push_back(ToComplex(s.A[i][j]));
+        std::vector<TComplex> row(static_cast<std::size_t>(N));
+        for (int32_t j = 0; j < N; ++j) row[j] = ToComplex(s.A[i][j]);
         q.Matrix.push_back(std::move(row));
         q.Rhs.push_back(ToComplex(s.A[i][N]));
         q.Solution.push_back(ToComplex(s.X[i]));
@@ -120,8 +120,8 @@ std::vector<TComplex> BranchCurrents(const TUklad& u, const TEqMatrix& sign,
 }
 
 // The drop across element e in its branch's direction.
-TComplex ElementVoltage(TElement* el, const TComplex& I, const TComplex& sourceVoltage,
-                        Extended w, bool ac) {
+TComplex ElementVoltage(TElement* el, const TComplex& I, const TComplex& sourceVoltage, Extended w,
+                        bool ac) {
     const Extended d = el->Kierunek;
     if (const auto* r = ElementAs<TRezystor>(el))
         return ac ? CMul(I, Cmplx(r->Wartosc, 0)) : TComplex{r->Wartosc * I.re, 0};
@@ -168,6 +168,7 @@ std::vector<TNodePotential> NodePotentials(const TUklad& u, const std::vector<TC
         }
     }
     std::vector<TNodePotential> nodes;
+    nodes.reserve(potential.size());
     for (const auto& [p, v] : potential) nodes.push_back({p, v});
     return nodes;
 }

@@ -19,9 +19,9 @@ struct TTerm {
 // source (Σ ±I_l = J). Unknowns: the loop currents in loop order, then the current-source
 // voltages in element order.
 struct TLoopEquations {
-    int32_t Loops = 0;                   // n: the first n unknowns are loop currents
-    std::vector<std::string> Unknowns;   // "I_I", ..., "U_J1" (UTF-8)
-    std::vector<int32_t> SourceElements;  // the element of each current-source unknown
+    int32_t Loops = 0;                          // n: the first n unknowns are loop currents
+    std::vector<std::string> Unknowns;          // "I_I", ..., "U_J1" (UTF-8)
+    std::vector<int32_t> SourceElements;        // the element of each current-source unknown
     std::vector<std::vector<TComplex>> Matrix;  // N rows of N
     std::vector<TComplex> Rhs, Solution;
     // The same equations in symbols. Terms[i][j] for a loop row and a loop column: the

@@ -49,7 +49,9 @@ void RecordHead(TPageFlow& f, bool ac, Extended y) {
 void Cell(TPageFlow& f, Extended x, Extended y, const TComplex& z, bool ac, TColor color) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
     f.Text(x, y, FormatValue(z.re, fmt), tjRight, 0, color);
-    if (ac) f.Text(x, y + 2.8L, (z.im < 0 ? "" : "+") + FormatValue(z.im, fmt) + "j", tjRight, 0, color);
+    if (ac)
+        f.Text(x, y + 2.8L, (z.im < 0 ? "" : "+") + FormatValue(z.im, fmt) + "j", tjRight, 0,
+               color);
 }
 
 void RecordSum(TPageFlow& f, const std::string& what, const TComplex& s, bool ac) {
@@ -90,8 +92,7 @@ void RecordBalancePages(TEditor& ed, const TCircuitDetails& d) {
         f.Text(c.p, ry, FormatValue(r.Power.re, ed.NumberFormat), tjRight, 0,
                r.Power.re < 0 ? clRed : clBlack);
         if (ac) f.Text(c.q, ry, FormatValue(r.Power.im, ed.NumberFormat), tjRight);
-        f.Text(c.s, ry, FormatValue(std::hypot(r.Power.re, r.Power.im), ed.NumberFormat),
-               tjRight);
+        f.Text(c.s, ry, FormatValue(std::hypot(r.Power.re, r.Power.im), ed.NumberFormat), tjRight);
     }
     f.SetTableHead(0, nullptr);
     const Extended end = f.Take(3);

@@ -17,7 +17,7 @@ constexpr Extended kEquationX = 12;  // equations and matrix rows start right of
 // The symbol of an element in an impedance or source sum.
 std::string Symbol(const TUklad& u, int32_t e, bool ac) {
     TElement* el = u.Elementy[e].get();
-    const std::string label = ElementLabel(u, e);
+    std::string label = ElementLabel(u, e);
     if (ac && ElementAs<TCewka>(el)) return "j/$S/w/$-/" + label;
     if (ac && ElementAs<TKondensator>(el)) return "1//(j/$S/w/$-/" + label + ")";
     return label;
@@ -41,8 +41,10 @@ TCoefficient Coefficient(const TUklad& u, std::vector<TTerm> terms, bool ac) {
     }
     for (std::size_t k = 0; k < terms.size(); ++k) {
         const TTerm& t = terms[k];
-        if (k > 0) c.Text += t.Count < 0 ? " - " : " + ";
-        else if (t.Count < 0) c.Text += "-";
+        if (k > 0)
+            c.Text += t.Count < 0 ? " - " : " + ";
+        else if (t.Count < 0)
+            c.Text += "-";
         c.Text += Times(std::abs(t.Count)) + Symbol(u, t.Element, ac);
     }
     if (terms.size() > 1) c.Text = "(" + c.Text + ")";
@@ -133,9 +135,9 @@ void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, boo
             else
                 lines.back() = joined;
         }
-        const std::string who =
-            i < q.Loops ? "oczko " + RomanNumeral(i + 1)
-                        : "J" + u.Elementy[q.SourceElements[i - q.Loops]]->Nazwa;
+        const std::string who = i < q.Loops
+                                    ? "oczko " + RomanNumeral(i + 1)
+                                    : "J" + u.Elementy[q.SourceElements[i - q.Loops]]->Nazwa;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const Extended y = f.Take(k + 1 == lines.size() ? 4.5L : 3.5L);
             if (k == 0) f.Text(-1, y, "(" + std::to_string(i + 1) + ")");
@@ -172,8 +174,8 @@ void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool a
             for (int32_t c = first; c <= last; ++c) {
                 const TComplex v = c < N ? q.Matrix[i][c] : q.Rhs[i];
                 const Extended x = kEquationX + static_cast<Extended>(c - first + 1) * cell - 1;
-                f.Text(x, y, FormatValue(v.re, fmt) + (ac ? " " : ""), tjRight,
-                       0, c < N ? clBlack : clBlue);
+                f.Text(x, y, FormatValue(v.re, fmt) + (ac ? " " : ""), tjRight, 0,
+                       c < N ? clBlack : clBlue);
                 if (ac)
                     f.Text(x, y + 2.8L, (v.im < 0 ? "" : "+") + FormatValue(v.im, fmt) + "j",
                            tjRight, 0, c < N ? clBlack : clBlue);

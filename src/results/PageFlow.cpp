@@ -72,8 +72,8 @@ std::string PageText(const std::string& utf8) {
 
 std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt) {
     if (!ac) return FormatValue(z.re, fmt);
-    return FormatValue(z.re, fmt) + (z.im < 0 ? " - " : " + ") +
-           FormatValue(std::fabs(z.im), fmt) + "j";
+    return FormatValue(z.re, fmt) + (z.im < 0 ? " - " : " + ") + FormatValue(std::fabs(z.im), fmt) +
+           "j";
 }
 
 std::string ElementLabel(const TUklad& u, int32_t e) {
@@ -92,8 +92,8 @@ Extended MarkupWidth(const std::string& markup, Extended height) {
         if (c == '/') {
             if (i + 1 < markup.size() && markup[i + 1] == '/') {
                 ++i;
-                if (i + 1 < markup.size() && std::string("#$%&@").find(markup[i + 1]) !=
-                                                 std::string::npos) {
+                if (i + 1 < markup.size() &&
+                    std::string("#$%&@").find(markup[i + 1]) != std::string::npos) {
                     escape = true;
                     continue;
                 }

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Complex.h"
 #include "editor/EditorState.h"
+#include "platform/Complex.h"
 
 class TPageFlow {
 public:

@@ -172,8 +172,7 @@ Net RandomNet(std::mt19937_64& rng) {
         std::vector<El> els{R(std::pow(10.0L, uniform(-1, 3)))};
         if (chance(0.4)) els.push_back(L(std::pow(10.0L, uniform(-4, -1))));
         if (chance(0.3)) els.push_back(C(std::pow(10.0L, uniform(-6, -3))));
-        if (chance(0.4))
-            els.push_back(E({uniform(-20, 20), uniform(-5, 5)}, chance(0.5) ? 1 : -1));
+        if (chance(0.4)) els.push_back(E({uniform(-20, 20), uniform(-5, 5)}, chance(0.5) ? 1 : -1));
         if (chord && chance(0.3))
             els.push_back(J({uniform(-1, 1), uniform(-1, 1)}, chance(0.5) ? 1 : -1));
         std::shuffle(els.begin(), els.end(), rng);
@@ -207,8 +206,8 @@ void ExpectClose(const char* what, const std::vector<TComplex>& ours,
     for (std::size_t i = 0; i < ours.size(); ++i)
         EXPECT_LE(Abs(CSub(ours[i], ref[i])), 1e-9 * scale)
             << what << " " << i << ": ours (" << static_cast<double>(ours[i].re) << ", "
-            << static_cast<double>(ours[i].im) << "), reference ("
-            << static_cast<double>(ref[i].re) << ", " << static_cast<double>(ref[i].im) << ")";
+            << static_cast<double>(ours[i].im) << "), reference (" << static_cast<double>(ref[i].re)
+            << ", " << static_cast<double>(ref[i].im) << ")";
 }
 
 TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {

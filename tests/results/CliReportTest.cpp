@@ -100,7 +100,8 @@ TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
     const ProcessResult r = Run({circuit, "--out", out.string(), "--branches", "1,2,3,2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string listed = out.string() + "\n";
-    for (int k = 2; k <= 5; ++k) listed += (dir / ("r-" + std::to_string(k) + ".png")).string() + "\n";
+    for (int k = 2; k <= 5; ++k)
+        listed += (dir / ("r-" + std::to_string(k) + ".png")).string() + "\n";
     EXPECT_EQ(r.out, listed);
     // Three blocks (a branch named twice counts once): the composite view, one waveform page,
     // then the loop equations, the power balance and the phasor diagram.
@@ -116,9 +117,8 @@ TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
 
 TEST_F(CliReportTest, DcGivesOneBmpWhateverIsSelected) {
     const fs::path out = dir / "r.bmp";
-    const ProcessResult r =
-        Run({circuit, "--dc", "--no-grid", "--branches", "1", "--no-equations", "--no-balance",
-             "--out", out.string()});
+    const ProcessResult r = Run({circuit, "--dc", "--no-grid", "--branches", "1", "--no-equations",
+                                 "--no-balance", "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string bmp = ReadAll(out);
     ASSERT_GT(bmp.size(), 54u);
@@ -167,8 +167,8 @@ TEST_F(CliReportTest, PdfTextHasTheEquationsBalanceAndPhasorPages) {
 
     // Without them: the composite view and the waveform page, then the phasors.
     const fs::path less = dir / "less.pdf";
-    const ProcessResult r2 = Run({circuit, "--branches", "1", "--no-equations", "--no-balance",
-                                  "--out", less.string()});
+    const ProcessResult r2 =
+        Run({circuit, "--branches", "1", "--no-equations", "--no-balance", "--out", less.string()});
     ASSERT_EQ(r2.exitCode, 0) << r2.err;
     EXPECT_EQ(PageObjects(ReadAll(less)), 3);
     const ProcessResult text2 = RunProcess("/usr/bin/pdftotext", {less.string(), "-"});

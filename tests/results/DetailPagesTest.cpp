@@ -81,8 +81,10 @@ TEST_F(DetailPagesTest, DcEquationsAndBalanceFollowTheResultsPage) {
     EXPECT_TRUE(Has(4, "(R/#D/1/#-/ + R/#D/3/#-/ + R/#D/2/#-/)" + dot + "I/#D/I/#-/ + R/#D/3/#-/" +
                            dot + "I/#D/II/#-/ = E/#D/1/#-/"))
         << ::testing::PrintToString(Texts(4));
-    EXPECT_TRUE(Has(4, "R/#D/3/#-/" + dot + "I/#D/I/#-/ + (R/#D/3/#-/ + R/#D/4/#-/ + R/#D/5/#-/ + "
-                       "R/#D/6/#-/)" + dot + "I/#D/II/#-/ = 0"));
+    EXPECT_TRUE(Has(4, "R/#D/3/#-/" + dot +
+                           "I/#D/I/#-/ + (R/#D/3/#-/ + R/#D/4/#-/ + R/#D/5/#-/ + "
+                           "R/#D/6/#-/)" +
+                           dot + "I/#D/II/#-/ = 0"));
     // The matrix entries, the right side and the solution.
     EXPECT_TRUE(Has(4, "6.000"));
     EXPECT_TRUE(Has(4, "18.000"));

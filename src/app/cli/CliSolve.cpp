@@ -1,7 +1,7 @@
 // ampernik-cli solve FILE.uel [--dc | --omega W] [--details]: solves a circuit file with its
 // stored loops and prints the results as JSON; --details adds every element's voltage, current
-// and power, the node potentials, the loop equations and the power balance. Elements are named by their number in the element list (from
-// 1), as the program shows them.
+// and power, the node potentials, the loop equations and the power balance. Elements are named by
+// their number in the element list (from 1), as the program shows them.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -78,7 +78,9 @@ void AddDetails(json& out, const TUklad& u, const TCircuitDetails& d) {
     }
     json nodes = json::array();
     for (const TNodePotential& n : d.Nodes)
-        nodes.push_back({{"point", n.Point + 1}, {"potential", Pair(n.Potential, "potencjału węzła " + std::to_string(n.Point + 1))}});
+        nodes.push_back(
+            {{"point", n.Point + 1},
+             {"potential", Pair(n.Potential, "potencjału węzła " + std::to_string(n.Point + 1))}});
     const TLoopEquations& q = d.Equations;
     json matrix = json::array();
     for (const auto& row : q.Matrix) matrix.push_back(Pairs(row, "macierzy równań oczkowych"));
