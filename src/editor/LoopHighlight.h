@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/Loops.h"
 #include "model/Uklad.h"
 #include "page/LumoPage.h"
-
-// "I", "II", "III", "IV", ... for 1, 2, 3, 4, ...; empty for n < 1.
-std::string RomanNumeral(int32_t n);
-
-// The markup name of the current of loop l (0-based): "I/#D/" followed by the Roman numeral
-// of l + 1, so that I_I, I_II, ... stand apart from the branch currents I_1, I_2, ....
-std::string LoopCurrentName(int32_t l);
 
 // The colour of loop l on the board: one of eight, repeating; never the red and green of
 // selected branches and elements.
