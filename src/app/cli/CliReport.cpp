@@ -44,6 +44,7 @@ struct ReportOptions {
     std::string branches;
     bool noImpedance = false;
     bool noGrid = false;
+    bool autoLoops = false;
 };
 
 // The preview's large scale, d = 1.3.
@@ -161,7 +162,7 @@ int RunReport(const ReportOptions& o) {
     LoadBoardPicture(ed->BoardPicture);
     SetupBoardPage(ed->Page);
     InitBoard(*ed);
-    AdoptLoadedCircuit(*ed, LoadCircuitWithLoops(o.file));
+    AdoptLoadedCircuit(*ed, LoadCircuitWithLoops(o.file, o.autoLoops));
 
     // The mode as `solve` chooses it: the stored angular frequency unless told otherwise.
     TUklad& u = ed->Uklad;
@@ -219,6 +220,8 @@ void SetupReport(CLI::App& app, int& exitCode) {
     cmd->add_flag("--no-impedance", opts->noImpedance,
                   "AC: branch voltages in the third column instead of impedances");
     cmd->add_flag("--no-grid", opts->noGrid, "the composite view without the grid of points");
+    cmd->add_flag("--auto-loops", opts->autoLoops,
+                  "solve with the loops the program proposes instead of the file's own");
     cmd->callback([opts, printer, &exitCode] {
         opts->toPrinter = printer->count() > 0;
         exitCode = RunGuarded([&] { return RunReport(*opts); });

@@ -1,6 +1,6 @@
-// ampernik-cli solve FILE.uel [--dc | --omega W]: solves a circuit file with its stored loops
-// and prints the results as JSON. Elements are named by their number in the element list (from
-// 1), as the program shows them.
+// ampernik-cli solve FILE.uel [--dc | --omega W] [--auto-loops]: solves a circuit file with its
+// stored loops (or the suggested ones) and prints the results as JSON. Elements are named by their
+// number in the element list (from 1), as the program shows them.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,6 +19,7 @@ using json = nlohmann::ordered_json;
 struct SolveOptions {
     std::string file;
     AnalysisOptions analysis;
+    bool autoLoops = false;
 };
 
 // nlohmann prints a double as the shortest text that reads back as the same double (at most 17
@@ -58,7 +59,7 @@ json ResultsJson(const TUklad& u, const Analysis& a) {
 int RunSolve(const SolveOptions& o) {
     // The options first: a bad --omega is refused before the file is read.
     (void)ChooseAnalysis(o.analysis, 0);
-    TUklad u = LoadCircuitWithLoops(o.file);
+    TUklad u = LoadCircuitWithLoops(o.file, o.autoLoops);
     const Analysis a = ChooseAnalysis(o.analysis, u.Pulsacja);
     ClearFpuErrors();
     if (a.ac) {
@@ -79,6 +80,8 @@ void SetupSolve(CLI::App& app, int& exitCode) {
         "when it is 0) and print the results as JSON");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     AddAnalysisOptions(cmd, opts->analysis);
+    cmd->add_flag("--auto-loops", opts->autoLoops,
+                  "solve with the loops the program proposes instead of the file's own");
     cmd->callback([opts, &exitCode] { exitCode = RunGuarded([&] { return RunSolve(*opts); }); });
 }
 
