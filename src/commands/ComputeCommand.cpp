@@ -38,6 +38,7 @@ void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
 }
 
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
+    if (!LoopsReadyForCompute(ed)) return;
     if (!SolveForCompute(ed)) return;
     ShowComputeResults(ed, preview, host);
 }

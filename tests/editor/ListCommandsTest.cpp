@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EditingFixture.h"
+#include "analysis/Loops.h"
+#include "model/ElementTexts.h"
 
 namespace {
 
@@ -100,6 +102,47 @@ TEST_F(LoopListTest, DeletingABranchRenumbersTheLoopsAndRemovesThoseThroughIt) {
                                                    : std::vector<std::string>{c.warning})
             << c.branch;
     }
+}
+
+TEST_F(LoopListTest, SuggestedLoopsReplaceTheListOnlyWhenTheUserAgrees) {
+    // Branch 6 closes the row of branches 1-5 into one window.
+    Wire({{0, 0}, {0, 48}, {240, 48}, {240, 0}});
+    ASSERT_EQ(ed.Lista.Count(), 6);
+    SuggestLoopsClick(ed);  // empty list: no question
+    EXPECT_TRUE(host.Questions.empty());
+    const TLoopCheck check = CheckLoops(ed.Uklad);
+    EXPECT_TRUE(check.Ok) << check.Summary;
+    ASSERT_EQ(ed.ListaO.Count(), static_cast<int32_t>(ed.Uklad.Oczka.size()));
+    ASSERT_FALSE(ed.Uklad.Oczka.empty());
+    for (int32_t i = 0; i < ed.ListaO.Count(); ++i) {
+        EXPECT_EQ(ed.ListaO.Items[i].Caption, std::to_string(i + 1));
+        EXPECT_EQ(ed.ListaO.Items[i].SubItems,
+                  (std::vector<std::string>{LoopText(ed.Uklad.Oczka[i])}));
+    }
+    const TWskArray suggested = ed.Uklad.Oczka;
+    ReplaceLoops(ed, {{0, 1}});
+    SuggestLoopsClick(ed);  // declined
+    ASSERT_EQ(host.Questions, (std::vector<std::string>{kReplaceLoopsQuestion}));
+    EXPECT_EQ(ed.Uklad.Oczka, (TWskArray{{0, 1}}));
+    host.Answer = true;
+    SuggestLoopsClick(ed);
+    EXPECT_EQ(ed.Uklad.Oczka, suggested);
+    const TLoopListStatus status = LoopListStatus(ed);
+    EXPECT_TRUE(status.Ok);
+    EXPECT_EQ(status.Problems, std::vector<std::string>(suggested.size()));
+}
+
+TEST_F(LoopListTest, StatusNamesTheFaultyRowsAndWhatTheSetLacks) {
+    Wire({{0, 0}, {0, 48}, {240, 48}, {240, 0}});
+    ReplaceLoops(ed, {{0}, {0, 1, 2, 3, 4, 5}, {9}});
+    const TLoopListStatus s = LoopListStatus(ed);
+    EXPECT_FALSE(s.Ok);
+    ASSERT_EQ(s.Problems.size(), 3u);
+    EXPECT_FALSE(s.Problems[0].empty());
+    EXPECT_TRUE(s.Problems[1].empty());
+    EXPECT_FALSE(s.Problems[2].empty());
+    EXPECT_EQ(s.Line.rfind("Oczka: 1 z 1 potrzebnych.", 0), 0u) << s.Line;
+    EXPECT_NE(s.Line.find("Błędne oczka: 1, 3."), std::string::npos) << s.Line;
 }
 
 TEST(ShortenToColumn, CutsAtTheLastCharacterThatLeavesRoomForDots) {
