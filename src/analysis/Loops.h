@@ -84,9 +84,10 @@ struct TLoopShape {
     // out, being the next one's first).
     std::vector<std::pair<double, double>> Points;
     bool Clockwise = false;  // travel runs clockwise on the board
-    // The point inside the loop farthest from its branches, on a raster of 12 units or more (the
-    // first such in reading order), and that distance; the middle of its bounding box and 24 when
-    // no raster point lies inside.
+    // The point inside the loop farthest from its branches, on a raster of 12 units or more (of
+    // equally far ones the nearest to the middle of the bounding box, then the first in reading
+    // order), and that distance; the middle of its bounding box and 24 when no raster point lies
+    // inside.
     double CentreX = 0, CentreY = 0, Room = 0;
 };
 
