@@ -310,7 +310,7 @@ QWidget* TAmpernikF::BuildPulsationPanel(QWidget* tools, const QFont& bold) {
     ph->setContentsMargins(0, 0, 0, 0);
     auto* pl = new QLabel(QStringLiteral("Pulsacja"), Panel);
     pl->setFont(bold);
-    PSValue = new QLineEdit(Panel);
+    PSValue = new TSeparatorEdit(ed_.NumberFormat, Panel);
     PSValue->setObjectName(QStringLiteral("PSValue"));
     ph->addWidget(pl);
     ph->addWidget(PSValue, 1);
