@@ -2,6 +2,7 @@
 
 #include "analysis/ObwodyU.h"
 #include "editor/DrawCircuit.h"
+#include "editor/ListCommands.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "results/Report.h"

@@ -2,7 +2,6 @@
 // The "O&blicz" command: solve the circuit in DC or AC, record the report and show the
 // results preview modally.
 #include "editor/EditorState.h"
-#include "editor/ListCommands.h"
 #include "results/Preview.h"
 
 // The modal showing of the preview window, from the window that owns it. Tests give a fake.

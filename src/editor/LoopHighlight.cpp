@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analysis/Loops.h"
-#include "editor/DrawCircuit.h"
+#include "model/BoardGeometry.h"
 
 TColor LoopColor(int32_t l) {
     // Blue, purple, teal, orange, navy, olive, fuchsia, brown (as 0x00BBGGRR).
@@ -14,6 +14,16 @@ TColor LoopColor(int32_t l) {
     const int32_t n = static_cast<int32_t>(std::size(kColors));
     return kColors[((l % n) + n) % n];
 }
+
+namespace {
+
+// As the board drawing places grid points (whole grid steps of 16 mm); this unit sits below
+// DrawCircuit, which draws the selected loop with it.
+Extended GridToMm(int32_t v) {
+    return kMmPerGridStep * static_cast<Extended>(v / kGridStep);
+}
+
+}  // namespace
 
 void RecordCirculatingArrow(TLumoPage& page, Extended cx, Extended cy, Extended r, bool clockwise,
                             Extended head) {
