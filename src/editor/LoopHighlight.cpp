@@ -20,7 +20,8 @@ namespace {
 // As the board drawing places grid points (whole grid steps of 16 mm); this unit sits below
 // DrawCircuit, which draws the selected loop with it.
 Extended GridToMm(int32_t v) {
-    return kMmPerGridStep * static_cast<Extended>(v / kGridStep);
+    const int32_t steps = v / kGridStep;  // whole grid steps, as DrawCircuit draws them
+    return kMmPerGridStep * static_cast<Extended>(steps);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ std::string FreeFileName(const std::string& path) {
         }
     }
     for (long k = n + 1;; ++k) {
-        const fs::path candidate = p.parent_path() / (stem + "-" + std::to_string(k) + ext);
+        std::string name = stem;
+        name.append("-").append(std::to_string(k)).append(ext);
+        const fs::path candidate = p.parent_path() / name;
         if (!Taken(candidate)) return candidate.string();
     }
 }

@@ -138,7 +138,8 @@ void RecordDiagram(TReportContext& c) {
         }
     }
     // The loop currents the method solved for, each circulating in its loop.
-    RecordLoopArrows(pg, u, kLoopArrowColor, TLoopDiagramPlace{0, kRowY, kMmPerGridStep / 3});
+    RecordLoopArrows(pg, u, kLoopArrowColor,
+                     TLoopDiagramPlace{0, kRowY, static_cast<Extended>(kMmPerGridStep) / 3});
     pg.SetPenWidth(0.18L);
     pg.SetPenColor(c.ed.DiagramColor);
     pg.SetFontColor(c.ed.DiagramColor);

@@ -172,11 +172,9 @@ TEST_F(ReportTest, LoopCurrentsCirculateOnTheDiagramWithTheirNames) {
     const auto first = TextsEqual(all, "I/#D/I");
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].Justify, tjCenter | tjMiddle);
-    // Inside the upper window of the diagram (x 0 to 48 mm, y 140 to 156 mm).
-    EXPECT_GT(first[0].X1, 0);
-    EXPECT_LT(first[0].X1, 48);
-    EXPECT_GT(first[0].Y1, 140);
-    EXPECT_LT(first[0].Y1, 156);
+    // In the middle of the upper window (board 0..144 by 0..48), a third of 16 mm per step.
+    EXPECT_NEAR(static_cast<double>(first[0].X1), 72.0 / 48 * 16 / 3, 1e-9);
+    EXPECT_NEAR(static_cast<double>(first[0].Y1), 140 + 24.0 / 48 * 16 / 3, 1e-9);
     EXPECT_EQ(TextsEqual(all, "I/#D/II").size(), 1u);
     EXPECT_TRUE(TextsEqual(all, "I/#D/III").empty());
 }
