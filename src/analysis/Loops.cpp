@@ -333,19 +333,6 @@ std::string ProblemText(const TUklad& u, int32_t l, const TLoopInfo& info) {
 
 }  // namespace
 
-std::string RomanNumeral(int32_t n) {
-    static const std::pair<int32_t, const char*> kDigits[] = {
-        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
-    std::string s;
-    for (const auto& [value, digits] : kDigits)
-        while (n >= value) {
-            s += digits;
-            n -= value;
-        }
-    return s;
-}
-
 std::string LoopCurrentLabel(int32_t l) {
     return "I_" + RomanNumeral(l + 1);
 }
@@ -809,8 +796,10 @@ TLoopShape LoopShape(const TUklad& u, int32_t l) {
     }
     shape.Drawable = true;
     shape.Clockwise = area > 0;  // y grows downwards
-    shape.CentreX = (minX + maxX) / 2;
-    shape.CentreY = (minY + maxY) / 2;
+    const double midX = (minX + maxX) / 2, midY = (minY + maxY) / 2;
+    shape.CentreX = midX;
+    shape.CentreY = midY;
+    double midDistance = 0;
     // The raster is bounded so that a hostile file's huge loops cost no time: at most about
     // four million point-to-segment distances.
     const double cells = std::max(1.0, std::sqrt(4e6 / static_cast<double>(poly.size())));
@@ -824,12 +813,33 @@ TLoopShape LoopShape(const TUklad& u, int32_t l) {
                 const auto [bx, by] = poly[(i + 1) % poly.size()];
                 d = std::min(d, SegmentDistance(x, y, ax, ay, bx, by));
             }
-            if (d > shape.Room + 1e-9) {
-                shape.Room = d;
+            // Among equally wide spots (a long window has a row of them) the one nearest the
+            // middle, so that the arrow sits in the middle of the window.
+            const double m = std::hypot(x - midX, y - midY);
+            if (d > shape.Room + 1e-9 || (d > shape.Room - 1e-9 && m < midDistance - 1e-9)) {
+                shape.Room = std::max(d, shape.Room);
                 shape.CentreX = x;
                 shape.CentreY = y;
+                midDistance = m;
             }
         }
     if (shape.Room <= 0) shape.Room = 24;
     return shape;
+}
+
+std::string RomanNumeral(int32_t n) {
+    static const std::pair<int32_t, const char*> kDigits[] = {
+        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+    std::string s;
+    for (const auto& [value, digits] : kDigits)
+        while (n >= value) {
+            s += digits;
+            n -= value;
+        }
+    return s;
+}
+
+std::string LoopCurrentName(int32_t l) {
+    return "I/#D/" + RomanNumeral(l + 1);
 }

@@ -9,13 +9,6 @@
 
 #include "model/Uklad.h"
 
-// "I", "II", "III", "IV", ... for 1, 2, 3, 4, ...; empty for n < 1.
-std::string RomanNumeral(int32_t n);
-
-// The plain name of the current of loop l (0-based), as the loop drawings name it: "I_I",
-// "I_II", ... (the markup form with a real subscript is LoopCurrentName of the loop drawings).
-std::string LoopCurrentLabel(int32_t l);
-
 // What is wrong with one loop of Oczka. Indices are 0-based; -1 where nothing was found.
 struct TLoopInfo {
     bool Empty = false;            // lists no branch at all
@@ -91,12 +84,24 @@ struct TLoopShape {
     // out, being the next one's first).
     std::vector<std::pair<double, double>> Points;
     bool Clockwise = false;  // travel runs clockwise on the board
-    // The point inside the loop farthest from its branches, on a raster of 12 units or more (the
-    // first such in reading order), and that distance; the middle of its bounding box and 24 when
-    // no raster point lies inside.
+    // The point inside the loop farthest from its branches, on a raster of 12 units or more (of
+    // equally far ones the nearest to the middle of the bounding box, then the first in reading
+    // order), and that distance; the middle of its bounding box and 24 when no raster point lies
+    // inside.
     double CentreX = 0, CentreY = 0, Room = 0;
 };
 
 // The shape of loop l of u.Oczka (Drawable false for a loop CheckLoops finds not closed,
 // malformed or out of range).
 TLoopShape LoopShape(const TUklad& u, int32_t l);
+
+// Loop current names: one naming everywhere a loop current is shown (board, diagrams, tables).
+// "I", "II", "III", "IV", ... for 1, 2, 3, 4, ...; empty for n < 1.
+std::string RomanNumeral(int32_t n);
+
+// The markup name of the current of loop l (0-based): "I/#D/" followed by the Roman numeral
+// of l + 1, so that I_I, I_II, ... stand apart from the branch currents I_1, I_2, ....
+std::string LoopCurrentName(int32_t l);
+
+// The same name in plain text, "I_I", "I_II", ..., for lists and JSON.
+std::string LoopCurrentLabel(int32_t l);

@@ -2,6 +2,7 @@
 
 #include "analysis/ObwodyU.h"
 #include "editor/DrawCircuit.h"
+#include "editor/ListCommands.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "results/Report.h"
@@ -38,6 +39,7 @@ void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
 }
 
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
+    if (!LoopsReadyForCompute(ed)) return;
     if (!SolveForCompute(ed)) return;
     ShowComputeResults(ed, preview, host);
 }

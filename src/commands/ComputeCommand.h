@@ -23,6 +23,8 @@ bool SolveForCompute(TEditor& ed);
 // PrintMode off and the board redrawn, also when one of these steps fails.
 void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host);
 
-// CalcB's click: an analysis error (also the one for no loops) ends the command before anything is
-// redrawn (the caller's general error handler shows it) and no preview opens.
+// CalcB's click: without a complete independent loop set the loop assistant's question
+// (LoopsReadyForCompute) instead of solving; an analysis error (also the one for no loops)
+// ends the command before anything is redrawn (the caller's general error handler shows it)
+// and no preview opens.
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host);

@@ -211,6 +211,9 @@ TAmpernikF::~TAmpernikF() {
     ed_.Board.Canvas = nullptr;
     ed_.BoardCanvas = nullptr;
     ed_.Host = nullptr;
+    // The child widgets would otherwise outlive the editor state they show (QWidget deletes
+    // them after the members are gone), and a list view hidden then still reads its list.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
 }
 
 void TAmpernikF::BuildControls() {
@@ -307,7 +310,7 @@ QWidget* TAmpernikF::BuildPulsationPanel(QWidget* tools, const QFont& bold) {
     ph->setContentsMargins(0, 0, 0, 0);
     auto* pl = new QLabel(QStringLiteral("Pulsacja"), Panel);
     pl->setFont(bold);
-    PSValue = new QLineEdit(Panel);
+    PSValue = new TSeparatorEdit(ed_.NumberFormat, Panel);
     PSValue->setObjectName(QStringLiteral("PSValue"));
     ph->addWidget(pl);
     ph->addWidget(PSValue, 1);
@@ -342,6 +345,7 @@ QGridLayout* TAmpernikF::BuildLists(QWidget* tools, const QFont& bold) {
     loopButtons->addWidget(AddOB);
     loopButtons->addWidget(DelOB);
     lists->addLayout(loopButtons, 2, 1);
+    BuildLoopAssistant(tools, lists, loopButtons);
     lists->setRowStretch(1, 1);
     connect(AddOB, &QPushButton::clicked, this, [this] { AddOBClick(); });
     connect(DelOB, &QPushButton::clicked, this, [this] { DelOBClick(); });
@@ -443,6 +447,7 @@ void TAmpernikF::SyncFromEditor() {
     Pager->Refresh();
     Lista->Refresh();
     ListaO->Refresh();
+    SyncLoopStatus();
     const QString ps = QString::fromStdString(ed_.PSValueText);
     if (PSValue->text() != ps) PSValue->setText(ps);
     if (elmF_) elmF_->SyncFromEditor();
@@ -509,6 +514,41 @@ void TAmpernikF::AddOBClick() {
 
 void TAmpernikF::DelOBClick() {
     Run([this] { DeleteLoopClick(ed_); });
+}
+
+void TAmpernikF::BuildLoopAssistant(QWidget* tools, QGridLayout* lists, QHBoxLayout* loopButtons) {
+    SuggestOB = new QPushButton(QStringLiteral("Wyznacz oczka"), tools);
+    SuggestOB->setObjectName(QStringLiteral("SuggestOB"));
+    SuggestOB->setToolTip(QStringLiteral(
+        "Zastępuje listę oczek pełnym zbiorem oczek niezależnych: oczkami rysunku albo oczkami "
+        "drzewa rozpinającego"));
+    loopButtons->addWidget(SuggestOB);
+    // Three buttons need the width of both lists.
+    lists->removeItem(loopButtons);
+    lists->addLayout(loopButtons, 2, 0, 1, 2);
+    connect(SuggestOB, &QPushButton::clicked, this, [this] { SuggestOBClick(); });
+    LoopStatusL = new QLabel(tools);
+    LoopStatusL->setObjectName(QStringLiteral("LoopStatusL"));
+    LoopStatusL->setWordWrap(true);
+    lists->addWidget(LoopStatusL, 3, 0, 1, 2);
+}
+
+void TAmpernikF::SyncLoopStatus() {
+    const TLoopListStatus& s = ListaO->Status();
+    LoopStatusL->setText(QString::fromStdString(s.Line));
+    LoopStatusL->setStyleSheet(s.Ok ? QString() : QStringLiteral("color: #c00000;"));
+}
+
+void TAmpernikF::SuggestOBClick() {
+    Run([this] { SuggestLoopsClick(ed_); });
+}
+
+bool TAmpernikF::Question(const std::string& text) {
+    lumoD_->Buttons = btYes | btNo;
+    lumoD_->Messages = msQuestion;
+    lumoD_->Signal = false;
+    lumoD_->Text = CoreTextToQString(text);
+    return lumoD_->Execute();
 }
 
 void TAmpernikF::RysMouse(const TShiftState& shift, int x, int y) {

@@ -101,6 +101,7 @@ public:
     void ListElementsClick();
     void AddOBClick();
     void DelOBClick();
+    void SuggestOBClick();
     void RysMouse(const TShiftState& shift, int x, int y);
 
     // Brings every widget in step with the editor state after a command.
@@ -125,6 +126,8 @@ public:
     TLoopListView* ListaO = nullptr;
     QPushButton* AddOB = nullptr;
     QPushButton* DelOB = nullptr;
+    QPushButton* SuggestOB = nullptr;  // "Wyznacz oczka"
+    QLabel* LoopStatusL = nullptr;     // "Oczka: k z n potrzebnych." under the loop list
     QToolButton* New = nullptr;
     QToolButton* Load = nullptr;
     QToolButton* Save = nullptr;
@@ -142,6 +145,7 @@ protected:
 private:
     // IEditorHost
     void Warning(const std::string& text) override;
+    bool Question(const std::string& text) override;
     void BoardRendered() override;
     // IOutputHost
     TPrinter* SetupPrinter() override;
@@ -157,6 +161,10 @@ private:
     QWidget* BuildPulsationPanel(QWidget* tools, const QFont& bold);
     QGridLayout* BuildLists(QWidget* tools, const QFont& bold);
     QHBoxLayout* BuildCommandRow();
+    // The loop assistant's controls: "Wyznacz oczka" beside "Dodaj"/"Usuń", the status line
+    // under the loop list.
+    void BuildLoopAssistant(QWidget* tools, QGridLayout* lists, QHBoxLayout* loopButtons);
+    void SyncLoopStatus();
     void Run(const std::function<void()>& command);
 
     TEditor ed_;

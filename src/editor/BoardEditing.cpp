@@ -6,6 +6,7 @@
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/BoardGeometry.h"
+#include "model/ElementTexts.h"
 
 namespace {
 
@@ -179,9 +180,9 @@ void DeleteElement(TEditor& ed, int32_t e) {
     u.Elementy.erase(u.Elementy.begin() + e);
 }
 
-void DeleteBranch(TEditor& ed, int32_t b) {
+std::vector<int32_t> DeleteBranch(TEditor& ed, int32_t b) {
     TUklad& u = ed.Uklad;
-    if (!ValidBranch(u, b)) return;
+    if (!ValidBranch(u, b)) return {};
     u.Galezie[b].Punkty.clear();
     // Each deletion renumbers what remains in this branch's own list, so always take the front.
     while (!u.Galezie[b].Elementy.empty()) {
@@ -196,6 +197,43 @@ void DeleteBranch(TEditor& ed, int32_t b) {
         ed.Lista.Delete(b);
         Renumber(ed.Lista);
     }
+    return RemoveBranchFromLoops(ed, b);
+}
+
+std::vector<int32_t> RemoveBranchFromLoops(TEditor& ed, int32_t b) {
+    // The later branches moved down by one: a loop keeps meaning the same branches only when
+    // its entries above b follow them, and a loop through b no longer exists.
+    TWskArray& oczka = ed.Uklad.Oczka;
+    std::vector<int32_t> removed;
+    for (int32_t l = 0; l < static_cast<int32_t>(oczka.size()); ++l)
+        if (std::find(oczka[l].begin(), oczka[l].end(), b) != oczka[l].end()) removed.push_back(l);
+    for (int32_t l = static_cast<int32_t>(oczka.size()) - 1; l >= 0; --l) {
+        TWsk& loop = oczka[l];
+        if (std::binary_search(removed.begin(), removed.end(), l)) {
+            oczka.erase(oczka.begin() + l);
+            if (l < ed.ListaO.Count()) ed.ListaO.Delete(l);
+            continue;
+        }
+        bool changed = false;
+        // An entry that named no branch before names none now either: it stays as saved.
+        const int32_t oldCount = static_cast<int32_t>(ed.Uklad.Galezie.size()) + 1;
+        for (int32_t& entry : loop)
+            if (entry > b && entry < oldCount) {
+                --entry;
+                changed = true;
+            }
+        if (changed && l < ed.ListaO.Count()) ed.ListaO.Items[l].SubItems = {LoopText(loop)};
+    }
+    if (!removed.empty()) Renumber(ed.ListaO);
+    return removed;
+}
+
+std::string RemovedLoopsWarning(const std::vector<int32_t>& loops) {
+    if (loops.empty()) return {};
+    std::string numbers;
+    for (int32_t l : loops) numbers += (numbers.empty() ? "" : ", ") + std::to_string(l + 1);
+    if (loops.size() == 1) return "Usunięto oczko " + numbers + ": zawierało usuniętą gałąź.";
+    return "Usunięto oczka " + numbers + ": zawierały usuniętą gałąź.";
 }
 
 void SelectListItems(TListData& list, const std::vector<int32_t>& indices, bool focus) {
@@ -250,7 +288,10 @@ void NodePress(TEditor& ed, const TShiftState& shift, const TSnap& g) {
     }
 }
 
-void BranchPress(TEditor& ed, const TShiftState& shift, const TSnap& g, const TBranchHit& hit) {
+// Returns the warning to show once the board is redrawn (empty for none).
+std::string BranchPress(TEditor& ed, const TShiftState& shift, const TSnap& g,
+                        const TBranchHit& hit) {
+    std::string warning;
     const int32_t row = hit.row;
     if (shift.Left) {
         if (row != -1 && !ed.BranchOpen) {
@@ -274,10 +315,11 @@ void BranchPress(TEditor& ed, const TShiftState& shift, const TSnap& g, const TB
             CancelBranch(ed);
             ed.Lista.ClearSelection();
             ed.ListaEl.ClearSelection();
-            DeleteBranch(ed, row);
+            warning = RemovedLoopsWarning(DeleteBranch(ed, row));
         }
         if (ed.BranchOpen) CancelBranch(ed);
     }
+    return warning;
 }
 
 void ElementPress(TEditor& ed, const TShiftState& shift, const TBranchHit& hit) {
@@ -321,6 +363,7 @@ void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y, i
     x = ScaleCoord(x, kBoardWidth, shownWidth);
     y = ScaleCoord(y, kBoardHeight, shownHeight);
     ed.DrawSuspended = true;
+    std::string warning;
     try {
         const TSnap g = SnapToGrid(x, y);
         const TBranchHit hit = FindBranchAt(ed.Uklad, x - kGridOrigin, y - kGridOrigin);
@@ -329,7 +372,7 @@ void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y, i
                 NodePress(ed, shift, g);
                 break;
             case TEditMode::Branches:
-                BranchPress(ed, shift, g, hit);
+                warning = BranchPress(ed, shift, g, hit);
                 break;
             case TEditMode::Elements:
                 ElementPress(ed, shift, hit);
@@ -345,4 +388,6 @@ void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y, i
     }
     ed.DrawSuspended = false;
     DrawCircuit(ed);
+    // After the redraw, so that the board behind the message already shows the deletion.
+    if (!warning.empty() && ed.Host) ed.Host->Warning(warning);
 }

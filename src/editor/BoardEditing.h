@@ -3,6 +3,7 @@
 // the three mode buttons and the board's mouse press. All positions are board units (origin at
 // the first grid point, pixel (75, 75) of the 630 x 420 board image) unless said otherwise.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/EditorState.h"
@@ -64,8 +65,16 @@ void CancelBranch(TEditor& ed);
 int32_t FindElementNear(const TUklad& u, int32_t x, int32_t y);
 // Removes element e from the model, its branch and the element list; later numbers close up.
 void DeleteElement(TEditor& ed, int32_t e);
-// Removes branch b with its elements; its points stay, loops are left as they are.
-void DeleteBranch(TEditor& ed, int32_t b);
+// Removes branch b with its elements (its points stay) and then RemoveBranchFromLoops(ed, b).
+// Returns the loops removed with it (0-based, ascending, numbered as before the deletion).
+std::vector<int32_t> DeleteBranch(TEditor& ed, int32_t b);
+// After branch b left Galezie: every loop through b leaves Oczka and the loop list (whose
+// numbers close up), every entry above b moves down by one, and the loop list's text of a loop
+// so changed is written anew. Entries that name no branch stay stale. Returns the removed loops.
+std::vector<int32_t> RemoveBranchFromLoops(TEditor& ed, int32_t b);
+// The one warning after a deletion removed loops: "Usunięto oczka 2, 3: zawierały usuniętą
+// gałąź." (singular for one loop); empty when none was removed.
+std::string RemovedLoopsWarning(const std::vector<int32_t>& loops);
 
 // Selects exactly the given items (clearing selection and focus first); with `focus` and a
 // single index that item also gets the focus.

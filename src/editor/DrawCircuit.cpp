@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/EditorState.h"
+#include "editor/LoopHighlight.h"
 #include "page/LumoPage.h"
 #include "page/MarkupLiteral.h"
 
@@ -99,6 +100,21 @@ void RecordBranches(TEditor& ed) {
             }
         }
     }
+}
+
+// The loop selected in "Oczka" over the branches, so that a student sees which loop is which
+// while editing; the output of the board (PrintMode) stays without it.
+void RecordSelectedLoop(TEditor& ed) {
+    const int32_t l = ed.ListaO.FirstSelected();
+    if (ed.PrintMode || l < 0 || l >= static_cast<int32_t>(ed.Uklad.Oczka.size())) return;
+    TLumoPage& page = ed.Page;
+    RecordLoopHighlight(page, ed.Uklad, l);
+    // What the banner left for the element labels.
+    page.SetTextJustify(tjLeft | tjTop);
+    page.SetFontStyle(0);
+    page.SetBrushStyle(bsClear);
+    page.SetPenColor(clBlack);
+    page.SetPenWidth(0.18L);
 }
 
 void RecordElements(TEditor& ed) {
@@ -213,6 +229,7 @@ void DrawCircuit(TEditor& ed) {
     RecordFrameAndBanner(ed);
     RecordNodes(ed);
     RecordBranches(ed);
+    RecordSelectedLoop(ed);
     RecordElements(ed);
     if (ed.Board.Canvas) {
         TPageRenderer board(ed.Page, ed.Board);

@@ -75,6 +75,12 @@ public:
     virtual ~IEditorHost() = default;
     // The editor's warnings through the message dialog LumoD (UTF-8 text).
     virtual void Warning(const std::string& text) = 0;
+    // A yes/no question through the message dialog (UTF-8 text): true for "Tak". A host that
+    // cannot ask answers no, so nothing is replaced unasked.
+    virtual bool Question(const std::string& text) {
+        (void)text;
+        return false;
+    }
     // The board image was rendered anew: the widget showing it should repaint.
     virtual void BoardRendered() {}
 };

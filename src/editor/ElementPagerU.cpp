@@ -63,6 +63,19 @@ void TValueEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+TSeparatorEdit::TSeparatorEdit(const TNumberFormat& format, QWidget* parent)
+    : QLineEdit(parent), format_(format) {}
+
+void TSeparatorEdit::keyPressEvent(QKeyEvent* e) {
+    const QString t = e->text();
+    if (t == QStringLiteral(",") || t == QStringLiteral(".")) {
+        e->accept();
+        insert(QString(QChar(format_.DecimalSeparator)));
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
 QValidator::State TNameValidator::validate(QString& input, int&) const {
     if (input.size() > 255) return Invalid;
     return CanEncodeCp1250(input.toStdString()) ? Acceptable : Invalid;

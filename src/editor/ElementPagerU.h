@@ -28,6 +28,21 @@ private:
     const TNumberFormat& format_;
 };
 
+// The angular frequency field "Pulsacja": a typed "," or "." becomes the separator of the given
+// format (the editor's), as in the value fields; every other key goes in as typed, so that a
+// text that is no number still reaches the compute command's error message.
+class TSeparatorEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TSeparatorEdit(const TNumberFormat& format, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    const TNumberFormat& format_;
+};
+
 // Names are stored as Windows-1250 bytes with a one-byte length: at most 255 characters, each
 // one the code page can hold.
 class TNameValidator : public QValidator {

@@ -1,5 +1,7 @@
 #include "editor/ListCommands.h"
 
+#include "analysis/Loops.h"
+#include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
 #include "model/ElementTexts.h"
 
@@ -20,6 +22,44 @@ void DeleteLoopClick(TEditor& ed) {
     TListData& l = ed.ListaO;
     for (int32_t i = l.Count() - 1; i > k; --i) l.Items[i].Caption = l.Items[i - 1].Caption;
     l.Delete(k);
+}
+
+void ReplaceLoops(TEditor& ed, const TWskArray& loops) {
+    ed.Uklad.Oczka = loops;
+    ed.ListaO.Clear();
+    for (const TWsk& loop : loops)
+        ed.ListaO.Add(std::to_string(ed.ListaO.Count() + 1)).SubItems = {LoopText(loop)};
+}
+
+void SuggestLoopsClick(TEditor& ed) {
+    if (!ed.Uklad.Oczka.empty() && !(ed.Host && ed.Host->Question(kReplaceLoopsQuestion))) return;
+    ReplaceLoops(ed, SuggestLoops(ed.Uklad).Loops);
+    DrawCircuit(ed);
+}
+
+bool LoopsReadyForCompute(TEditor& ed) {
+    const TLoopCheck check = CheckLoops(ed.Uklad);
+    // No loops where none are needed: the analysis says there is nothing to solve.
+    if (check.Ok || (ed.Uklad.Oczka.empty() && check.Needed == 0)) return true;
+    // Without a complete independent set the loop currents are not the circuit's currents.
+    const std::string text = "Nie można obliczyć układu: " + LoopCheckMessage(check) +
+                             "\n\nWyznaczyć oczka automatycznie („Wyznacz oczka”)?";
+    if (ed.Host && ed.Host->Question(text)) {
+        ReplaceLoops(ed, SuggestLoops(ed.Uklad).Loops);
+        DrawCircuit(ed);
+    }
+    return false;
+}
+
+TLoopListStatus LoopListStatus(const TEditor& ed) {
+    const TLoopCheck check = CheckLoops(ed.Uklad);
+    TLoopListStatus s;
+    s.Ok = check.Ok;
+    s.Line = check.Summary;
+    for (int32_t i = 0; i < ed.ListaO.Count(); ++i)
+        s.Problems.push_back(i < static_cast<int32_t>(check.Loops.size()) ? check.Loops[i].Problem
+                                                                          : std::string());
+    return s;
 }
 
 std::string ShortenToColumn(const std::string& text, int32_t columnWidth,

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "model/Uklad.h"
 
 struct TEditor;
 
@@ -12,6 +15,32 @@ struct TEditor;
 void AddLoopClick(TEditor& ed);
 // "Usuń": deletes the selected loop; the later loops' numbers close up.
 void DeleteLoopClick(TEditor& ed);
+
+// "Wyznacz oczka": the loop list replaced by the suggested complete set (SuggestLoops), each
+// loop shown in its path order (its first branch gives its direction). A non-empty list is
+// replaced only when the user agrees to kReplaceLoopsQuestion. Redraws the board.
+void SuggestLoopsClick(TEditor& ed);
+inline constexpr const char* kReplaceLoopsQuestion =
+    "Zastąpić zdefiniowane oczka wyznaczonymi automatycznie?";
+
+// Oczka and the loop list set to `loops` (texts as LoopText writes them, nothing selected).
+void ReplaceLoops(TEditor& ed, const TWskArray& loops);
+
+// The gate of "Oblicz": true when the loops are a complete independent set. Otherwise the
+// message dialog says what is wrong and offers the suggested set instead of solving (taken
+// when the user agrees); false. No loops where none are needed passes: the analysis refuses it
+// with its own message.
+bool LoopsReadyForCompute(TEditor& ed);
+
+// What the loop list shows about the set: for every row the reason its loop is faulty (empty
+// for a good loop), and the line under the list ("Oczka: k z n potrzebnych." and what is
+// wrong with the set). UTF-8.
+struct TLoopListStatus {
+    std::vector<std::string> Problems;
+    std::string Line;
+    bool Ok = false;
+};
+TLoopListStatus LoopListStatus(const TEditor& ed);
 
 // The text as an owner-drawn item shows it in a column `columnWidth` pixels wide: a text at
 // least columnWidth - 8 wide loses characters from its end until it fits with "..." appended;

@@ -1,7 +1,9 @@
 #include "editor/ListViewsU.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "editor/DrawCircuit.h"
 #include "editor/ListCommands.h"
@@ -103,6 +105,7 @@ void TListDataView::FromView() {
 }
 
 void TListDataView::Refresh() {
+    Reloading();
     refreshing_ = true;
     model_->Reload();
     QItemSelectionModel* sm = selectionModel();
@@ -157,9 +160,9 @@ void TListDataView::drawRow(QPainter* p, const QStyleOptionViewItem& option,
     } else {
         p->fillRect(r, back);
     }
-    p->setPen(Qt::black);
     p->setBrush(Qt::NoBrush);
     for (int c = 0; c < model_->columnCount(); ++c) {
+        p->setPen(c == 0 ? CaptionColor(row) : QColor(Qt::black));
         const int left = header()->sectionViewportPosition(c) + 4;
         const QRect tr(left, r.top(), header()->sectionSize(c), r.height());
         p->drawText(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
@@ -175,6 +178,34 @@ TBranchListView::TBranchListView(TEditor& ed, QWidget* parent)
 
 TLoopListView::TLoopListView(TEditor& ed, QWidget* parent)
     : TListDataView(ed, ed.ListaO, {QStringLiteral("Nr"), QString::fromUtf8("Gałęzie")}, {30, 69},
-                    false, false, parent) {
+                    false, true, parent),
+      ed_(ed) {
     setObjectName(QStringLiteral("ListaO"));
+    Refresh();  // the base's Refresh ran before this view could check the loops
+}
+
+void TLoopListView::Reloading() {
+    status_ = LoopListStatus(ed_);
+}
+
+QString TLoopListView::ToolTipText(int row) const {
+    if (row < 0 || row >= static_cast<int>(status_.Problems.size())) return {};
+    return QString::fromStdString(status_.Problems[row]);
+}
+
+QColor TLoopListView::CaptionColor(int row) const {
+    return ToolTipText(row).isEmpty() ? QColor(Qt::black) : QColor(Qt::red);
+}
+
+bool TLoopListView::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString tip = ToolTipText(indexAt(help->pos()).row());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return TListDataView::viewportEvent(e);
 }

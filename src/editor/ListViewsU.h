@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "editor/ListCommands.h"
 
 class TListDataModel : public QAbstractTableModel {
     Q_OBJECT
@@ -54,6 +55,13 @@ signals:
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
+    // Called by Refresh before the view re-reads the list.
+    virtual void Reloading() {}
+    // The colour of a row's number (column 0).
+    virtual QColor CaptionColor(int row) const {
+        (void)row;
+        return Qt::black;
+    }
 
 private:
     void FromView();
@@ -73,9 +81,22 @@ public:
     explicit TBranchListView(TEditor& ed, QWidget* parent = nullptr);
 };
 
-// ListaO: "Nr" 30 and "Gałęzie" 69 pixels, one item.
+// ListaO: "Nr" 30 and "Gałęzie" 69 pixels, one item; the selected loop is highlighted on the
+// board. A faulty loop has a red number and the reason as its tool-tip (LoopListStatus).
 class TLoopListView : public TListDataView {
     Q_OBJECT
 public:
     explicit TLoopListView(TEditor& ed, QWidget* parent = nullptr);
+    const TLoopListStatus& Status() const { return status_; }
+    // The row's tool-tip: why its loop is faulty, empty for a good loop.
+    QString ToolTipText(int row) const;
+
+protected:
+    void Reloading() override;
+    QColor CaptionColor(int row) const override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    TEditor& ed_;
+    TLoopListStatus status_;
 };

@@ -5,11 +5,7 @@
 #include <utility>
 
 #include "analysis/Loops.h"
-#include "editor/DrawCircuit.h"
-
-std::string LoopCurrentName(int32_t l) {
-    return "I/#D/" + RomanNumeral(l + 1);
-}
+#include "model/BoardGeometry.h"
 
 TColor LoopColor(int32_t l) {
     // Blue, purple, teal, orange, navy, olive, fuchsia, brown (as 0x00BBGGRR).
@@ -18,6 +14,17 @@ TColor LoopColor(int32_t l) {
     const int32_t n = static_cast<int32_t>(std::size(kColors));
     return kColors[((l % n) + n) % n];
 }
+
+namespace {
+
+// As the board drawing places grid points (whole grid steps of 16 mm); this unit sits below
+// DrawCircuit, which draws the selected loop with it.
+Extended GridToMm(int32_t v) {
+    const int32_t steps = v / kGridStep;  // whole grid steps, as DrawCircuit draws them
+    return kMmPerGridStep * static_cast<Extended>(steps);
+}
+
+}  // namespace
 
 void RecordCirculatingArrow(TLumoPage& page, Extended cx, Extended cy, Extended r, bool clockwise,
                             Extended head) {

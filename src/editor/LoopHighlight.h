@@ -8,10 +8,6 @@
 #include "model/Uklad.h"
 #include "page/LumoPage.h"
 
-// The markup name of the current of loop l (0-based): "I/#D/" followed by the Roman numeral
-// of l + 1, so that I_I, I_II, ... stand apart from the branch currents I_1, I_2, ....
-std::string LoopCurrentName(int32_t l);
-
 // The colour of loop l on the board: one of eight, repeating; never the red and green of
 // selected branches and elements.
 TColor LoopColor(int32_t l);

@@ -1,9 +1,11 @@
 #include "qt/QtDialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 
+#include "platform/FreeFileName.h"
 #include "qt/QtPrinter.h"
 
 namespace {
@@ -41,6 +43,13 @@ std::optional<QString> TQtFileDialogs::SaveBitmap(QWidget* parent) {
 }
 
 bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {
-    QPrintDialog dlg(&printer.Printer(), parent);
+    // The dialog offers the last output file again: offer a new name instead, so that a second
+    // print to a file does not silently replace the first.
+    QPrinter& p = printer.Printer();
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+        const std::string free = FreeFileName(QFile::encodeName(p.outputFileName()).toStdString());
+        p.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(free)));
+    }
+    QPrintDialog dlg(&p, parent);
     return dlg.exec() == QDialog::Accepted;
 }

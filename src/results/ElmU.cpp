@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QShowEvent>
 
 #include "editor/DrawCircuit.h"
 #include "editor/ListCommands.h"
@@ -189,5 +191,11 @@ bool TElmF::eventFilter(QObject* watched, QEvent* e) {
 
 void TElmF::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (placed_ && !e->spontaneous()) setGeometry(*placed_);
     SyncFromEditor();
+}
+
+void TElmF::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!e->spontaneous()) placed_ = geometry();
 }

@@ -3,8 +3,10 @@
 // every element with its number, description and value. Its rows are the editor's ListaEl
 // (core data kept in step with Uklad.Elementy by the editor); selecting rows here highlights the
 // elements on the board.
+#include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,11 +70,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Shown again where and as large as the user last left it (within a run).
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TEditor& ed_;
+    std::optional<QRect> placed_;
     QLabel* label1_ = nullptr;
     TElmListView* listaEl_ = nullptr;
 };

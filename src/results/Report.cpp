@@ -12,12 +12,15 @@
 #include "page/MarkupLiteral.h"
 #include "platform/Cp1250.h"
 #include "results/DetailPages.h"
+#include "results/LoopArrows.h"
 #include "results/WaveformPages.h"
 
 namespace {
 
 // The results page begins below the circuit drawing, which fills the top of the sheet.
 constexpr Extended kHeadY = 133;
+// Loop current arrows on the diagram: apart from the green branch currents and the wiring.
+constexpr TColor kLoopArrowColor = 0x800080;  // purple
 constexpr Extended kRowY =
     kBoardSheetHeight;  // the first row sits on the board sheet's bottom edge
 
@@ -135,6 +138,16 @@ void RecordDiagram(TReportContext& c) {
             if (j == 1 && withCurrents) RecordCurrentArrow(c, b, p0, p1);
         }
     }
+    // The loop currents the method solved for, each circulating in its loop.
+    RecordLoopArrows(pg, u, kLoopArrowColor,
+                     TLoopDiagramPlace{0, kRowY, static_cast<Extended>(kMmPerGridStep) / 3});
+    pg.SetPenWidth(0.18L);
+    pg.SetPenColor(c.ed.DiagramColor);
+    pg.SetFontColor(c.ed.DiagramColor);
+    pg.SetFontHeight(3);
+    pg.SetFontStyle(0);
+    pg.SetBrushStyle(bsClear);
+    pg.SetTextJustify(0);
 }
 
 // A phasor row: the real part on the row, the imaginary part on the line 2.5 mm below it.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPaintEvent>
@@ -276,10 +277,19 @@ void TViewF::ShowPreviewModal() {
 
 void TViewF::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    if (placed_) {
+        move(*placed_);
+        return;
+    }
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
+}
+
+void TViewF::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (!e->spontaneous()) placed_ = pos();
 }
 
 void TViewF::Run(const std::function<void()>& command) {

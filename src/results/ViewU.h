@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,7 +127,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;  // FormPaint
+    // Centred on the screen the first time; afterwards where the user last left it (within a
+    // run: nothing is stored).
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     // IPreviewView
@@ -156,4 +160,5 @@ private:
     TCommandGuard guard_;
     TModalRunner modalRunner_;
     bool syncing_ = false;
+    std::optional<QPoint> placed_;
 };

@@ -167,6 +167,11 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
     // A finite Extended that no double holds.
     TUklad huge = Sample(0);
     static_cast<TZrodlo&>(*huge.Elementy[0]).Wartosc = {1e4000L, 0};
+    TUklad open = Sample(0);
+    open.Oczka[1] = {1};
+    TUklad dependent = Sample(0);
+    dependent.Oczka[1] = dependent.Oczka[0];
+    TUklad nothing;  // no branches, so no loops are needed either
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -178,9 +183,19 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
          "zero)\n"},
         {"loop past the last branch",
          {Save(dangling, "loop.uel")},
+         "Oczka: 2 z 2 potrzebnych. Błędne oczka: 3.\n"
          "Oczko 3 odwołuje się do nieistniejącej gałęzi 8.\n"},
         {"no loops",
          {Save(noLoops, "none.uel")},
+         "Oczka: 0 z 2 potrzebnych. Brakuje oczek: 2. Gałęzie poza oczkami: 1, 2, 3, 4.\n"},
+        {"open loop", {Save(open, "open.uel")}, ""},
+        {"dependent loop",
+         {Save(dependent, "dep.uel")},
+         "Oczka: 1 z 2 potrzebnych. Oczka zależne od wcześniejszych: 2. Brakuje oczek: 1. "
+         "Gałęzie poza oczkami: 4.\n"
+         "Oczko 2 jest kombinacją wcześniejszych oczek.\n"},
+        {"nothing to solve",
+         {Save(nothing, "nothing.uel")},
          "Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.\n"},
         {"missing file", {(dir_ / "missing.uel").string()}, ""},
         {"a folder", {dir_.string()}, ""},

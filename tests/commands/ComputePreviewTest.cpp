@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Loops.h"
 #include "analysis/ObwodyU.h"
 #include "commands/ComputeCommand.h"
 #include "editor/DrawCircuit.h"
@@ -453,14 +454,67 @@ TEST_F(PreviewTest, FailedOutputStillRestoresTheBoard) {
     ExpectPageBackOnBoard();
 }
 
-TEST_F(PreviewTest, ComputeWithoutLoopsSaysHowToDefineThem) {
-    TUklad u = TwoLoops();
-    u.Oczka.clear();
-    Load(std::move(u));
-    ed.AcMode = true;
-    ed.PSValueText = "abc";  // not even read
-    board.ClearOps();
-    const int pages = ed.Page.PageCount();
+// The message dialog as the compute command meets it: records the questions, answers as told.
+class TAnsweringHost : public IEditorHost {
+public:
+    bool Answer = false;
+    std::vector<std::string> Questions;
+    void Warning(const std::string&) override {}
+    bool Question(const std::string& text) override {
+        Questions.push_back(text);
+        return Answer;
+    }
+};
+
+TEST_F(PreviewTest, ComputeWithoutACompleteLoopSetOffersTheSuggestedOne) {
+    TUklad own = TwoLoops();
+    ClearFpuErrors();
+    SolveDC(own);
+    TAnsweringHost host;
+    ed.Host = &host;
+    for (const TWskArray& loops : {TWskArray{}, TWskArray{{0, 1}}, TWskArray{{0, 1}, {0}}}) {
+        TUklad u = TwoLoops();
+        u.Oczka = loops;
+        Load(std::move(u));
+        ed.AcMode = true;
+        ed.PSValueText = "abc";  // not even read
+        host.Questions.clear();
+        host.Answer = false;
+        board.ClearOps();
+        Compute();  // refused, nothing changed
+        ASSERT_EQ(host.Questions.size(), 1u);
+        EXPECT_EQ(host.Questions[0].rfind("Nie można obliczyć układu: Oczka: ", 0), 0u)
+            << host.Questions[0];
+        EXPECT_NE(host.Questions[0].find("Wyznaczyć oczka"), std::string::npos);
+        EXPECT_EQ(ed.Uklad.Oczka, loops);
+        EXPECT_EQ(modal.Shown, 0);
+        EXPECT_TRUE(board.Ops.empty());
+        EXPECT_TRUE(ed.Uklad.Prady.empty());
+    }
+    EXPECT_NE(host.Questions[0].find("Oczko 2 "), std::string::npos);  // the faulty loop named
+    // Agreed: the suggested loops take the list's place, still without solving.
+    host.Answer = true;
+    Compute();
+    EXPECT_EQ(modal.Shown, 0);
+    ASSERT_EQ(ed.Uklad.Oczka.size(), 2u);
+    EXPECT_EQ(ed.ListaO.Count(), 2);
+    EXPECT_TRUE(CheckLoops(ed.Uklad).Ok);
+    // The next "Oblicz" solves with them, to the currents of the circuit's own loops.
+    ed.AcMode = false;
+    host.Questions.clear();
+    Compute();
+    EXPECT_TRUE(host.Questions.empty());
+    EXPECT_EQ(modal.Shown, 1);
+    ASSERT_EQ(ed.Uklad.Prady.size(), 3u);
+    for (size_t b = 0; b < 3; ++b)
+        EXPECT_NEAR(static_cast<double>(ed.Uklad.Prady[b].re), static_cast<double>(own.Prady[b].re),
+                    1e-12)
+            << b;
+    ed.Host = nullptr;
+}
+
+TEST_F(PreviewTest, ComputeWithNothingToSolveSaysSo) {
+    Load(TUklad{});
     try {
         Compute();
         ADD_FAILURE() << "no error";
@@ -468,10 +522,6 @@ TEST_F(PreviewTest, ComputeWithoutLoopsSaysHowToDefineThem) {
         EXPECT_STREQ(e.what(), kNoLoopsMessage);
     }
     EXPECT_EQ(modal.Shown, 0);
-    EXPECT_TRUE(board.Ops.empty());
-    EXPECT_TRUE(ed.Uklad.Prady.empty());
-    EXPECT_EQ(ed.Page.PageCount(), pages);
-    EXPECT_EQ(view.W, 0);
 }
 
 TEST_F(PreviewTest, ComputeOpensThePreviewInPrintModeAndRestoresHighlights) {
@@ -537,16 +587,18 @@ TEST_F(PreviewTest, FailingComputeShowsNoPreviewAndDrawsNothing) {
              t.ed.PSValueText = "abc";
          },
          "'abc' is not a valid floating point value"},
-        {"singular DC loops",
+        {"shorted source",
          [](PreviewTest& t) {
-             // Four loops over three branches: the third is made of the first two.
-             TUklad u = TwoLoops(0, 4700, 20);
-             u.Oczka = {{0, 1}, {1, 2}, {0, 2}, {0, 1}};
-             t.Load(std::move(u));
+             // A good loop set, but the source is shorted by a bare wire.
+             CircuitBuilder b;
+             const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+             b.Source(b.Branch({a, c}), Cmplx(5, 0), "1");
+             b.Branch({a, b.Bend(0, 96), b.Bend(96, 96), c});
+             b.Loop({0, 1});
+             t.Load(b.Take());
          },
-         "Oczko 3 nie daje niezależnego równania: oczka nie są niezależne (oczko powtórzone "
-         "lub złożone z innych) albo idealne źródło jest zwarte. Popraw listę oczek albo dodaj "
-         "rezystor."},
+         "Oczko 1 nie ma żadnej rezystancji, a zawiera źródło napięcia: źródło jest zwarte. "
+         "Dodaj do oczka rezystor albo usuń zwarcie."},
         {"capacitor of 0 F in AC",
          [](PreviewTest& t) {
              CircuitBuilder b;

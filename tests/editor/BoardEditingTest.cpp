@@ -375,9 +375,9 @@ TEST_F(ElementModeTest, DeletingABranchTakesItsElementsAndClosesTheGaps) {
     EXPECT_EQ(Captions(ed.ListaEl), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(ed.ListaEl.Items[1].SubItems[0], "R[1]");
     EXPECT_EQ(Captions(ed.Lista), (std::vector<std::string>{"1", "2"}));
-    // Loops are left alone.
-    EXPECT_EQ(ed.Uklad.Oczka, (TWskArray{{1, 2}}));
-    EXPECT_EQ(ed.ListaO.Items[0].SubItems[0], "2,3");
+    // The loop follows its branches down.
+    EXPECT_EQ(ed.Uklad.Oczka, (TWskArray{{0, 1}}));
+    EXPECT_EQ(ed.ListaO.Items[0].SubItems[0], "1,2");
 }
 
 TEST_F(ElementModeTest, SourcesTakeTheirDirectionBox) {

@@ -15,7 +15,13 @@ class TFakeHost : public IEditorHost {
 public:
     std::vector<std::string> Warnings;
     int Rendered = 0;
+    std::vector<std::string> Questions;
+    bool Answer = false;
     void Warning(const std::string& text) override { Warnings.push_back(text); }
+    bool Question(const std::string& text) override {
+        Questions.push_back(text);
+        return Answer;
+    }
     void BoardRendered() override { ++Rendered; }
 };
 

@@ -97,6 +97,9 @@ std::string CheckConsistent(const TEditor& ed) {
         if (it.SubItems != std::vector<std::string>{LoopText(u.Oczka[i])}) return "loop text";
         for (size_t k = 1; k < u.Oczka[i].size(); ++k)
             if (u.Oczka[i][k - 1] >= u.Oczka[i][k]) return "loop not ascending";
+        // Loops made here name finished branches only, and deletions keep it so.
+        for (int32_t b : u.Oczka[i])
+            if (b < 0 || b >= finished) return "loop entry names no existing branch";
     }
     for (const TListData* l : {&ed.Lista, &ed.ListaO, &ed.ListaEl})
         if (l->ItemFocused < -1 || l->ItemFocused >= l->Count()) return "focus out of range";
@@ -208,8 +211,16 @@ TEST_F(EditingRandomTest, ModelStaysConsistentUnderRandomEditing) {
         maxBranches = std::max(maxBranches, ed.Uklad.Galezie.size());
         maxLoops = std::max(maxLoops, ed.Uklad.Oczka.size());
     }
-    for (const std::string& w : host.Warnings)
+    int loopWarnings = 0;
+    for (const std::string& w : host.Warnings) {
+        if (w.rfind("Usunięto oczk", 0) == 0) {
+            ++loopWarnings;
+            EXPECT_NE(w.find("usuniętą gałąź."), std::string::npos) << w;
+            continue;
+        }
         ASSERT_TRUE(w == kCannotCreateNode || w == kCannotDeleteNode) << w;
+    }
+    EXPECT_GT(loopWarnings, 0);  // deletions did hit branches in loops
     // The run reached the interesting states at all.
     EXPECT_GT(maxElements, 3u);
     EXPECT_GT(maxBranches, 3u);

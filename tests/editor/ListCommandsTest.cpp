@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EditingFixture.h"
+#include "analysis/Loops.h"
+#include "model/ElementTexts.h"
 
 namespace {
 
@@ -52,14 +54,95 @@ TEST_F(LoopListTest, DeleteClosesTheNumbersAndKeepsTheTexts) {
     EXPECT_EQ(ed.ListaO.SelectedCount(), 0);
 }
 
-TEST_F(LoopListTest, LoopsOutliveTheBranchesTheyName) {
-    Select({1, 4});
-    AddLoopClick(ed);
-    Press(TEditMode::Branches, 48 + 24, 0);
-    Press(TEditMode::Branches, 48 + 24, 0, kRight);
-    EXPECT_EQ(ed.Uklad.Galezie.size(), 4u);
-    EXPECT_EQ(ed.Uklad.Oczka, (TWskArray{{1, 4}}));
-    EXPECT_EQ(ed.ListaO.Items[0].SubItems[0], "2,5");
+TEST_F(LoopListTest, DeletingABranchRenumbersTheLoopsAndRemovesThoseThroughIt) {
+    // Loops 1,2 / 2,4 / 4,5 and a stale entry (branch 10) as a file may hold it.
+    struct C {
+        int branch;  // 0-based, deleted by a right click on it
+        TWskArray loops;
+        std::vector<std::string> texts;
+        std::string warning;
+    };
+    const C cases[] = {
+        {0,
+         {{0, 2}, {2, 3}, {9}},
+         {"1,3", "3,4", "10"},
+         "Usunięto oczko 1: zawierało usuniętą gałąź."},
+        {1, {{2, 3}, {9}}, {"3,4", "10"}, "Usunięto oczka 1, 2: zawierały usuniętą gałąź."},
+        {2, {{0, 1}, {1, 2}, {2, 3}, {9}}, {"1,2", "2,3", "3,4", "10"}, ""},  // in no loop
+        {3, {{0, 1}, {9}}, {"1,2", "10"}, "Usunięto oczka 2, 3: zawierały usuniętą gałąź."},
+        {4,
+         {{0, 1}, {1, 3}, {9}},
+         {"1,2", "2,4", "10"},
+         "Usunięto oczko 3: zawierało usuniętą gałąź."},
+    };
+    for (const C& c : cases) {
+        ClearCommand(ed);
+        SetUp();
+        for (auto sel : {std::initializer_list<int>{0, 1}, {1, 3}, {3, 4}}) {
+            Select(sel);
+            AddLoopClick(ed);
+        }
+        ed.Uklad.Oczka.push_back({9});
+        ed.ListaO.Add("4").SubItems = {"10"};
+        ed.ListaO.Items[3].Selected = true;  // a surviving loop keeps its selection
+        host.Warnings.clear();
+        Press(TEditMode::Branches, 48 * c.branch + 24, 0);
+        Press(TEditMode::Branches, 48 * c.branch + 24, 0, kRight);
+        ASSERT_EQ(ed.Uklad.Galezie.size(), 4u) << c.branch;
+        EXPECT_EQ(ed.Uklad.Oczka, c.loops) << c.branch;
+        std::vector<std::string> texts, numbers;
+        for (size_t i = 0; i < c.loops.size(); ++i) numbers.push_back(std::to_string(i + 1));
+        for (const TListItem& it : ed.ListaO.Items) texts.push_back(it.SubItems.at(0));
+        EXPECT_EQ(texts, c.texts) << c.branch;
+        EXPECT_EQ(Captions(ed.ListaO), numbers) << c.branch;
+        EXPECT_EQ(ed.ListaO.SelectedIndices(),
+                  (std::vector<int32_t>{static_cast<int32_t>(c.loops.size()) - 1}))
+            << c.branch;
+        EXPECT_EQ(host.Warnings, c.warning.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.warning})
+            << c.branch;
+    }
+}
+
+TEST_F(LoopListTest, SuggestedLoopsReplaceTheListOnlyWhenTheUserAgrees) {
+    // Branch 6 closes the row of branches 1-5 into one window.
+    Wire({{0, 0}, {0, 48}, {240, 48}, {240, 0}});
+    ASSERT_EQ(ed.Lista.Count(), 6);
+    SuggestLoopsClick(ed);  // empty list: no question
+    EXPECT_TRUE(host.Questions.empty());
+    const TLoopCheck check = CheckLoops(ed.Uklad);
+    EXPECT_TRUE(check.Ok) << check.Summary;
+    ASSERT_EQ(ed.ListaO.Count(), static_cast<int32_t>(ed.Uklad.Oczka.size()));
+    ASSERT_FALSE(ed.Uklad.Oczka.empty());
+    for (int32_t i = 0; i < ed.ListaO.Count(); ++i) {
+        EXPECT_EQ(ed.ListaO.Items[i].Caption, std::to_string(i + 1));
+        EXPECT_EQ(ed.ListaO.Items[i].SubItems,
+                  (std::vector<std::string>{LoopText(ed.Uklad.Oczka[i])}));
+    }
+    const TWskArray suggested = ed.Uklad.Oczka;
+    ReplaceLoops(ed, {{0, 1}});
+    SuggestLoopsClick(ed);  // declined
+    ASSERT_EQ(host.Questions, (std::vector<std::string>{kReplaceLoopsQuestion}));
+    EXPECT_EQ(ed.Uklad.Oczka, (TWskArray{{0, 1}}));
+    host.Answer = true;
+    SuggestLoopsClick(ed);
+    EXPECT_EQ(ed.Uklad.Oczka, suggested);
+    const TLoopListStatus status = LoopListStatus(ed);
+    EXPECT_TRUE(status.Ok);
+    EXPECT_EQ(status.Problems, std::vector<std::string>(suggested.size()));
+}
+
+TEST_F(LoopListTest, StatusNamesTheFaultyRowsAndWhatTheSetLacks) {
+    Wire({{0, 0}, {0, 48}, {240, 48}, {240, 0}});
+    ReplaceLoops(ed, {{0}, {0, 1, 2, 3, 4, 5}, {9}});
+    const TLoopListStatus s = LoopListStatus(ed);
+    EXPECT_FALSE(s.Ok);
+    ASSERT_EQ(s.Problems.size(), 3u);
+    EXPECT_FALSE(s.Problems[0].empty());
+    EXPECT_TRUE(s.Problems[1].empty());
+    EXPECT_FALSE(s.Problems[2].empty());
+    EXPECT_EQ(s.Line.rfind("Oczka: 1 z 1 potrzebnych.", 0), 0u) << s.Line;
+    EXPECT_NE(s.Line.find("Błędne oczka: 1, 3."), std::string::npos) << s.Line;
 }
 
 TEST(ShortenToColumn, CutsAtTheLastCharacterThatLeavesRoomForDots) {

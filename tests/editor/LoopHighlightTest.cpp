@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "editor/DrawCircuit.h"
+#include "editor/EditorState.h"
 #include "page/PageData.h"
 #include "support/CircuitBuilder.h"
 
@@ -82,6 +84,28 @@ TEST(LoopHighlight, RecordsTheLoopsBranchesArrowAndName) {
     const bool lowerArm = ty > 32 && ty < 64 && tx > 0 && tx < 64;
     const bool leftArm = tx > 0 && tx < 32 && ty > 0 && ty < 64;
     EXPECT_TRUE(lowerArm || leftArm) << tx << ", " << ty;
+}
+
+TEST(LoopHighlight, TheBoardShowsTheLoopSelectedInTheLoopListOutsidePrintMode) {
+    TEditor ed;
+    ed.DrawSuspended = false;
+    CircuitBuilder b(ed.Uklad);
+    const int32_t A = b.Node(0, 0), B = b.Node(96, 0);
+    b.Branch({A, B});
+    b.Branch({B, b.Bend(96, 96), b.Bend(0, 96), A});
+    b.Loop({0, 1});
+    ed.ListaO.Add("1").SubItems = {"1,2"};
+    auto arcsOnPage1 = [&] {
+        DrawCircuit(ed);
+        int arcs = 0;
+        for (const TPgEl& el : ed.Page.Pages().at(1).Elements) arcs += el.Code == pcArc;
+        return arcs;
+    };
+    EXPECT_EQ(arcsOnPage1(), 0);
+    ed.ListaO.Items[0].Selected = true;
+    EXPECT_EQ(arcsOnPage1(), 1);
+    ed.PrintMode = true;
+    EXPECT_EQ(arcsOnPage1(), 0);
 }
 
 }  // namespace

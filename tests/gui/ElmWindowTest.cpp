@@ -221,3 +221,18 @@ TEST_F(ElmWindowTest, FollowsTheEditorsList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ElmWindowTest, ShownAgainWhereAndAsLargeAsItWasLeft) {
+    elm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elm));
+    const QRect left(130, 90, 400, 260);
+    elm.setGeometry(left);
+    elm.hide();
+    elm.setGeometry(0, 0, 250, 150);  // what a window manager might do to a hidden tool window
+    elm.show();
+    EXPECT_EQ(elm.geometry(), left);
+}
+
+}  // namespace

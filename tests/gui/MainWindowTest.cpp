@@ -563,3 +563,15 @@ TEST_F(MainWindow, BoardExportAndPrintFromTheWindow) {
     EXPECT_FALSE(ed().PrintMode);
     w.SetPrinterSetup(nullptr);
 }
+
+TEST_F(MainWindow, PulsacjaTakesEitherSeparatorAsTheValueFieldsDo) {
+    QTest::mouseClick(w.PAC, Qt::LeftButton);
+    for (char sep : {',', '.'}) {
+        ed().NumberFormat.DecimalSeparator = sep;
+        w.PSValue->clear();
+        QTest::keyClicks(w.PSValue, "31.4,1x");
+        const std::string s(1, sep);
+        EXPECT_EQ(w.PSValue->text().toStdString(), "31" + s + "4" + s + "1x");
+        EXPECT_EQ(ed().PSValueText, "31" + s + "4" + s + "1x");
+    }
+}

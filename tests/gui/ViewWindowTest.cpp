@@ -296,3 +296,19 @@ TEST_F(ViewWindowTest, FailedComputeShowsItsTextAndNoPreview) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewWindowTest, ShownAgainWhereItWasLeft) {
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPoint centred = view.pos();
+    const QPoint left = centred + QPoint(-37, 23);
+    view.move(left);
+    view.hide();
+    view.show();
+    EXPECT_EQ(view.pos(), left);
+    view.hide();
+}
+
+}  // namespace

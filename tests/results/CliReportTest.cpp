@@ -194,6 +194,9 @@ TEST_F(CliReportTest, RefusesBadArgumentsWithAMessage) {
     SaveCircuit(noLoops.Take(), (dir / "noloops.uel").string());
     const std::string bad = (dir / "bad.uel").string();
     std::ofstream(bad) << "not a circuit";
+    TUklad oneLoop = LoadCircuit(circuit);
+    oneLoop.Oczka.resize(1);
+    SaveCircuit(oneLoop, (dir / "oneloop.uel").string());
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -214,6 +217,7 @@ TEST_F(CliReportTest, RefusesBadArgumentsWithAMessage) {
         {"no loops",
          {(dir / "noloops.uel").string(), "--out", png},
          "Układ nie ma zdefiniowanych oczek"},
+        {"a loop missing", {(dir / "oneloop.uel").string(), "--out", png}, "Brakuje oczek: 1."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -164,6 +164,21 @@ TEST_F(ReportTest, DcValuesOfARealSolution) {
     ExpectText(all, "9.000 V", 124, 140, kRightTop);
 }
 
+TEST_F(ReportTest, LoopCurrentsCirculateOnTheDiagramWithTheirNames) {
+    ThreeBranches(ed.Uklad);
+    ed.Uklad.Oczka = {{0, 1}, {2, 0}, {7}};  // the last names no branch: no arrow for it
+    BuildReport(ed);
+    const auto all = Page3();
+    const auto first = TextsEqual(all, "I/#D/I");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].Justify, tjCenter | tjMiddle);
+    // In the middle of the upper window (board 0..144 by 0..48), a third of 16 mm per step.
+    EXPECT_NEAR(static_cast<double>(first[0].X1), 72.0 / 48 * 16 / 3, 1e-9);
+    EXPECT_NEAR(static_cast<double>(first[0].Y1), 140 + 24.0 / 48 * 16 / 3, 1e-9);
+    EXPECT_EQ(TextsEqual(all, "I/#D/II").size(), 1u);
+    EXPECT_TRUE(TextsEqual(all, "I/#D/III").empty());
+}
+
 // Two branches: a voltage source on A-B, and R, L and a current source on the way back.
 void TwoBranchesAc(TUklad& u) {
     CircuitBuilder b(u);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <new>
 
+#include "analysis/Loops.h"
 #include "analysis/ObwodyU.h"
 #include "model/CircuitFile.h"
 
@@ -71,10 +72,14 @@ std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, con
     return rows;
 }
 
-TUklad LoadCircuitWithLoops(const std::string& path) {
+TUklad LoadCircuitWithLoops(const std::string& path, bool autoLoops) {
     TUklad u = LoadCircuit(path);
-    if (u.Oczka.empty())
+    if (autoLoops) u.Oczka = SuggestLoops(u).Loops;
+    const TLoopCheck check = CheckLoops(u);
+    if (u.Oczka.empty() && check.Needed == 0)
         throw CliError("Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.");
+    // The loop method gives the circuit's currents only with a complete independent set.
+    if (!check.Ok) throw CliError(LoopCheckMessage(check));
     return u;
 }
 

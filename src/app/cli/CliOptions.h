@@ -48,8 +48,10 @@ Analysis ChooseAnalysis(const AnalysisOptions& o, Extended stored);
 // from 0, in the order given.
 std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, const char* what);
 
-// The circuit file; refused when it has no loops, since every analysis solves by its loops.
-TUklad LoadCircuitWithLoops(const std::string& path);
+// The circuit file, with its own loops or (autoLoops) the suggested ones in their place;
+// refused with the loop checker's message unless the loops are a complete independent set,
+// and without loops (nothing to solve) when none are needed either.
+TUklad LoadCircuitWithLoops(const std::string& path, bool autoLoops = false);
 
 // Runs one command: any std::exception (out of memory included) or other throw becomes a
 // message on stderr and exit status 1, so that a failing command never terminates the process.

@@ -46,6 +46,7 @@ struct ReportOptions {
     bool noGrid = false;
     bool noEquations = false;
     bool noBalance = false;
+    bool autoLoops = false;
 };
 
 // The preview's large scale, d = 1.3.
@@ -163,7 +164,7 @@ int RunReport(const ReportOptions& o) {
     LoadBoardPicture(ed->BoardPicture);
     SetupBoardPage(ed->Page);
     InitBoard(*ed);
-    AdoptLoadedCircuit(*ed, LoadCircuitWithLoops(o.file));
+    AdoptLoadedCircuit(*ed, LoadCircuitWithLoops(o.file, o.autoLoops));
 
     // The mode as `solve` chooses it: the stored angular frequency unless told otherwise.
     TUklad& u = ed->Uklad;
@@ -226,6 +227,8 @@ void SetupReport(CLI::App& app, int& exitCode) {
     cmd->add_flag("--no-grid", opts->noGrid, "the composite view without the grid of points");
     cmd->add_flag("--no-equations", opts->noEquations, "leave out the loop equations' pages");
     cmd->add_flag("--no-balance", opts->noBalance, "leave out the power balance's pages");
+    cmd->add_flag("--auto-loops", opts->autoLoops,
+                  "solve with the loops the program proposes instead of the file's own");
     cmd->callback([opts, printer, &exitCode] {
         opts->toPrinter = printer->count() > 0;
         exitCode = RunGuarded([&] { return RunReport(*opts); });

@@ -1,7 +1,8 @@
-// ampernik-cli solve FILE.uel [--dc | --omega W] [--details]: solves a circuit file with its
-// stored loops and prints the results as JSON; --details adds every element's voltage, current
-// and power, the node potentials, the loop equations and the power balance. Elements are named by
-// their number in the element list (from 1), as the program shows them.
+// ampernik-cli solve FILE.uel [--dc | --omega W] [--details] [--auto-loops]: solves a circuit
+// file with its stored loops (or the suggested ones) and prints the results as JSON; --details adds
+// every element's voltage, current and power, the node potentials, the loop equations and the power
+// balance. Elements are named by their number in the element list (from 1), as the program shows
+// them.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@ struct SolveOptions {
     std::string file;
     AnalysisOptions analysis;
     bool details = false;
+    bool autoLoops = false;
 };
 
 // nlohmann prints a double as the shortest text that reads back as the same double (at most 17
@@ -98,7 +100,7 @@ void AddDetails(json& out, const TUklad& u, const TCircuitDetails& d) {
 int RunSolve(const SolveOptions& o) {
     // The options first: a bad --omega is refused before the file is read.
     (void)ChooseAnalysis(o.analysis, 0);
-    TUklad u = LoadCircuitWithLoops(o.file);
+    TUklad u = LoadCircuitWithLoops(o.file, o.autoLoops);
     const Analysis a = ChooseAnalysis(o.analysis, u.Pulsacja);
     ClearFpuErrors();
     if (a.ac) {
@@ -124,6 +126,8 @@ void SetupSolve(CLI::App& app, int& exitCode) {
     cmd->add_flag("--details", opts->details,
                   "also every element's voltage, current and power, the node potentials, the "
                   "loop equations and the power balance");
+    cmd->add_flag("--auto-loops", opts->autoLoops,
+                  "solve with the loops the program proposes instead of the file's own");
     cmd->callback([opts, &exitCode] { exitCode = RunGuarded([&] { return RunSolve(*opts); }); });
 }
 

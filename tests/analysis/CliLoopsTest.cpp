@@ -1,0 +1,143 @@
+// ampernik-cli loops: the check of a file's loops, the suggested set, and saving it; solve with
+// the suggested loops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "model/CircuitFile.h"
+#include "support/CircuitBuilder.h"
+#include "support/RunProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class CliLoopsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ampernik-cli-loops-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Save(const TUklad& u, const std::string& name) {
+        const fs::path p = dir_ / name;
+        SaveCircuit(u, p.string());
+        return p.string();
+    }
+    static ProcessResult Cli(const std::vector<std::string>& args) {
+        return RunProcess(AMPERNIK_CLI_PATH, args, {});
+    }
+    static json Parse(const ProcessResult& r) {
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.exitCode == 0 ? json::parse(r.out) : json();
+    }
+
+    fs::path dir_;
+};
+
+// Two windows side by side (branches 1-3 the left one, 3-5 the right one, 3 shared), with a
+// source and resistors, and the given loops.
+TUklad TwoWindows(TWskArray loops) {
+    CircuitBuilder b;
+    const int32_t a = b.Node(0, 0), m = b.Node(96, 0), q = b.Node(96, 96), c = b.Node(0, 96);
+    const int32_t g0 = b.Branch({c, a}), g1 = b.Branch({a, m}), g2 = b.Branch({m, q}),
+                  g3 = b.Branch({q, c});
+    const int32_t g4 = b.Branch({m, b.Bend(192, 0), b.Bend(192, 96), q});
+    b.Source(g0, {12, 0}, "1");
+    b.Resistor(g1, 2);
+    b.Resistor(g2, 4);
+    b.Resistor(g3, 1);
+    b.Resistor(g4, 8);
+    for (const TWsk& l : loops) b.Loop(l);
+    return b.Take();
+}
+
+TEST_F(CliLoopsTest, CheckNamesWhatIsWrongWithEachLoop) {
+    // Loop 2 repeats loop 1, loop 3 is one branch, and branch 5 lies in no loop.
+    const json j =
+        Parse(Cli({"loops", Save(TwoWindows({{0, 1, 2, 3}, {0, 1, 2, 3}, {4}}), "f.uel")}));
+    EXPECT_EQ(j.at("ok"), false);
+    EXPECT_EQ(j.at("needed"), 2);
+    ASSERT_EQ(j.at("loops").size(), 3u);
+    EXPECT_EQ(j["loops"][0],
+              (json{{"number", 1}, {"branches", {1, 2, 3, 4}}, {"problem", nullptr}}));
+    EXPECT_EQ(j["loops"][1]["number"], 2);
+    EXPECT_EQ(j["loops"][1]["problem"], "Oczko 2 jest kombinacją wcześniejszych oczek.");
+    EXPECT_EQ(j["loops"][2]["branches"], (json{5}));
+    EXPECT_TRUE(j["loops"][2]["problem"].is_string());
+    EXPECT_EQ(j.at("uncovered_branches"), json::array());  // branch 5 is in loop 3
+    EXPECT_EQ(j.at("dependent_loops"), (json{2}));
+    // Keys in the documented order.
+    const auto ordered = nlohmann::ordered_json::parse(
+        Cli({"loops", Save(TwoWindows({{0, 1, 2, 3}, {0, 1, 2, 3}, {4}}), "f.uel")}).out);
+    std::vector<std::string> keys;
+    for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"ok", "needed", "loops", "uncovered_branches",
+                                              "dependent_loops"}));
+
+    const json missing = Parse(Cli({"loops", Save(TwoWindows({{0, 1, 2, 3}}), "m.uel")}));
+    EXPECT_EQ(missing.at("ok"), false);
+    EXPECT_EQ(missing.at("uncovered_branches"), (json{5}));
+    const json good = Parse(Cli({"loops", Save(TwoWindows({{0, 1, 2, 3}, {2, 4}}), "g.uel")}));
+    EXPECT_EQ(good.at("ok"), true);
+    EXPECT_EQ(good.at("dependent_loops"), json::array());
+}
+
+TEST_F(CliLoopsTest, SuggestedLoopsAreWrittenAndSolveLikeTheUsersOwn) {
+    const std::string none = Save(TwoWindows({}), "none.uel");
+    const std::string out = (dir_ / "out.uel").string();
+    const json s = Parse(Cli({"loops", none, "--suggest", "--write", out}));
+    EXPECT_EQ(s.at("method"), "meshes");
+    ASSERT_EQ(s.at("loops").size(), 2u);
+    // The written file holds the printed loops (from 0) and the rest of the circuit unchanged.
+    TUklad written = LoadCircuit(out);
+    TUklad original = LoadCircuit(none);
+    ASSERT_EQ(written.Oczka.size(), 2u);
+    for (std::size_t l = 0; l < 2; ++l) {
+        std::vector<int> printed;
+        for (const json& n : s["loops"][l]) printed.push_back(n.get<int>() - 1);
+        EXPECT_EQ(std::vector<int>(written.Oczka[l].begin(), written.Oczka[l].end()), printed);
+    }
+    written.Oczka.clear();
+    EXPECT_EQ(SaveCircuitToBytes(written), SaveCircuitToBytes(original));
+    EXPECT_EQ(Parse(Cli({"loops", out})).at("ok"), true);
+
+    // solve --auto-loops on the file without loops, and solve on the user's own set.
+    const json mine = Parse(Cli({"solve", Save(TwoWindows({{0, 1, 2, 3}, {2, 4}}), "own.uel")}));
+    const json automatic = Parse(Cli({"solve", none, "--auto-loops"}));
+    ASSERT_EQ(automatic.at("branches").size(), 5u);
+    for (std::size_t b = 0; b < 5; ++b)
+        for (const char* what : {"current", "voltage"})
+            EXPECT_NEAR(automatic["branches"][b][what][0].get<double>(),
+                        mine["branches"][b][what][0].get<double>(), 1e-12)
+                << b << what;
+    const ProcessResult refused = Cli({"solve", none});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+}
+
+TEST_F(CliLoopsTest, RefusalsLeaveNothingBehind) {
+    const std::string none = Save(TwoWindows({}), "none.uel");
+    // --write belongs to --suggest.
+    ProcessResult r = Cli({"loops", none, "--write", (dir_ / "x.uel").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "x.uel"));
+    // A target that cannot be written: the message, exit 1.
+    fs::create_directory(dir_ / "sub");
+    r = Cli({"loops", none, "--suggest", "--write", (dir_ / "sub").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_GT(r.err.size(), 5u);
+    EXPECT_TRUE(fs::is_directory(dir_ / "sub"));
+    r = Cli({"loops", (dir_ / "missing.uel").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

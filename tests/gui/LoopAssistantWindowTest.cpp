@@ -1,0 +1,174 @@
+// The loop assistant in the real window: "Wyznacz oczka", the status line and the marks of the
+// loop list, "Oblicz" refusing an incomplete set, and a branch deletion taking its loops along.
+// With AMPERNIK_SCREENSHOTS=DIR set, the window is also saved there at the interesting moments,
+// to be looked at by eye.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <vector>
+
+#include "dialog/DialogFormU.h"
+#include "dialog/LumoDialog.h"
+#include "editor/AmpernikU.h"
+#include "editor/ListViewsU.h"
+#include "gui/OutputFileChecks.h"
+#include "results/ViewU.h"
+
+namespace {
+
+class TOpenFile : public IFileDialogs {
+public:
+    QString Path;
+    std::optional<QString> OpenCircuit(QWidget*) override { return Path; }
+    std::optional<QString> SaveCircuit(QWidget*) override { return std::nullopt; }
+    std::optional<QString> SaveBitmap(QWidget*) override { return std::nullopt; }
+};
+
+class LoopAssistantWindow : public ::testing::Test {
+protected:
+    TAmpernikF w;
+    TViewF view{w.Editor()};
+    TOpenFile files;
+    TRecordedErrors errors;
+    QStringList messages;  // every text of the message dialog
+    bool answerYes = false;
+    int previews = 0;
+
+    void SetUp() override {
+        w.SetPreviewWindow(&view);
+        w.SetErrorBox(&errors);
+        w.SetFileDialogs(&files);
+        view.SetErrorBox(&errors);
+        view.SetModalRunner([this](TViewF&) { ++previews; });
+        w.LumoD()->RunModal = [this](TDialogForm& f) {
+            messages << f.Tekst->text();
+            if (f.B_Tak->isVisibleTo(&f))
+                (answerYes ? f.B_Tak : f.B_Nie)->click();
+            else
+                f.B_OK->click();
+        };
+        w.LumoD()->Beep = [] {};
+        w.resize(1000, 640);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        files.Path = QStringLiteral(AMPERNIK_SOURCE_DIR "/examples/mostek.uel");
+        QTest::mouseClick(w.Load, Qt::LeftButton);
+        ASSERT_EQ(ed().Uklad.Oczka.size(), 2u);
+    }
+    TEditor& ed() { return w.Editor(); }
+    void Press(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void SelectLoop(int row) {
+        const QRect r = w.ListaO->visualRect(w.ListaO->model()->index(row, 0));
+        QTest::mouseClick(w.ListaO->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    std::vector<double> Currents() {
+        std::vector<double> c;
+        for (const TComplex& i : ed().Uklad.Prady) c.push_back(static_cast<double>(i.re));
+        return c;
+    }
+    void Screenshot(const char* name) {
+        if (const char* dir = std::getenv("AMPERNIK_SCREENSHOTS"))
+            w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    }
+};
+
+TEST_F(LoopAssistantWindow, SuggestedLoopsSolveMostekLikeItsOwn) {
+    Press(w.PDC);
+    Press(w.CalcB);
+    ASSERT_EQ(previews, 1);
+    const std::vector<double> own = Currents();
+    ASSERT_EQ(own.size(), 5u);
+    EXPECT_EQ(w.LoopStatusL->text(), QStringLiteral("Oczka: 2 z 2 potrzebnych."));
+
+    // The loops removed with "Usuń": the status line says what is missing.
+    for (int k = 0; k < 2; ++k) {
+        SelectLoop(0);
+        Press(w.DelOB);
+    }
+    ASSERT_EQ(ed().ListaO.Count(), 0);
+    EXPECT_TRUE(w.LoopStatusL->text().startsWith(QStringLiteral("Oczka: 0 z 2 potrzebnych.")))
+        << w.LoopStatusL->text().toStdString();
+    EXPECT_TRUE(w.LoopStatusL->text().contains(QStringLiteral("Brakuje oczek: 2.")));
+
+    // "Oblicz" without loops names the gap and offers the suggestion; declined, nothing runs.
+    Press(w.CalcB);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Brakuje oczek: 2.")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Wyznaczyć oczka")));
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(ed().Uklad.Oczka.empty());
+
+    // "Wyznacz oczka" on the empty list asks nothing; then "Oblicz" solves as before.
+    Press(w.SuggestOB);
+    EXPECT_EQ(messages.size(), 1);
+    ASSERT_EQ(ed().ListaO.Count(), 2);
+    EXPECT_EQ(w.ListaO->model()->rowCount(), 2);
+    EXPECT_EQ(w.LoopStatusL->text(), QStringLiteral("Oczka: 2 z 2 potrzebnych."));
+    SelectLoop(1);  // the board shows loop II
+    Screenshot("mostek-suggested");
+    Press(w.CalcB);
+    ASSERT_EQ(previews, 2);
+    const std::vector<double> suggested = Currents();
+    ASSERT_EQ(suggested.size(), own.size());
+    for (size_t b = 0; b < own.size(); ++b) EXPECT_NEAR(suggested[b], own[b], 1e-12) << b;
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join("; ").toStdString();
+}
+
+TEST_F(LoopAssistantWindow, FaultyLoopIsMarkedAndOblizOffersTheSuggestion) {
+    // A third loop that is not closed: a red number, the reason as its tool-tip.
+    QTest::mouseClick(w.EdPolB, Qt::LeftButton);
+    ed().Lista.ClearSelection();
+    ed().Lista.Items[0].Selected = true;
+    w.SyncFromEditor();
+    Press(w.AddOB);
+    ASSERT_EQ(ed().ListaO.Count(), 3);
+    EXPECT_TRUE(w.ListaO->ToolTipText(0).isEmpty());
+    EXPECT_FALSE(w.ListaO->ToolTipText(2).isEmpty());
+    EXPECT_TRUE(w.ListaO->ToolTipText(2).startsWith(QStringLiteral("Oczko 3 ")))
+        << w.ListaO->ToolTipText(2).toStdString();
+    EXPECT_TRUE(w.LoopStatusL->text().contains(QStringLiteral("Błędne oczka: 3.")));
+    Screenshot("mostek-faulty-loop");
+
+    // "Oblicz": the reason, and "Tak" puts the suggested set in place without solving.
+    answerYes = true;
+    Press(w.CalcB);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(w.ListaO->ToolTipText(2)) || messages[0].contains("Oczko 3"));
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(ed().ListaO.Count(), 2);
+    EXPECT_TRUE(w.ListaO->ToolTipText(0).isEmpty());
+    EXPECT_TRUE(w.ListaO->ToolTipText(1).isEmpty());
+
+    // "Wyznacz oczka" over a non-empty list asks first; "Nie" keeps the list.
+    answerYes = false;
+    ReplaceLoops(ed(), {{0}});
+    w.SyncFromEditor();
+    Press(w.SuggestOB);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QString::fromUtf8(kReplaceLoopsQuestion));
+    EXPECT_EQ(ed().Uklad.Oczka, (TWskArray{{0}}));
+}
+
+TEST_F(LoopAssistantWindow, DeletingABranchTakesItsLoopAlongWithOneWarning) {
+    Screenshot("mostek-before-deletion");
+    // Branch 2 runs from (240, 48) right and down to (384, 192); loop 1 (1,2,5) goes through it.
+    QTest::mouseClick(w.EdPolB, Qt::LeftButton);
+    const QPoint onBranch2(312 + 75, 48 + 75);
+    QTest::mouseClick(w.Rys, Qt::LeftButton, {}, onBranch2);
+    QTest::mouseClick(w.Rys, Qt::RightButton, {}, onBranch2);
+    ASSERT_EQ(ed().Uklad.Galezie.size(), 4u);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Usunięto oczko 1: zawierało usuniętą gałąź."));
+    EXPECT_EQ(ed().Uklad.Oczka, (TWskArray{{1, 2, 3}}));
+    ASSERT_EQ(w.ListaO->model()->rowCount(), 1);
+    EXPECT_EQ(w.ListaO->model()->data(w.ListaO->model()->index(0, 0)).toString(), "1");
+    EXPECT_EQ(w.ListaO->model()->data(w.ListaO->model()->index(0, 1)).toString(), "2,3,4");
+    Screenshot("mostek-after-deletion");
+}
+
+}  // namespace
