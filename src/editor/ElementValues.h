@@ -26,8 +26,8 @@ TComplex ParseValue(const std::string& s, const TNumberFormat& fmt);
 void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double angle, int32_t b,
                    int32_t s);
 
-// Brings the page of element e to the front; for a voltage source also shows its name and its
-// value as "re+imi".
+// Brings the page of element e to the front with its name, direction and a value text that
+// ParseValue reads back ("10", "3+4j").
 void ShowElementPage(TEditor& ed, int32_t e);
 
 // A number with three decimals and a unit prefix, with markup escapes for micro and nano:

@@ -39,6 +39,10 @@ std::optional<QString> TQtFileDialogs::SaveBitmap(QWidget* parent) {
     return RunFileDialog(parent, QFileDialog::AcceptSave, QStringLiteral("Bitmapa (*.bmp)"),
                          QStringLiteral("bmp"));
 }
+std::optional<QString> TQtFileDialogs::SaveSpice(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptSave,
+                         QStringLiteral("Lista połączeń SPICE (*.cir)"), QStringLiteral("cir"));
+}
 
 bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {
     QPrintDialog dlg(&printer.Printer(), parent);
