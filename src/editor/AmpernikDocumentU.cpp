@@ -114,9 +114,6 @@ void TAmpernikF::BuildDocumentControls(QGridLayout*, QBoxLayout* row, QBoxLayout
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     Load->setMenu(RecentMenu);
     Load->setPopupMode(QToolButton::MenuButtonPopup);
-    Load->setToolTip(QStringLiteral("Otwórz układ (Ctrl+O); strzałka: ostatnio otwierane"));
-    Save->setToolTip(QStringLiteral("Zapisz układ (Ctrl+S); strzałka: zapisz jako…"));
-    CalcB->setToolTip(QStringLiteral("Oblicz (F9)"));
 
     ChangeB = new QPushButton(QStringLiteral("Zmień"), this);
     ChangeB->setObjectName(QStringLiteral("ChangeB"));
