@@ -166,7 +166,8 @@ std::string SpiceNetlist(const TUklad& u, const TSpiceOptions& o) {
     }
     s += "print";
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) s += " i(" + SpiceBranchMeter(b) + ")";
-    s += "\n.endc\n.end\n";
+    // Without "quit" a batch run ends with status 1 although everything ran.
+    s += "\nquit\n.endc\n.end\n";
     return s;
 }
 

@@ -5,7 +5,7 @@
 // direction; in AC they carry magnitude and phase, in DC their real part. Inductors and
 // capacitors are themselves in AC and shorts (zero-volt sources) in DC, as the DC analysis
 // treats them. The .control block runs `op` (DC) or `ac lin 1 f f` with f = omega / 2 pi (AC)
-// and prints every i(VB<k>).
+// and prints every i(VB<k>), then quits.
 #include <string>
 
 #include "model/Uklad.h"
