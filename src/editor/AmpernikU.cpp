@@ -214,6 +214,9 @@ TAmpernikF::TAmpernikF(QWidget* parent)
 }
 
 TAmpernikF::~TAmpernikF() {
+    // The child widgets outlive the editor state (QWidget deletes them last): a field losing
+    // the focus on its way out must not reach the document.
+    for (QObject* c : findChildren<QObject*>()) c->blockSignals(true);
     // The pages refer to the board canvas; detach before it goes.
     ed_.Board.Canvas = nullptr;
     ed_.BoardCanvas = nullptr;
