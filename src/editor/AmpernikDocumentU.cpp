@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
@@ -86,18 +87,32 @@ private:
 
 }  // namespace
 
-void TAmpernikF::BuildDocumentControls(QGridLayout*, QBoxLayout* row, QBoxLayout* tools) {
-    UndoB = CommandButton(this, QStringLiteral("Cofnij"), QStyle::SP_ArrowBack,
-                          QStringLiteral("Cofnij ostatnią zmianę (Ctrl+Z)"));
-    RedoB = CommandButton(this, QStringLiteral("Ponów"), QStyle::SP_ArrowForward,
-                          QStringLiteral("Ponów cofniętą zmianę (Ctrl+Shift+Z, Ctrl+Y)"));
+void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxLayout* tools) {
+    // Undo and redo as small buttons at the board's title, where the command row has no room.
+    UndoB = new QToolButton(this);
+    RedoB = new QToolButton(this);
+    UndoB->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    RedoB->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    UndoB->setText(QStringLiteral("Cofnij"));
+    RedoB->setText(QStringLiteral("Ponów"));
+    UndoB->setToolTip(QStringLiteral("Cofnij (Ctrl+Z)"));
+    RedoB->setToolTip(QStringLiteral("Ponów (Ctrl+Shift+Z, Ctrl+Y)"));
+    for (QToolButton* b : {UndoB, RedoB}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+    }
     SpiceB = CommandButton(this, QStringLiteral("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
                            QStringLiteral("Lista połączeń dla ngspice"));
     UndoB->setObjectName(QStringLiteral("UndoB"));
     RedoB->setObjectName(QStringLiteral("RedoB"));
     SpiceB->setObjectName(QStringLiteral("SpiceB"));
-    row->insertWidget(0, UndoB);
-    row->insertWidget(1, RedoB);
+    grid->removeWidget(BoardLabel);
+    auto* title = new QHBoxLayout;
+    title->addWidget(BoardLabel);
+    title->addStretch(1);
+    title->addWidget(UndoB);
+    title->addWidget(RedoB);
+    grid->addLayout(title, 0, 0);
     row->insertWidget(row->count() - 1, SpiceB);  // before the closing stretch
     connect(UndoB, &QToolButton::clicked, this, [this] { UndoClick(); });
     connect(RedoB, &QToolButton::clicked, this, [this] { RedoClick(); });

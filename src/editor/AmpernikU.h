@@ -22,6 +22,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QBoxLayout;
+class QGridLayout;
 class QMenu;
 
 class QLineEdit;
