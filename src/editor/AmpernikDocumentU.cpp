@@ -114,6 +114,10 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     title->addWidget(RedoB);
     grid->addLayout(title, 0, 0);
     row->insertWidget(row->count() - 1, SpiceB);  // before the closing stretch
+    // Eight buttons fill the row: none is squeezed below its text.
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* b = row->itemAt(i)->widget())
+            b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
     connect(UndoB, &QToolButton::clicked, this, [this] { UndoClick(); });
     connect(RedoB, &QToolButton::clicked, this, [this] { RedoClick(); });
     connect(SpiceB, &QToolButton::clicked, this, [this] { SpiceClick(); });
