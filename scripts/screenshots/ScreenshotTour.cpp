@@ -26,8 +26,8 @@ void Settle(int ms) {
 // The screen around the window, its frame and title bar included.
 bool Shoot(const QWidget& w, const QString& path) {
     const QRect area = w.frameGeometry().adjusted(-6, -6, 6, 6);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-        0, area.x(), area.y(), area.width(), area.height());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                      area.width(), area.height());
     const bool ok = shot.save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <numeric>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -64,8 +66,7 @@ std::vector<std::string> NodeNames(const TUklad& u) {
         if (a != b) parent[std::max(a, b)] = std::min(a, b);
     }
     std::vector<std::string> names(n);
-    for (std::size_t i = 0; i < n; ++i)
-        names[i] = find(i) == i ? "0" : "p" + std::to_string(i + 1);
+    for (std::size_t i = 0; i < n; ++i) names[i] = find(i) == i ? "0" : "p" + std::to_string(i + 1);
     return names;
 }
 
@@ -85,10 +86,22 @@ void CheckCircuit(const TUklad& u) {
     }
 }
 
+// One netlist line: the fields separated by single spaces.
+void Line(std::string& s, std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (std::string_view f : fields) {
+        if (!first) s += ' ';
+        s += f;
+        first = false;
+    }
+    s += '\n';
+}
+
 std::string SourceValue(const TComplex& v, bool ac) {
     if (!ac) return "dc " + Num(v.re);
     const long double mag = std::hypot(v.re, v.im);
-    const long double phase = std::atan2(v.im, v.re) * 180 / 3.141592653589793238462643383279502884L;
+    const long double phase =
+        std::atan2(v.im, v.re) * 180 / 3.141592653589793238462643383279502884L;
     return "dc 0 ac " + Num(mag) + " " + Num(phase);
 }
 
@@ -114,47 +127,45 @@ std::string SpiceNetlist(const TUklad& u, const TSpiceOptions& o) {
         const TGalaz& g = u.Galezie[b];
         const std::string tag = "b" + std::to_string(b + 1) + "_";
         std::string at = node[g.Punkty.front()];
-        const std::string end = node[g.Punkty.back()];
+        const std::string& end = node[g.Punkty.back()];
         int inner = 0;
         auto next = [&](bool last) { return last ? end : tag + std::to_string(++inner); };
-        s += "* branch " + std::to_string(b + 1) + "\n";
+        Line(s, {"* branch", std::to_string(b + 1)});
         {
-            const std::string to = next(g.Elementy.empty());
-            s += SpiceBranchMeter(b) + " " + at + " " + to + " dc 0\n";
-            at = to;
+            std::string to = next(g.Elementy.empty());
+            Line(s, {SpiceBranchMeter(b), at, to, "dc 0"});
+            at = std::move(to);
         }
         for (std::size_t k = 0; k < g.Elementy.size(); ++k) {
             const TElement& e = *u.Elementy[g.Elementy[k]];
-            const std::string to = next(k + 1 == g.Elementy.size());
-            const std::string wanted = Sanitize(e.Nazwa).empty()
-                                           ? std::to_string(g.Elementy[k] + 1)
-                                           : Sanitize(e.Nazwa);
+            std::string to = next(k + 1 == g.Elementy.size());
+            const std::string wanted =
+                Sanitize(e.Nazwa).empty() ? std::to_string(g.Elementy[k] + 1) : Sanitize(e.Nazwa);
             const TComplex v = ElementValue(e);
+            const bool along = e.Kierunek > 0;
             switch (e.Kind()) {
                 case TElementKind::Rezystor:
-                    s += names.Take("R", wanted) + " " + at + " " + to + " " + Num(v.re) + "\n";
+                    Line(s, {names.Take("R", wanted), at, to, Num(v.re)});
                     break;
                 case TElementKind::Kondensator:
                 case TElementKind::Cewka: {
                     const bool cap = e.Kind() == TElementKind::Kondensator;
                     if (o.Ac)
-                        s += names.Take(cap ? "C" : "L", wanted) + " " + at + " " + to + " " +
-                             Num(v.re) + "\n";
+                        Line(s, {names.Take(cap ? "C" : "L", wanted), at, to, Num(v.re)});
                     else  // a short in DC
-                        s += names.Take(cap ? "VC" : "VL", wanted) + " " + at + " " + to +
-                             " dc 0\n";
+                        Line(s, {names.Take(cap ? "VC" : "VL", wanted), at, to, "dc 0"});
                     break;
                 }
                 case TElementKind::Zrodlo:  // acting along the branch: its far end is positive
-                    s += names.Take("VE", wanted) + " " + (e.Kierunek > 0 ? to : at) + " " +
-                         (e.Kierunek > 0 ? at : to) + " " + SourceValue(v, o.Ac) + "\n";
+                    Line(s, {names.Take("VE", wanted), along ? to : at, along ? at : to,
+                             SourceValue(v, o.Ac)});
                     break;
                 case TElementKind::ZrodloPr:  // SPICE's current flows from n+ through to n-
-                    s += names.Take("IJ", wanted) + " " + (e.Kierunek > 0 ? at : to) + " " +
-                         (e.Kierunek > 0 ? to : at) + " " + SourceValue(v, o.Ac) + "\n";
+                    Line(s, {names.Take("IJ", wanted), along ? at : to, along ? to : at,
+                             SourceValue(v, o.Ac)});
                     break;
             }
-            at = to;
+            at = std::move(to);
         }
     }
     s += ".control\nset numdgt=17\n";

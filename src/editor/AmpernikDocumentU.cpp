@@ -53,8 +53,9 @@ QToolButton* CommandButton(QWidget* parent, const QString& caption, QStyle::Stan
 }
 
 bool IsCircuitFile(const QUrl& url) {
-    return url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().compare(
-                                    QStringLiteral("uel"), Qt::CaseInsensitive) == 0;
+    return url.isLocalFile() && QFileInfo(url.toLocalFile())
+                                        .suffix()
+                                        .compare(QStringLiteral("uel"), Qt::CaseInsensitive) == 0;
 }
 
 // Keeps the board as large as the viewport allows at the board's own aspect, never smaller
@@ -101,8 +102,9 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
     }
-    SpiceB = CommandButton(this, QStringLiteral("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
-                           QStringLiteral("Lista połączeń dla ngspice"));
+    SpiceB =
+        CommandButton(this, QStringLiteral("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
+                      QStringLiteral("Lista połączeń dla ngspice"));
     UndoB->setObjectName(QStringLiteral("UndoB"));
     RedoB->setObjectName(QStringLiteral("RedoB"));
     SpiceB->setObjectName(QStringLiteral("SpiceB"));
@@ -136,7 +138,8 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
 
     ChangeB = new QPushButton(QStringLiteral("Zmień"), this);
     ChangeB->setObjectName(QStringLiteral("ChangeB"));
-    ChangeB->setToolTip(QStringLiteral("Nazwa i wartość ze strony trafiają do zaznaczonego elementu"));
+    ChangeB->setToolTip(
+        QStringLiteral("Nazwa i wartość ze strony trafiają do zaznaczonego elementu"));
     tools->insertWidget(tools->indexOf(Pager) + 1, ChangeB);
     connect(ChangeB, &QPushButton::clicked, this, [this] { ChangeClick(); });
     for (int p = 0; p < kPagerPageCount; ++p)
@@ -211,7 +214,8 @@ void TAmpernikF::RefreshRecentMenu() {
     RecentMenu->clear();
     const QStringList files = RecentFiles();
     if (files.isEmpty()) {
-        RecentMenu->addAction(QStringLiteral("Brak ostatnio otwieranych plików"))->setEnabled(false);
+        RecentMenu->addAction(QStringLiteral("Brak ostatnio otwieranych plików"))
+            ->setEnabled(false);
         return;
     }
     int n = 0;
@@ -227,9 +231,8 @@ void TAmpernikF::RefreshRecentMenu() {
 }
 
 QString TAmpernikF::Caption() const {
-    const QString name = doc_.Path.empty()
-                             ? QString()
-                             : QFileInfo(QString::fromStdString(doc_.Path)).fileName();
+    const QString name =
+        doc_.Path.empty() ? QString() : QFileInfo(QString::fromStdString(doc_.Path)).fileName();
     return QString::fromStdString(WindowCaption(name.toStdString(), IsModified()));
 }
 
@@ -325,9 +328,8 @@ void TAmpernikF::SpiceClick() {
         TSpiceOptions o;
         o.Ac = ed_.AcMode;
         if (o.Ac) o.Omega = StrToFloat(ed_.PSValueText, ed_.NumberFormat);
-        const QString name = doc_.Path.empty()
-                                 ? QString()
-                                 : QFileInfo(QString::fromStdString(doc_.Path)).fileName();
+        const QString name =
+            doc_.Path.empty() ? QString() : QFileInfo(QString::fromStdString(doc_.Path)).fileName();
         o.Title = "Ampernik" + (name.isEmpty() ? std::string() : ": " + name.toStdString());
         // Refused before the dialog: a circuit without branches has nothing to export.
         const std::string netlist = SpiceNetlist(ed_.Uklad, o);

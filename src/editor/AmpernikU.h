@@ -166,9 +166,9 @@ public:
     QToolButton* PrintB = nullptr;
     QToolButton* SaveBMP = nullptr;
     QToolButton* ListElements = nullptr;
-    QToolButton* UndoB = nullptr;  // "Cofnij"
-    QToolButton* RedoB = nullptr;  // "Ponów"
-    QToolButton* SpiceB = nullptr;  // "Eksport SPICE"
+    QToolButton* UndoB = nullptr;    // "Cofnij"
+    QToolButton* RedoB = nullptr;    // "Ponów"
+    QToolButton* SpiceB = nullptr;   // "Eksport SPICE"
     QPushButton* ChangeB = nullptr;  // "Zmień", below the element pages
     QMenu* RecentMenu = nullptr;     // the open button's menu
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "editor/EditorState.h"
-#include "editor/ElementEditing.h"
 #include "model/ElementTexts.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
@@ -169,4 +168,39 @@ std::string FormatValue(Extended v, const TNumberFormat& fmt) {
 
 Extended Sign(Extended v) {
     return v < 0 ? -1 : 1;
+}
+
+bool NameTaken(const TUklad& u, TElementKind kind, const std::string& name) {
+    for (const auto& e : u.Elementy)
+        if (e && e->Kind() == kind && e->Nazwa == name) return true;
+    return false;
+}
+
+std::string NextFreeName(const TUklad& u, TElementKind kind) {
+    for (std::size_t n = 1;; ++n) {
+        std::string name = std::to_string(n);
+        if (!NameTaken(u, kind, name)) return name;
+    }
+}
+
+std::string EditableValueText(const TElement& e, const TNumberFormat& fmt) {
+    const TComplex v = ElementValue(e);
+    std::string t = FloatToStr(v.re, fmt);
+    if (v.im != 0) {
+        const std::string im = FloatToStr(v.im, fmt);
+        t += (im.front() == '-' ? "" : "+") + im + "j";
+    }
+    return t;
+}
+
+void FillPagesFromElement(TEditor& ed, int32_t e) {
+    const TUklad& u = ed.Uklad;
+    if (e < 0 || e >= static_cast<int32_t>(u.Elementy.size()) || !u.Elementy[e]) return;
+    const TElement& el = *u.Elementy[e];
+    const int32_t p = KindInfo(el.Kind()).PagerPage;
+    ed.Pages.ActivePage = p;
+    ed.Pages.Name[p] = el.Nazwa;
+    ed.Pages.Value[p] = EditableValueText(el, ed.NumberFormat);
+    if (el.Kind() == TElementKind::Zrodlo) ed.Pages.ZRKier = el.Kierunek > 0;
+    if (el.Kind() == TElementKind::ZrodloPr) ed.Pages.ZPKier = el.Kierunek > 0;
 }

@@ -47,15 +47,14 @@ std::string EditorStateKey(const TEditor& ed) {
     std::string key;
     try {
         const std::vector<uint8_t> bytes = SaveCircuitToBytes(ed.Uklad);
-        if (bytes.size() >= kPulsacjaBytes)
-            key.assign(bytes.begin() + kPulsacjaBytes, bytes.end());
+        if (bytes.size() >= kPulsacjaBytes) key.assign(bytes.begin() + kPulsacjaBytes, bytes.end());
     } catch (...) {
         // Only names the file cannot hold get here; compare those names directly.
         key = "names";
         for (const auto& e : ed.Uklad.Elementy)
             if (e) AppendText(key, e->Nazwa);
-        key += std::to_string(ed.Uklad.Punkty.size()) + "," +
-               std::to_string(ed.Uklad.Galezie.size());
+        key +=
+            std::to_string(ed.Uklad.Punkty.size()) + "," + std::to_string(ed.Uklad.Galezie.size());
     }
     AppendList(key, ed.Lista);
     AppendList(key, ed.ListaO);

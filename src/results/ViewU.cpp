@@ -255,16 +255,16 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
     ScaleBox->setObjectName(QStringLiteral("ScaleBox"));
     ScaleBox->setToolTip(QStringLiteral("Skala podglądu"));
     ScaleBox->setGeometry(303, 397, 80, 21);
-    for (auto [text, scale] : {std::pair{"Dopasuj", 0.0}, std::pair{"50%", 0.5},
-                               std::pair{"75%", 0.75}, std::pair{"100%", 1.0},
-                               std::pair{"150%", 1.5}, std::pair{"200%", 2.0}})
+    for (auto [text, scale] :
+         {std::pair{"Dopasuj", 0.0}, std::pair{"50%", 0.5}, std::pair{"75%", 0.75},
+          std::pair{"100%", 1.0}, std::pair{"150%", 1.5}, std::pair{"200%", 2.0}})
         ScaleBox->addItem(QString::fromUtf8(text), scale);
     ScaleBox->setCurrentIndex(3);
     connect(ScaleBox, &QComboBox::activated, this,
             [this](int i) { SetViewScale(ScaleBox->itemData(i).toDouble()); });
-    for (QWidget* c : std::initializer_list<QWidget*>{SaveBMP, PrintB, Label2, PageL, Bevel1,
-                                                      Label1, Res1, Res3, Res2, ImpOn, Siatka,
-                                                      ScaleBox})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{SaveBMP, PrintB, Label2, PageL, Bevel1, Label1, Res1, Res3,
+                                         Res2, ImpOn, Siatka, ScaleBox})
         bandControls_.push_back({c, c->geometry()});
 
     connect(Res1, &QToolButton::clicked, this, [this] { Res1Click(); });

@@ -172,7 +172,7 @@ private:
     bool syncing_ = false;
     // The view's scroll ranges and position as the preview set them, before scaling.
     int32_t rangeX_ = 0, rangeY_ = 0, posX_ = 0, posY_ = 0;
-    double viewScale_ = 1;  // 0: fit
+    double viewScale_ = 1;                                  // 0: fit
     std::vector<std::pair<QWidget*, QRect>> bandControls_;  // at their design places
     void ApplyViewScale();
 };

@@ -45,7 +45,8 @@ std::string NgspicePath() {
     std::istringstream dirs(path ? path : "/usr/bin");
     std::string d;
     while (std::getline(dirs, d, ':'))
-        if (!d.empty() && fs::exists(fs::path(d) / "ngspice")) return (fs::path(d) / "ngspice").string();
+        if (!d.empty() && fs::exists(fs::path(d) / "ngspice"))
+            return (fs::path(d) / "ngspice").string();
     return "ngspice";
 }
 
@@ -92,9 +93,8 @@ void ExpectSameCurrents(const std::vector<TComplex>& ours, const std::vector<TCo
         const long double diff = std::hypot(ours[i].re - spice[i].re, ours[i].im - spice[i].im);
         EXPECT_LE(diff, 1e-8L * std::max(a, b) + 1e-12L * scale)
             << "branch " << i + 1 << ": ours (" << static_cast<double>(ours[i].re) << ", "
-            << static_cast<double>(ours[i].im) << "), ngspice ("
-            << static_cast<double>(spice[i].re) << ", " << static_cast<double>(spice[i].im)
-            << ")";
+            << static_cast<double>(ours[i].im) << "), ngspice (" << static_cast<double>(spice[i].re)
+            << ", " << static_cast<double>(spice[i].im) << ")";
     }
 }
 
@@ -201,16 +201,16 @@ TEST(SpiceExport, NamesAreUniqueAndShortsStandInDc) {
     const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0);
     const int32_t g = b.Branch({n0, n1});
     b.Resistor(g, 2, "1");
-    b.Resistor(g, 3, "1");       // the same name twice
-    b.Source(g, {5, 0}, "B1");   // would read VB1 with its letter
+    b.Resistor(g, 3, "1");              // the same name twice
+    b.Source(g, {5, 0}, "B1");          // would read VB1 with its letter
     b.Capacitor(g, 1e-3L, "\x9C\xE6");  // "ść": letters SPICE cannot take
     b.Inductor(b.Branch({n1, b.Bend(96, 96), b.Bend(0, 96), n0}), 1e-2L, "");
     b.Loop({0, 1});
     const TUklad u = b.Take();
     const std::string dc = SpiceNetlist(u, TSpiceOptions{false, 0, "t"});
     const std::string ac = SpiceNetlist(u, TSpiceOptions{true, 100, "t"});
-    for (const char* line : {"\nR1 ", "\nR1_2 ", "\nVEB1 ", "\nVB1 ", "\nVB2 ", "\nVC__ ",
-                             "\nVL5 ", "\n.control\n", "\nop\n", "print i(VB1) i(VB2)\n"})
+    for (const char* line : {"\nR1 ", "\nR1_2 ", "\nVEB1 ", "\nVB1 ", "\nVB2 ", "\nVC__ ", "\nVL5 ",
+                             "\n.control\n", "\nop\n", "print i(VB1) i(VB2)\n"})
         EXPECT_NE(dc.find(line), std::string::npos) << line << "\n" << dc;
     for (const char* line : {"\nC__ ", "\nL5 ", "\nac lin 1 15.915494309189534 "})
         EXPECT_NE(ac.find(line), std::string::npos) << line << "\n" << ac;

@@ -99,8 +99,7 @@ public:
     TAmpernikF& w() { return *win; }
     TEditor& ed() { return w().Editor(); }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    void Click(int x, int y, Qt::MouseButton b = Qt::LeftButton,
-               Qt::KeyboardModifiers mods = {}) {
+    void Click(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
         QTest::mouseClick(w().Rys, b, mods, QPoint(x + 75, y + 75));
     }
     // The example opened and saved as "base.uel": its bytes.
@@ -159,69 +158,70 @@ TEST_P(UndoEachEdit, UndoRestoresTheSavedBytesAndRedoTheEdit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UndoEachEdit,
-    ::testing::Values(
-        EditCase{"AddNode", [](DocumentWindow& t) { t.Click(0, 0); }},
-        EditCase{"DeleteNode",
-                 [](DocumentWindow& t) {
-                     t.Click(0, 0);
-                     t.Click(0, 0, Qt::RightButton);
-                     t.Click(480, 48);  // the deletion alone would leave nothing to undo
-                 }},
-        EditCase{"AddBranch",
-                 [](DocumentWindow& t) {
-                     QTest::mouseClick(t.w().EdPolB, Qt::LeftButton);
-                     t.Click(288, 48);
-                     t.Click(528, 48);
-                     t.Click(528, 288);
-                     t.Click(288, 288);
-                 }},
-        EditCase{"DeleteBranch",
-                 [](DocumentWindow& t) {
-                     QTest::mouseClick(t.w().EdPolB, Qt::LeftButton);
-                     t.Click(288, 110);
-                     t.Click(288, 110, Qt::RightButton);
-                 }},
-        EditCase{"AddElement",
-                 [](DocumentWindow& t) {
-                     QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
-                     t.w().Pager->setCurrentIndex(1);
-                     t.Click(288, 100);
-                 }},
-        EditCase{"DeleteElement",
-                 [](DocumentWindow& t) {
-                     QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
-                     t.Click(288, 168);
-                     t.Click(288, 168, Qt::RightButton);
-                 }},
-        EditCase{"ChangeElement",
-                 [](DocumentWindow& t) {
-                     QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
-                     t.Click(288, 168);
-                     t.w().Pager->ValueField(1)->setText(QStringLiteral("330"));
-                     QTest::mouseClick(t.w().ChangeB, Qt::LeftButton);
-                 }},
-        EditCase{"AddLoop",
-                 [](DocumentWindow& t) {
-                     t.ed().Lista.Items[0].Selected = true;
-                     t.ed().Lista.Items[2].Selected = true;
-                     QTest::mouseClick(t.w().AddOB, Qt::LeftButton);
-                 }},
-        EditCase{"DeleteLoop",
-                 [](DocumentWindow& t) {
-                     t.ed().ListaO.Items[0].Selected = true;
-                     QTest::mouseClick(t.w().DelOB, Qt::LeftButton);
-                 }},
-        EditCase{"SwitchToAcAndFrequency",
-                 [](DocumentWindow& t) {
-                     QTest::mouseClick(t.w().PAC, Qt::LeftButton);
-                     t.w().PSValue->setFocus();
-                     QTest::keyClicks(t.w().PSValue, QStringLiteral("5"));
-                     QTest::keyClick(t.w().PSValue, Qt::Key_Return);
-                 }}),
+    ::testing::Values(EditCase{"AddNode", [](DocumentWindow& t) { t.Click(0, 0); }},
+                      EditCase{"DeleteNode",
+                               [](DocumentWindow& t) {
+                                   t.Click(0, 0);
+                                   t.Click(0, 0, Qt::RightButton);
+                                   t.Click(480,
+                                           48);  // the deletion alone would leave nothing to undo
+                               }},
+                      EditCase{"AddBranch",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().EdPolB, Qt::LeftButton);
+                                   t.Click(288, 48);
+                                   t.Click(528, 48);
+                                   t.Click(528, 288);
+                                   t.Click(288, 288);
+                               }},
+                      EditCase{"DeleteBranch",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().EdPolB, Qt::LeftButton);
+                                   t.Click(288, 110);
+                                   t.Click(288, 110, Qt::RightButton);
+                               }},
+                      EditCase{"AddElement",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
+                                   t.w().Pager->setCurrentIndex(1);
+                                   t.Click(288, 100);
+                               }},
+                      EditCase{"DeleteElement",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
+                                   t.Click(288, 168);
+                                   t.Click(288, 168, Qt::RightButton);
+                               }},
+                      EditCase{"ChangeElement",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
+                                   t.Click(288, 168);
+                                   t.w().Pager->ValueField(1)->setText(QStringLiteral("330"));
+                                   QTest::mouseClick(t.w().ChangeB, Qt::LeftButton);
+                               }},
+                      EditCase{"AddLoop",
+                               [](DocumentWindow& t) {
+                                   t.ed().Lista.Items[0].Selected = true;
+                                   t.ed().Lista.Items[2].Selected = true;
+                                   QTest::mouseClick(t.w().AddOB, Qt::LeftButton);
+                               }},
+                      EditCase{"DeleteLoop",
+                               [](DocumentWindow& t) {
+                                   t.ed().ListaO.Items[0].Selected = true;
+                                   QTest::mouseClick(t.w().DelOB, Qt::LeftButton);
+                               }},
+                      EditCase{"SwitchToAcAndFrequency",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().PAC, Qt::LeftButton);
+                                   t.w().PSValue->setFocus();
+                                   QTest::keyClicks(t.w().PSValue, QStringLiteral("5"));
+                                   QTest::keyClick(t.w().PSValue, Qt::Key_Return);
+                               }}),
     [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
 
 TEST_F(DocumentWindow, UndoKeepsAtLeastAHundredSteps) {
-    for (int i = 0; i < 110; ++i) Click(48 * (i % 11), 48 * ((i / 11) % 8), i < 88 ? Qt::LeftButton : Qt::RightButton);
+    for (int i = 0; i < 110; ++i)
+        Click(48 * (i % 11), 48 * ((i / 11) % 8), i < 88 ? Qt::LeftButton : Qt::RightButton);
     EXPECT_GE(w().UndoHistory().UndoCount(), 100u);
     while (w().UndoHistory().CanUndo()) w().UndoClick();
     EXPECT_LE(ed().Uklad.Punkty.size(), 10u);
@@ -324,8 +324,7 @@ TEST_F(DocumentWindow, DroppedCircuitFileOpensAndGoesIntoTheRecentFiles) {
 
     QMimeData other;
     other.setUrls({QUrl::fromLocalFile(Path("picture.png"))});
-    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton,
-                            Qt::NoModifier);
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
     refused.setAccepted(false);
     QApplication::sendEvent(&w(), &refused);
     EXPECT_FALSE(refused.isAccepted());

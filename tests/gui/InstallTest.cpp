@@ -18,8 +18,8 @@ TEST(Install, DesktopEntryAndCircuitFileType) {
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
     const ProcessResult install =
-        RunProcess(AMPERNIK_CMAKE_COMMAND, {"--install", AMPERNIK_BINARY_DIR, "--prefix",
-                                            prefix.path().toStdString()});
+        RunProcess(AMPERNIK_CMAKE_COMMAND,
+                   {"--install", AMPERNIK_BINARY_DIR, "--prefix", prefix.path().toStdString()});
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
     const QString desktop = Text(prefix.filePath("share/applications/ampernik.desktop"));
     EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=ampernik %f\n"))) << desktop.toStdString();
@@ -30,7 +30,8 @@ TEST(Install, DesktopEntryAndCircuitFileType) {
 
     const ProcessResult update = RunProcess("/usr/bin/update-mime-database", {mime.toStdString()});
     ASSERT_EQ(update.exitCode, 0) << update.out << update.err;
-    EXPECT_TRUE(Text(mime + "/globs2").contains(QStringLiteral(":application/x-ampernik-circuit:*.uel")))
+    EXPECT_TRUE(
+        Text(mime + "/globs2").contains(QStringLiteral(":application/x-ampernik-circuit:*.uel")))
         << Text(mime + "/globs2").toStdString();
 }
 
