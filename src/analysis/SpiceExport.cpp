@@ -1,10 +1,6 @@
 #include "analysis/SpiceExport.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -183,24 +180,5 @@ std::string SpiceNetlist(const TUklad& u, const TSpiceOptions& o) {
 }
 
 void SaveSpiceNetlist(const std::string& netlist, const std::string& path) {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::string tmp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        tmp = path + ".~" + std::to_string((stamp + attempt) & 0xFFFFFF) + ".tmp";
-        errno = 0;
-        f = std::fopen(tmp.c_str(), "wbx");
-        if (!f && errno != EEXIST) break;
-    }
-    if (!f) throw EInOutError::FromErrno(errno ? errno : EIO);
-    bool ok = std::fwrite(netlist.data(), 1, netlist.size(), f) == netlist.size();
-    int err = ok ? 0 : errno;
-    if (ok && std::fflush(f) != 0) ok = false, err = errno;
-    if (ok && ::fsync(fileno(f)) != 0) ok = false, err = errno;
-    if (std::fclose(f) != 0 && ok) ok = false, err = errno;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        throw EInOutError::FromErrno(err ? err : EIO);
-    }
+    AtomicWriteFile(path, [&](TAtomicFile& f) { f.Write(netlist.data(), netlist.size()); });
 }

@@ -23,6 +23,6 @@ std::string SpiceNetlist(const TUklad& u, const TSpiceOptions& options);
 // The name the netlist gives branch b's (0-based) current meter: "VB1" for b = 0.
 std::string SpiceBranchMeter(std::size_t b);
 
-// Writes the netlist to `path` through a temporary file beside it renamed over the target, so
-// a failed write leaves any previous file as it was. Throws EInOutError with the system's text.
+// Writes the netlist to `path` atomically (platform/SafeFile.h): a failed write leaves any
+// previous file as it was. Throws EInOutError naming the file and the reason.
 void SaveSpiceNetlist(const std::string& netlist, const std::string& path);
