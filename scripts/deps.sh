@@ -6,8 +6,9 @@ PKGS=(build-essential cmake ninja-build pkg-config
       nlohmann-json3-dev libcli11-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
-      ngspice poppler-utils xvfb xauth hyperfine locales
+      ngspice poppler-utils xvfb xauth hyperfine locales shared-mime-info
       cups printer-driver-cups-pdf libcups2-dev
+      openbox imagemagick
       clang libclang-rt-14-dev clang-format clang-tidy python3)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLocale>
+#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // The main window takes its decimal separator from the locale; the tests expect "." on any
     // machine.
     QLocale::setDefault(QLocale::c());
+    // Settings the windows keep (recent files) go to a test location, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

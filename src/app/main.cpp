@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
 
     QObject::connect(&mainWindow, &TAmpernikF::Closed, &app, &QApplication::quit);
     mainWindow.show();
-    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.ReportStartupProblems(); });
+    // `ampernik FILE.uel` (and the desktop's "open with") opens the file once the window is up.
+    const QStringList arguments = app.arguments();
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, arguments] {
+        mainWindow.ReportStartupProblems();
+        mainWindow.OpenArguments(arguments);
+    });
     return app.exec();
 }

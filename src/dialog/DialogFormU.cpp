@@ -128,12 +128,17 @@ bool TDialogForm::FormKeyPress(int key) {
         B_Nie->click();
         return true;
     }
+    // A box that only informs (OK alone) has nothing to refuse: Esc dismisses it.
+    if (esc && B_OK->isVisibleTo(this) && !B_Tak->isVisibleTo(this)) {
+        B_OK->click();
+        return true;
+    }
     return false;
 }
 
 void TDialogForm::keyPressEvent(QKeyEvent* e) {
     if (FormKeyPress(e->key())) return;
-    // QDialog would close the box on Esc; here Esc only answers through a Nie/Anuluj button.
+    // QDialog would close the box on Esc; here Esc only answers through a button.
     if (e->key() == Qt::Key_Escape) {
         e->accept();
         return;

@@ -129,13 +129,19 @@ QStringList BoardPictureCandidates() {
 
 TRysWidget::TRysWidget(TAmpernikF& owner, QImage& image, QWidget* parent)
     : QWidget(parent), owner_(owner), image_(image) {
+    // The window scales the board with its own size (see FitBoard), never below 630 x 420.
     setFixedSize(image_.size());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TRysWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    if (size() == image_.size()) {
+        p.drawImage(0, 0, image_);
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), image_);
+    }
 }
 
 namespace {
@@ -198,6 +204,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
         InitBoard(ed_);
         ClearCommand(ed_);
     });
+    StartHistory(QString());
 
     adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -207,6 +214,9 @@ TAmpernikF::TAmpernikF(QWidget* parent)
 }
 
 TAmpernikF::~TAmpernikF() {
+    // The child widgets outlive the editor state (QWidget deletes them last): a field losing
+    // the focus on its way out must not reach the document.
+    for (QObject* c : findChildren<QObject*>()) c->blockSignals(true);
     // The pages refer to the board canvas; detach before it goes.
     ed_.Board.Canvas = nullptr;
     ed_.BoardCanvas = nullptr;
@@ -229,12 +239,15 @@ void TAmpernikF::BuildControls() {
     grid->addWidget(BoardLabel, 0, 0);
     grid->addWidget(Scroller, 1, 0);
 
-    grid->addWidget(BuildToolColumn(bold), 0, 1, 3, 1);
+    QWidget* tools = BuildToolColumn(bold);
+    grid->addWidget(tools, 0, 1, 3, 1);
 
     // The command row, attached to the bottom edge.
-    grid->addLayout(BuildCommandRow(), 2, 0);
+    QHBoxLayout* row = BuildCommandRow();
+    grid->addLayout(row, 2, 0);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
+    BuildDocumentControls(grid, row, static_cast<QBoxLayout*>(tools->layout()));
 
     EdWezB->setChecked(true);
     PDC->setChecked(true);
@@ -433,6 +446,7 @@ void TAmpernikF::Run(const std::function<void()>& command) {
     guard_.Run(command);
     // Whatever the command got through before an error is shown too.
     SyncFromEditor();
+    AfterCommand();
 }
 
 void TAmpernikF::SyncFromEditor() {
@@ -452,11 +466,14 @@ void TAmpernikF::SyncFromEditor() {
     if (PSValue->text() != ps) PSValue->setText(ps);
     if (elmF_) elmF_->SyncFromEditor();
     Rys->update();
+    UpdateDocumentView();
     syncing_ = false;
 }
 
 void TAmpernikF::NewClick() {
+    if (!ConfirmDiscard()) return;
     Run([this] { ClearCommand(ed_); });
+    StartHistory(QString());
 }
 
 void TAmpernikF::PDCClick() {
@@ -471,19 +488,14 @@ void TAmpernikF::ModeClick(TEditMode button) {
 }
 
 void TAmpernikF::SaveClick() {
-    Run([this] {
-        const std::optional<QString> path = dialogs_->SaveCircuit(this);
-        if (!path) return;
-        SaveCommand(ed_, ToLocalPath(*path));
-    });
+    SaveDocument();
 }
 
 void TAmpernikF::LoadClick() {
-    Run([this] {
-        const std::optional<QString> path = dialogs_->OpenCircuit(this);
-        if (!path) return;
-        OpenCommand(ed_, ToLocalPath(*path));
-    });
+    if (!ConfirmDiscard()) return;
+    std::optional<QString> path;
+    Run([&] { path = dialogs_->OpenCircuit(this); });
+    if (path) OpenFile(*path);
 }
 
 void TAmpernikF::CalcBClick() {
@@ -589,6 +601,10 @@ void TAmpernikF::WriteBitmap(const std::string& path) {
 }
 
 void TAmpernikF::closeEvent(QCloseEvent* e) {
+    if (!ConfirmDiscard()) {
+        e->ignore();
+        return;
+    }
     // No item stays selected, and the picture goes with the window.
     ed_.Lista.ClearSelection();
     ed_.ListaEl.ClearSelection();

@@ -5,12 +5,15 @@
 // general error handler and ends with the widgets showing what the core left.
 #include <QImage>
 #include <QScrollArea>
+#include <QSettings>
 #include <QString>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
+#include "editor/Document.h"
 #include "editor/EditorState.h"
+#include "editor/UndoStack.h"
 #include "qt/CommandGuard.h"
 #include "qt/QtDialogs.h"
 #include "results/PrintExport.h"
@@ -18,6 +21,10 @@
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QBoxLayout;
+class QGridLayout;
+class QMenu;
+
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -70,6 +77,8 @@ public:
 
     // Replaceable services (not owned; nullptr puts back the defaults).
     void SetFileDialogs(IFileDialogs* d);
+    // Where the recent files are kept (not owned; nullptr puts back the user's settings).
+    void SetSettings(QSettings* s);
     void SetErrorBox(IErrorBox* box);
     // The element list window, created after the main window and shown by "&Lista elementów".
     void SetElementListWindow(TElmF* w);
@@ -107,6 +116,31 @@ public:
     // Brings every widget in step with the editor state after a command.
     void SyncFromEditor();
 
+    // The document: undo and redo, the modified flag, the file in the title, recent files,
+    // SPICE export (AmpernikDocumentU.cpp).
+    TDocument& Document() { return doc_; }
+    TUndoStack& UndoHistory() { return undo_; }
+    bool IsModified() const { return doc_.IsModified(ed_); }
+    void UndoClick();
+    void RedoClick();
+    // "Zapisz": to the circuit's file, or through the dialog when it has none; true when saved.
+    bool SaveDocument();
+    // "Zapisz jako…": always through the dialog.
+    bool SaveDocumentAs();
+    // Opens the file (no question asked here); true when it replaced the circuit.
+    bool OpenFile(const QString& path);
+    // The program's arguments (argv[0] first): the first one that is no option is opened.
+    void OpenArguments(const QStringList& arguments);
+    // Asks "Wyczyść"/"Otwórz"/closing's question "Zapisać zmiany w układzie?" when the circuit
+    // has unsaved changes: true when the action may go on (saved, or the changes dropped).
+    bool ConfirmDiscard();
+    void SpiceClick();
+    // "Zmień": the pages' name and value go into the one selected element.
+    void ChangeClick();
+    QStringList RecentFiles() const;
+    // The window caption of the present document.
+    QString Caption() const;
+
     // Controls, named as the layout names them.
     QLabel* BoardLabel = nullptr;  // "Płyta montażowa"
     QScrollArea* Scroller = nullptr;
@@ -135,12 +169,19 @@ public:
     QToolButton* PrintB = nullptr;
     QToolButton* SaveBMP = nullptr;
     QToolButton* ListElements = nullptr;
+    QToolButton* UndoB = nullptr;    // "Cofnij"
+    QToolButton* RedoB = nullptr;    // "Ponów"
+    QToolButton* SpiceB = nullptr;   // "Eksport SPICE"
+    QPushButton* ChangeB = nullptr;  // "Zmień", below the element pages
+    QMenu* RecentMenu = nullptr;     // the open button's menu
 
 signals:
     void Closed();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     // IEditorHost
@@ -166,6 +207,15 @@ private:
     void BuildLoopAssistant(QWidget* tools, QGridLayout* lists, QHBoxLayout* loopButtons);
     void SyncLoopStatus();
     void Run(const std::function<void()>& command);
+    // AmpernikDocumentU.cpp
+    void BuildDocumentControls(QGridLayout* grid, QBoxLayout* commandRow, QBoxLayout* toolColumn);
+    void UpdateDocumentView();
+    void AfterCommand();
+    void UpdateCaption();
+    void StartHistory(const QString& path);
+    void AddRecentFile(const QString& path);
+    void RefreshRecentMenu();
+    bool SaveTo(const QString& path);
 
     TEditor ed_;
     QImage boardImage_;
@@ -183,4 +233,8 @@ private:
     QString pictureProblem_;
     bool pictureProblemShown_ = false;
     bool syncing_ = false;
+    TDocument doc_;
+    TUndoStack undo_;
+    std::unique_ptr<QSettings> defaultSettings_;
+    QSettings* settings_ = nullptr;
 };

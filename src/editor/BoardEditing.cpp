@@ -264,7 +264,8 @@ bool PlacementAllowed(const TUklad& u, int32_t b, int32_t s, int32_t fx, int32_t
 
 void ModeButtonClick(TEditor& ed, TEditMode button) {
     if (button == TEditMode::None) return;
-    ed.Mode = ed.Mode == button ? TEditMode::None : button;
+    // The down button stays down: a board where no click does anything helps nobody.
+    ed.Mode = button;
     ed.Pages.Visible = button == TEditMode::Elements;
     CancelBranch(ed);
     DrawCircuit(ed);
@@ -348,8 +349,12 @@ void ElementPress(TEditor& ed, const TShiftState& shift, const TBranchHit& hit) 
         }
     }
     if (shift.Right) {
+        // Only a press on a selected element deletes, and then the selected elements, which the
+        // board shows in red: a press elsewhere never removes what the user cannot see.
         const std::vector<int32_t> sel = ed.ListaEl.SelectedIndices();
-        if (!sel.empty()) {
+        const int32_t e = hit.row != -1 ? FindElementNear(ed.Uklad, hit.fx, hit.fy) : -1;
+        const bool onSelected = e != -1 && e < ed.ListaEl.Count() && ed.ListaEl.Items[e].Selected;
+        if (onSelected) {
             for (auto it = sel.rbegin(); it != sel.rend(); ++it) DeleteElement(ed, *it);
             ed.ListaEl.ClearSelection();
         }

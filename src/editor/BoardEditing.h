@@ -85,7 +85,7 @@ void SelectListItems(TListData& list, const std::vector<int32_t>& indices, bool 
 bool PlacementAllowed(const TUklad& u, int32_t b, int32_t s, int32_t fx, int32_t fy);
 
 // A click on one of the mode buttons EdWezB (Nodes), EdPolB (Branches), InsElB (Elements):
-// the down button is released (no mode), another one goes down.
+// that mode becomes the active one (a click on the active button keeps it).
 void ModeButtonClick(TEditor& ed, TEditMode button);
 
 // The warnings of node mode.

@@ -118,8 +118,11 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
     el->X = x;
     el->Y = y;
     el->Kat = angle;
-    // The file stores a name's length in one byte.
+    // The file stores a name's length in one byte. A name already used in the class (or none)
+    // gives way to the next free number, so that two labels never read alike.
     el->Nazwa = ed.Pages.Name[p].substr(0, 255);
+    if (el->Nazwa.empty() || NameTaken(u, kind.Kind, el->Nazwa))
+        el->Nazwa = NextFreeName(u, kind.Kind);
     el->Kierunek = kind.HasDirection && direction < 0 ? -1 : 1;
 
     const int32_t e = static_cast<int32_t>(u.Elementy.size());
@@ -127,20 +130,13 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
     item.SubItems = {ElementDescription(*el), ElementValueText(*el, ed.NumberFormat)};
     u.Galezie[b].Elementy.push_back(e);
     u.Elementy.push_back(std::move(el));
+    ed.Pages.Name[p] = NextFreeName(u, kind.Kind);
 }
 
 void ShowElementPage(TEditor& ed, int32_t e) {
-    const TUklad& u = ed.Uklad;
-    if (e < 0 || e >= static_cast<int32_t>(u.Elementy.size())) return;
-    const TElement& el = *u.Elementy[e];
-    const int32_t p = KindInfo(el.Kind()).PagerPage;
-    ed.Pages.ActivePage = p;
-    if (el.Kind() == TElementKind::Zrodlo) {
-        const TComplex v = static_cast<const TZrodlo&>(el).Wartosc;
-        ed.Pages.Name[p] = el.Nazwa;
-        ed.Pages.Value[p] =
-            FormatValue(v.re, ed.NumberFormat) + "+" + FormatValue(v.im, ed.NumberFormat) + "i";
-    }
+    // Every class shows its name and a value text that reads back, so that "Zmień" can apply
+    // what the user edits.
+    FillPagesFromElement(ed, e);
 }
 
 std::string FormatValue(Extended v, const TNumberFormat& fmt) {
@@ -172,4 +168,39 @@ std::string FormatValue(Extended v, const TNumberFormat& fmt) {
 
 Extended Sign(Extended v) {
     return v < 0 ? -1 : 1;
+}
+
+bool NameTaken(const TUklad& u, TElementKind kind, const std::string& name) {
+    for (const auto& e : u.Elementy)
+        if (e && e->Kind() == kind && e->Nazwa == name) return true;
+    return false;
+}
+
+std::string NextFreeName(const TUklad& u, TElementKind kind) {
+    for (std::size_t n = 1;; ++n) {
+        std::string name = std::to_string(n);
+        if (!NameTaken(u, kind, name)) return name;
+    }
+}
+
+std::string EditableValueText(const TElement& e, const TNumberFormat& fmt) {
+    const TComplex v = ElementValue(e);
+    std::string t = FloatToStr(v.re, fmt);
+    if (v.im != 0) {
+        const std::string im = FloatToStr(v.im, fmt);
+        t += (im.front() == '-' ? "" : "+") + im + "j";
+    }
+    return t;
+}
+
+void FillPagesFromElement(TEditor& ed, int32_t e) {
+    const TUklad& u = ed.Uklad;
+    if (e < 0 || e >= static_cast<int32_t>(u.Elementy.size()) || !u.Elementy[e]) return;
+    const TElement& el = *u.Elementy[e];
+    const int32_t p = KindInfo(el.Kind()).PagerPage;
+    ed.Pages.ActivePage = p;
+    ed.Pages.Name[p] = el.Nazwa;
+    ed.Pages.Value[p] = EditableValueText(el, ed.NumberFormat);
+    if (el.Kind() == TElementKind::Zrodlo) ed.Pages.ZRKier = el.Kierunek > 0;
+    if (el.Kind() == TElementKind::ZrodloPr) ed.Pages.ZPKier = el.Kierunek > 0;
 }

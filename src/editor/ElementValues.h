@@ -1,12 +1,16 @@
 #pragma once
 // Element values: reading value texts, creating an element from the element pages, showing an
-// existing element's page, and the number formatter with unit prefixes.
+// existing element's page with texts that read back, the next free name of a class, and the
+// number formatter with unit prefixes.
 #include <cstdint>
 #include <string>
 
+#include "model/ElementKinds.h"
 #include "platform/Complex.h"
 
 struct TEditor;
+class TElement;
+struct TUklad;
 
 // The key filter of the five value fields: the character to insert for a typed key, or 0 to
 // discard it. "," and "." become the format's separator; in DC "+", "e" and "j" are refused.
@@ -26,8 +30,8 @@ TComplex ParseValue(const std::string& s, const TNumberFormat& fmt);
 void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double angle, int32_t b,
                    int32_t s);
 
-// Brings the page of element e to the front; for a voltage source also shows its name and its
-// value as "re+imi".
+// Brings the page of element e to the front with its name, direction and a value text that
+// ParseValue reads back ("10", "3+4j").
 void ShowElementPage(TEditor& ed, int32_t e);
 
 // A number with three decimals and a unit prefix, with markup escapes for micro and nano:
@@ -36,3 +40,15 @@ std::string FormatValue(Extended v, const TNumberFormat& fmt);
 
 // -1 for negative numbers, +1 otherwise.
 Extended Sign(Extended v);
+
+// Whether an element of `kind` is already called `name`.
+bool NameTaken(const TUklad& u, TElementKind kind, const std::string& name);
+// The smallest number from 1 up that no element of `kind` is called: "1", "2", ...
+std::string NextFreeName(const TUklad& u, TElementKind kind);
+
+// The element's value as a text ParseValue reads back to the same value: "10", "0.5",
+// "3+4j", "-2-0.5j".
+std::string EditableValueText(const TElement& e, const TNumberFormat& fmt);
+
+// Brings element e's page to the front with its name, value and (sources) direction.
+void FillPagesFromElement(TEditor& ed, int32_t e);

@@ -41,6 +41,10 @@ std::optional<QString> TQtFileDialogs::SaveBitmap(QWidget* parent) {
     return RunFileDialog(parent, QFileDialog::AcceptSave, QStringLiteral("Bitmapa (*.bmp)"),
                          QStringLiteral("bmp"));
 }
+std::optional<QString> TQtFileDialogs::SaveSpice(QWidget* parent) {
+    return RunFileDialog(parent, QFileDialog::AcceptSave,
+                         QStringLiteral("Lista połączeń SPICE (*.cir)"), QStringLiteral("cir"));
+}
 
 bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {
     // The dialog offers the last output file again: offer a new name instead, so that a second

@@ -18,6 +18,8 @@ public:
     virtual std::optional<QString> SaveCircuit(QWidget* parent) = 0;
     // "Zapisz...", bitmaps, default suffix bmp, empty file name.
     virtual std::optional<QString> SaveBitmap(QWidget* parent) = 0;
+    // "Eksport SPICE", netlists, default suffix cir; nothing unless a dialog is given.
+    virtual std::optional<QString> SaveSpice(QWidget*) { return std::nullopt; }
 };
 
 // QFileDialog with the program's titles and filters.
@@ -26,6 +28,7 @@ public:
     std::optional<QString> OpenCircuit(QWidget* parent) override;
     std::optional<QString> SaveCircuit(QWidget* parent) override;
     std::optional<QString> SaveBitmap(QWidget* parent) override;
+    std::optional<QString> SaveSpice(QWidget* parent) override;
 };
 
 // The printer set-up dialog PSD. Tests replace it (for instance with a PDF file).

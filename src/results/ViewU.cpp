@@ -1,6 +1,7 @@
 #include "results/ViewU.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Errors.h"
 #include "qt/QtBitmap.h"
@@ -75,13 +77,31 @@ TPreviewImage::TPreviewImage(QWidget* parent) : QWidget(parent) {
 
 void TPreviewImage::SetImage(const QImage& image) {
     shown_ = QPixmap::fromImage(image);
-    setFixedSize(image.size());
+    FitSize();
     update();
+}
+
+void TPreviewImage::SetScale(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    scale_ = scale;
+    FitSize();
+    update();
+}
+
+void TPreviewImage::FitSize() {
+    const QSize s = shown_.size();
+    setFixedSize(std::max(1, static_cast<int>(std::lround(s.width() * scale_))),
+                 std::max(1, static_cast<int>(std::lround(s.height() * scale_))));
 }
 
 void TPreviewImage::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawPixmap(e->rect(), shown_, e->rect());
+    if (scale_ == 1) {
+        p.drawPixmap(e->rect(), shown_, e->rect());
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), shown_);
 }
 
 TPreviewScroller::TPreviewScroller(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -176,7 +196,10 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
     setWindowTitle(QStringLiteral("Okno podglądu wyników"));
     setModal(true);
     setFont(QFont(MapFontFamily("MS Sans Serif"), 8));
-    setFixedSize(kClientWidth, kClientHeight);
+    // Resizable: the viewport takes what the window gains, the controls stay at the bottom.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
     QFont bold = font();
     bold.setBold(true);
 
@@ -228,6 +251,22 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
     Siatka->setFont(bold);
     Siatka->setGeometry(303, 376, 110, 17);
     Siatka->setChecked(true);
+
+    ScaleBox = new QComboBox(this);
+    ScaleBox->setObjectName(QStringLiteral("ScaleBox"));
+    ScaleBox->setToolTip(QStringLiteral("Skala podglądu"));
+    ScaleBox->setGeometry(303, 397, 80, 21);
+    for (auto [text, scale] :
+         {std::pair{"Dopasuj", 0.0}, std::pair{"50%", 0.5}, std::pair{"75%", 0.75},
+          std::pair{"100%", 1.0}, std::pair{"150%", 1.5}, std::pair{"200%", 2.0}})
+        ScaleBox->addItem(QString::fromUtf8(text), scale);
+    ScaleBox->setCurrentIndex(3);
+    connect(ScaleBox, &QComboBox::activated, this,
+            [this](int i) { SetViewScale(ScaleBox->itemData(i).toDouble()); });
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{SaveBMP, PrintB, Label2, PageL, Bevel1, Label1, Res1, Res3,
+                                         Res2, ImpOn, Siatka, ScaleBox})
+        bandControls_.push_back({c, c->geometry()});
 
     connect(Res1, &QToolButton::clicked, this, [this] { Res1Click(); });
     connect(Res2, &QToolButton::clicked, this, [this] { Res2Click(); });
@@ -360,8 +399,39 @@ void TViewF::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
     // The band under the viewport, where the controls sit, in the button-face colour.
     QPainter p(this);
-    p.fillRect(0, kControlBandTop, width(), height() - kControlBandTop,
-               palette().color(QPalette::Button));
+    const int top = kControlBandTop + height() - kClientHeight;
+    p.fillRect(0, top, width(), height() - top, palette().color(QPalette::Button));
+}
+
+void TViewF::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (!Scroller) return;
+    const int dx = width() - kClientWidth, dy = height() - kClientHeight;
+    Scroller->setGeometry(8, 8, 465 + dx, 329 + dy);
+    for (const auto& [c, r] : bandControls_) c->setGeometry(r.translated(0, dy));
+    ApplyViewScale();
+}
+
+void TViewF::SetViewScale(double scale) {
+    viewScale_ = scale;
+    const int i = ScaleBox->findData(scale);
+    if (i >= 0 && ScaleBox->currentIndex() != i) ScaleBox->setCurrentIndex(i);
+    ApplyViewScale();
+}
+
+void TViewF::ApplyViewScale() {
+    double s = viewScale_;
+    if (s <= 0) {
+        // The whole image in the viewport: the range it scrolls is what counts as the page.
+        const QSize room = Scroller->maximumViewportSize();
+        const int w = std::max(1, image_.width()), h = std::max(1, image_.height());
+        s = std::min(room.width() / double(w), room.height() / double(h));
+        if (!(s > 0)) s = 1;
+    }
+    VRys->SetScale(s);
+    auto scaled = [s](int32_t v) { return static_cast<int32_t>(std::lround(v * s)); };
+    Scroller->SetRanges(s == 1 ? rangeX_ : scaled(rangeX_), s == 1 ? rangeY_ : scaled(rangeY_));
+    Scroller->ScrollTo(scaled(posX_), scaled(posY_));
 }
 
 void TViewF::ResizeImage(int32_t width, int32_t height) {
@@ -377,13 +447,17 @@ TCanvas* TViewF::ImageCanvas() {
 }
 
 void TViewF::SetScroll(int32_t rangeX, int32_t rangeY, int32_t posX, int32_t posY) {
-    Scroller->SetRanges(rangeX, rangeY);
-    Scroller->ScrollTo(posX, posY);
+    rangeX_ = rangeX;
+    rangeY_ = rangeY;
+    posX_ = posX;
+    posY_ = posY;
+    ApplyViewScale();
 }
 
 void TViewF::ImageRendered() {
     if (canvas_) canvas_->Finish();
     VRys->SetImage(image_);
+    if (viewScale_ <= 0) ApplyViewScale();
 }
 
 TPrinter* TViewF::SetupPrinter() {

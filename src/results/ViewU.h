@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "commands/ComputeCommand.h"
 #include "editor/EditorState.h"
@@ -20,6 +22,7 @@
 #include "results/PrintExport.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -33,12 +36,17 @@ class TPreviewImage : public QWidget {
 public:
     explicit TPreviewImage(QWidget* parent);
     void SetImage(const QImage& image);
+    // Shown at this many screen pixels per image pixel (1: as it is).
+    void SetScale(double scale);
+    double Scale() const { return scale_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void FitSize();
     QPixmap shown_;
+    double scale_ = 1;
 };
 
 // Scroller: a viewport whose scroll ranges are set apart from the size of what it shows (the
@@ -124,6 +132,11 @@ public:
     QToolButton* Res2 = nullptr;
     QCheckBox* ImpOn = nullptr;
     QCheckBox* Siatka = nullptr;
+    // The scale of the view: "Dopasuj" (the whole page in the window) or a fixed percentage,
+    // scrolled. The window itself can be resized; the controls stay at its bottom.
+    QComboBox* ScaleBox = nullptr;
+    // The scale chosen: 0 fits the page to the viewport.
+    void SetViewScale(double scale);
 
 protected:
     void paintEvent(QPaintEvent* e) override;  // FormPaint
@@ -131,6 +144,7 @@ protected:
     // run: nothing is stored).
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // IPreviewView
@@ -161,4 +175,9 @@ private:
     TModalRunner modalRunner_;
     bool syncing_ = false;
     std::optional<QPoint> placed_;
+    // The view's scroll ranges and position as the preview set them, before scaling.
+    int32_t rangeX_ = 0, rangeY_ = 0, posX_ = 0, posY_ = 0;
+    double viewScale_ = 1;                                  // 0: fit
+    std::vector<std::pair<QWidget*, QRect>> bandControls_;  // at their design places
+    void ApplyViewScale();
 };

@@ -259,8 +259,8 @@ TEST_F(EditingTest, ModeButtonsCancelTheOpenBranchAndSwitchThePages) {
     EXPECT_TRUE(ed.Pages.Visible);
     EXPECT_FALSE(ed.BranchOpen);
     EXPECT_TRUE(ed.Uklad.Galezie.empty());
-    ModeButtonClick(ed, TEditMode::Elements);  // releasing it: no mode, pages stay
-    EXPECT_EQ(ed.Mode, TEditMode::None);
+    ModeButtonClick(ed, TEditMode::Elements);  // the active button stays active
+    EXPECT_EQ(ed.Mode, TEditMode::Elements);
     EXPECT_TRUE(ed.Pages.Visible);
     ModeButtonClick(ed, TEditMode::Branches);
     EXPECT_EQ(ed.Mode, TEditMode::Branches);
@@ -268,8 +268,8 @@ TEST_F(EditingTest, ModeButtonsCancelTheOpenBranchAndSwitchThePages) {
     ModeButtonClick(ed, TEditMode::Nodes);
     EXPECT_EQ(ed.Mode, TEditMode::Nodes);
     ModeButtonClick(ed, TEditMode::Nodes);
-    EXPECT_EQ(ed.Mode, TEditMode::None);
-    // No mode: presses do nothing.
+    EXPECT_EQ(ed.Mode, TEditMode::Nodes);
+    // No mode (a state the buttons no longer reach): presses do nothing.
     Press(TEditMode::None, 48, 48);
     EXPECT_EQ(ed.Uklad.Punkty.size(), 1u);
 }
@@ -346,7 +346,13 @@ TEST_F(ElementModeTest, RightPressDeletesTheSelectedElementsAndRenumbers) {
     EXPECT_EQ(ed.Uklad.Elementy.size(), 5u);
     Res(100, 0);
     Res(0, 60, kCtrlLeft);
+    // Only a press on a selected element deletes: not one on empty board, not one on an
+    // element that is not selected.
     Res(300, 300, kRight);
+    Res(192, 100, kRight);
+    EXPECT_EQ(ed.Uklad.Elementy.size(), 5u);
+    EXPECT_EQ(ed.ListaEl.SelectedCount(), 2);
+    Res(100, 0, kRight);
     ASSERT_EQ(ed.Uklad.Elementy.size(), 3u);
     EXPECT_EQ(ed.Uklad.Galezie[0].Elementy, (TWsk{0}));
     EXPECT_EQ(ed.Uklad.Galezie[1].Elementy, (TWsk{2}));
@@ -373,7 +379,7 @@ TEST_F(ElementModeTest, DeletingABranchTakesItsElementsAndClosesTheGaps) {
     EXPECT_EQ(ed.Uklad.Galezie[0].Elementy, (TWsk{1}));  // former branch 2
     EXPECT_EQ(ed.Uklad.Galezie[1].Elementy, (TWsk{0}));
     EXPECT_EQ(Captions(ed.ListaEl), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(ed.ListaEl.Items[1].SubItems[0], "R[1]");
+    EXPECT_EQ(ed.ListaEl.Items[1].SubItems[0], "R[4]");  // names count up per class
     EXPECT_EQ(Captions(ed.Lista), (std::vector<std::string>{"1", "2"}));
     // The loop follows its branches down.
     EXPECT_EQ(ed.Uklad.Oczka, (TWskArray{{0, 1}}));

@@ -223,25 +223,24 @@ TEST_F(ElementValuesTest, NamesAreKeptWithin255Bytes) {
     EXPECT_EQ(ed.Uklad.Elementy[0]->Nazwa.size(), 255u);
 }
 
-TEST_F(ElementValuesTest, ShowElementPageOfASourceFillsItsFields) {
-    Put(0, "9", 60, 0, "E1");
-    Put(1, "10", 140, 0);
+TEST_F(ElementValuesTest, ShowElementPageFillsThePageWithTextsThatReadBack) {
+    Put(0, "3-4j", 60, 0, "E1");
+    Put(1, "10.5", 140, 0, "R7");
     ed.Pages.ActivePage = 3;
     ed.Pages.Name[0] = "x";
     ed.Pages.Value[0] = "1";
+    ed.Pages.ZRKier = false;
     ShowElementPage(ed, 0);
     EXPECT_EQ(ed.Pages.ActivePage, 0);
     EXPECT_EQ(ed.Pages.Name[0], "E1");
-    EXPECT_EQ(ed.Pages.Value[0], "9.000+0.000i");
-    // ... and reading that display text back gives its real part only.
-    EXPECT_EQ(ParseValue(ed.Pages.Value[0], kCNumberFormat), Cmplx(9, 0));
+    EXPECT_EQ(ed.Pages.Value[0], "3-4j");
+    EXPECT_TRUE(ed.Pages.ZRKier);
+    EXPECT_EQ(ParseValue(ed.Pages.Value[0], kCNumberFormat), Cmplx(3, -4));
 
-    ed.Pages.Name[1] = "keep";
-    ed.Pages.Value[1] = "33";
     ShowElementPage(ed, 1);
     EXPECT_EQ(ed.Pages.ActivePage, 1);
-    EXPECT_EQ(ed.Pages.Name[1], "keep");
-    EXPECT_EQ(ed.Pages.Value[1], "33");
+    EXPECT_EQ(ed.Pages.Name[1], "R7");
+    EXPECT_EQ(ed.Pages.Value[1], "10.5");
 }
 
 }  // namespace

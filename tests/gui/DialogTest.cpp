@@ -69,8 +69,9 @@ TEST_P(DialogLayout, ButtonsCentredInStripAndKeysAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DialogLayout,
+    // A box with OK alone only informs: Esc dismisses it as OK.
     ::testing::Values(
-        LayoutCase{btOK, {{"&OK", 251}}, kAnswerOK, 255, "OK"},
+        LayoutCase{btOK, {{"&OK", 251}}, kAnswerOK, kAnswerOK, "OK"},
         LayoutCase{btOK | btYes | btNo | btCancel,
                    {{"&OK", 117}, {"&Tak", 206}, {"&Nie", 295}, {"&Anuluj", 384}},
                    kAnswerOK,

@@ -152,7 +152,7 @@ TEST_F(EditingWidgets, PagerFollowsTheEditorAndTheEditorTheUser) {
     RysMouseDown(ed, TShiftState{.Left = true}, 75 + 96, 75);
     pager.Refresh();
     EXPECT_EQ(pager.currentIndex(), 0);
-    EXPECT_EQ(pager.ValueField(0)->text(), "9.000+0.000i");
+    EXPECT_EQ(pager.ValueField(0)->text(), "9");
     pager.ZRKier()->setChecked(false);
     EXPECT_FALSE(ed.Pages.ZRKier);
     ed.Pages.Visible = true;

@@ -71,7 +71,8 @@ protected:
         w.SetFileDialogs(&dialogs);
         w.LumoD()->RunModal = [this](TDialogForm& f) {
             warnings << f.windowTitle() + ": " + f.Tekst->text();
-            f.B_OK->click();
+            // The unsaved-changes question is answered "Nie" unless a test says otherwise.
+            (f.B_OK->isVisibleTo(&f) ? f.B_OK : f.B_Nie)->click();
         };
         w.LumoD()->Beep = [] {};
         ASSERT_TRUE(dir.isValid());
@@ -198,7 +199,11 @@ TEST_F(MainWindow, BoardViewportGrowsToolsStayAttached) {
     EXPECT_EQ(w.Scroller->size(), s0 + QSize(150, 100));
     EXPECT_EQ(w.width() - w.AddOB->parentWidget()->geometry().right(), rightGap0);
     EXPECT_EQ(w.height() - w.New->geometry().bottom(), bottomGap0);
-    EXPECT_EQ(w.Rys->size(), QSize(630, 420)) << "the image keeps its size";
+    // The board grows with the viewport at its own 3:2 aspect.
+    EXPECT_GT(w.Rys->width(), 630);
+    EXPECT_NEAR(w.Rys->width() * 2.0 / 3.0, w.Rys->height(), 1.0);
+    EXPECT_LE(w.Rys->width(), w.Scroller->viewport()->width());
+    EXPECT_LE(w.Rys->height(), w.Scroller->viewport()->height());
     w.hide();
 }
 
@@ -274,9 +279,10 @@ TEST_F(MainWindow, SaveAndOpenRoundTripThroughTheWindow) {
     EXPECT_EQ(dialogs.Asked, (QStringList{"save", "open"}));
 
     // A DC save stores 0 whatever the hidden field says.
+    // "Zapisz" now writes the opened file; "Zapisz jako…" asks for another.
     QTest::mouseClick(w.PDC, Qt::LeftButton);
     dialogs.Next = Path("dc.uel");
-    QTest::mouseClick(w.Save, Qt::LeftButton);
+    EXPECT_TRUE(w.SaveDocumentAs());
     EXPECT_EQ(LoadCircuit(Path("dc.uel").toStdString()).Pulsacja, 0);
     QTest::mouseClick(w.PAC, Qt::LeftButton);
     dialogs.Next = Path("dc.uel");
@@ -367,9 +373,11 @@ TEST_F(MainWindow, ModeButtonsShowPagerOnlyInElementMode) {
     QTest::mouseClick(w.EdPolB, Qt::LeftButton);
     EXPECT_TRUE(w.EdPolB->isChecked());
     EXPECT_FALSE(w.Pager->isVisibleTo(&w));
+    // A click on the active button keeps it active.
     QTest::mouseClick(w.EdPolB, Qt::LeftButton);
-    EXPECT_FALSE(w.EdWezB->isChecked() || w.EdPolB->isChecked() || w.InsElB->isChecked());
-    EXPECT_EQ(ed().Mode, TEditMode::None);
+    EXPECT_TRUE(w.EdPolB->isChecked());
+    EXPECT_FALSE(w.EdWezB->isChecked() || w.InsElB->isChecked());
+    EXPECT_EQ(ed().Mode, TEditMode::Branches);
 }
 
 TEST_F(MainWindow, CloseClearsSelectionsAndReleasesPicture) {

@@ -2,7 +2,9 @@
 // scroll positions, the page list, the two boxes, printing to a PDF file and BMP export.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -168,6 +170,40 @@ TEST_F(ViewWindowTest, LayoutAsDesigned) {
     EXPECT_EQ(s->verticalScrollBar()->maximum() + s->viewport()->height(), 582);
     EXPECT_EQ(view.Scroller->PosX(), 39);
     EXPECT_EQ(view.Scroller->PosY(), 32);
+    view.hide();
+}
+
+TEST_F(ViewWindowTest, ResizableWithTheViewFittedOrScaled) {
+    view.Preview().Res1Click();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QSize image = view.Image().size();
+    const QRect res1 = view.Res1->geometry();
+    view.resize(484 + 200, 433 + 150);
+    QApplication::processEvents();
+    EXPECT_EQ(view.Scroller->geometry(), QRect(8, 8, 465 + 200, 329 + 150));
+    EXPECT_EQ(view.Res1->geometry(), res1.translated(0, 150)) << "controls stay at the bottom";
+
+    // Fitted: the whole page in the viewport, nothing to scroll, the aspect kept.
+    view.SetViewScale(0);
+    QAbstractScrollArea* s = view.Scroller;
+    EXPECT_LE(view.VRys->width(), s->viewport()->width());
+    EXPECT_LE(view.VRys->height(), s->viewport()->height());
+    EXPECT_TRUE(view.VRys->width() == s->maximumViewportSize().width() ||
+                view.VRys->height() == s->maximumViewportSize().height());
+    EXPECT_NEAR(view.VRys->width() / double(view.VRys->height()),
+                image.width() / double(image.height()), 0.01);
+    EXPECT_EQ(s->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(s->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.Image().size(), image) << "the page itself is not re-rendered";
+
+    // 200 %: twice the size, scrolled over twice the range.
+    view.SetViewScale(2);
+    EXPECT_EQ(view.VRys->size(), image * 2);
+    EXPECT_EQ(view.Scroller->RangeX(), 2 * (image.width() - 16));
+    EXPECT_EQ(view.ScaleBox->currentText(), QStringLiteral("200%"));
+    view.SetViewScale(1);
+    EXPECT_EQ(view.VRys->size(), image);
     view.hide();
 }
 

@@ -1,0 +1,106 @@
+// ampernik-screenshots OUTDIR: the program's real windows on the X display (Xvfb with a window
+// manager, see scripts/screenshots.sh), driven through an example as a user would, with the
+// screen photographed at each stop: the main window with a circuit, the results sheet and a
+// branch waveform page. Not installed; it only makes the README's pictures.
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include "editor/AmpernikU.h"
+#include "editor/BoardEditing.h"
+#include "results/ElmU.h"
+#include "results/ViewU.h"
+
+namespace {
+
+void Settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The screen around the window, its frame and title bar included.
+bool Shoot(const QWidget& w, const QString& path) {
+    const QRect area = w.frameGeometry().adjusted(-6, -6, 6, 6);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                      area.width(), area.height());
+    const bool ok = shot.save(path);
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("ampernik-screenshots"));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: ampernik-screenshots OUTDIR EXAMPLESDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir examples(QString::fromLocal8Bit(argv[2]));
+    bool ok = true;
+
+    TAmpernikF w;
+    TElmF elements(w.Editor());
+    w.SetElementListWindow(&elements);
+    TViewF preview(w.Editor());
+    w.SetPreviewWindow(&preview);
+    preview.SetPrinter(&w.Printer());
+    w.move(20, 20);
+    w.show();
+    w.resize(w.sizeHint().width() + 120, w.sizeHint().height() + 60);
+    Settle(400);
+
+    // The bridge in the editor, one element selected in element mode.
+    ok &= w.OpenFile(examples.filePath(QStringLiteral("mostek.uel")));
+    w.ModeClick(TEditMode::Elements);
+    // A press on the second element, where the board shows it (the board may be scaled).
+    if (w.Editor().Uklad.Elementy.size() > 1) {
+        const TElement& e = *w.Editor().Uklad.Elementy[1];
+        TShiftState left;
+        left.Left = true;
+        w.RysMouse(left, (e.X + kGridOrigin) * w.Rys->width() / kBoardWidth,
+                   (e.Y + kGridOrigin) * w.Rys->height() / kBoardHeight);
+    }
+    Settle(400);
+    ok &= Shoot(w, out.filePath(QStringLiteral("screenshot-main.png")));
+
+    // Its results sheet in the preview window.
+    QTimer::singleShot(600, &preview, [&] {
+        preview.resize(820, 870);
+        preview.move(40, 4);
+        preview.Res3Click();
+        preview.SetViewScale(0);  // the whole sheet
+        Settle(500);
+        ok &= Shoot(preview, out.filePath(QStringLiteral("screenshot-results.png")));
+        preview.reject();
+    });
+    w.CalcBClick();
+
+    // The RLC circuit in AC with its RLC branch selected: the waveform page.
+    ok &= w.OpenFile(examples.filePath(QStringLiteral("rlc_ac.uel")));
+    w.Editor().Lista.Items[1].Selected = true;
+    w.SyncFromEditor();
+    QTimer::singleShot(600, &preview, [&] {
+        preview.resize(820, 560);
+        preview.move(40, 4);
+        if (preview.PageL->count() > 1) {
+            preview.PageL->setCurrentRow(1);
+            preview.SetViewScale(1);
+            preview.Scroller->ScrollTo(0, 0);  // the plot sits at the page's top
+        } else {
+            ok = false;
+        }
+        Settle(500);
+        ok &= Shoot(preview, out.filePath(QStringLiteral("screenshot-waveform.png")));
+        preview.reject();
+    });
+    w.CalcBClick();
+    return ok ? 0 : 1;
+}

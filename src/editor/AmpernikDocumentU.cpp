@@ -1,0 +1,356 @@
+// The main window's document handling: undo and redo, the modified flag and the caption, the
+// question before unsaved changes go, saving to the circuit's own file, opening from the
+// command line, by drag and drop and from the recent files, the SPICE export, "Zmień", and the
+// board that grows with the window.
+#include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/SpiceExport.h"
+#include "dialog/DialogFormU.h"
+#include "dialog/LumoDialog.h"
+#include "editor/AmpernikU.h"
+#include "editor/EditorCommands.h"
+#include "editor/ElementEditing.h"
+#include "editor/ElementPagerU.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+const QString kRecentKey = QStringLiteral("recentFiles");
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QToolButton* CommandButton(QWidget* parent, const QString& caption, QStyle::StandardPixmap glyph,
+                           const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(glyph));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumSize(81, 40);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return b;
+}
+
+bool IsCircuitFile(const QUrl& url) {
+    return url.isLocalFile() && QFileInfo(url.toLocalFile())
+                                        .suffix()
+                                        .compare(QStringLiteral("uel"), Qt::CaseInsensitive) == 0;
+}
+
+// Keeps the board as large as the viewport allows at the board's own aspect, never smaller
+// than 630 x 420 (the viewport scrolls then).
+class TBoardFitter : public QObject {
+public:
+    TBoardFitter(QScrollArea* scroller, QWidget* board, QSize base)
+        : QObject(scroller), scroller_(scroller), board_(board), base_(base) {}
+
+    void Fit() {
+        const QSize avail = scroller_->maximumViewportSize();
+        const double s = std::max(1.0, std::min(avail.width() / double(base_.width()),
+                                                avail.height() / double(base_.height())));
+        const QSize size(static_cast<int>(std::floor(base_.width() * s)),
+                         static_cast<int>(std::floor(base_.height() * s)));
+        if (board_->size() != size) board_->setFixedSize(size);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == scroller_ && e->type() == QEvent::Resize) Fit();
+        return false;
+    }
+
+private:
+    QScrollArea* scroller_;
+    QWidget* board_;
+    QSize base_;
+};
+
+}  // namespace
+
+void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxLayout* tools) {
+    // Undo and redo as small buttons at the board's title, where the command row has no room.
+    UndoB = new QToolButton(this);
+    RedoB = new QToolButton(this);
+    UndoB->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    RedoB->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    UndoB->setText(QStringLiteral("Cofnij"));
+    RedoB->setText(QStringLiteral("Ponów"));
+    UndoB->setToolTip(QStringLiteral("Cofnij (Ctrl+Z)"));
+    RedoB->setToolTip(QStringLiteral("Ponów (Ctrl+Shift+Z, Ctrl+Y)"));
+    for (QToolButton* b : {UndoB, RedoB}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+    }
+    SpiceB =
+        CommandButton(this, QStringLiteral("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
+                      QStringLiteral("Lista połączeń dla ngspice"));
+    UndoB->setObjectName(QStringLiteral("UndoB"));
+    RedoB->setObjectName(QStringLiteral("RedoB"));
+    SpiceB->setObjectName(QStringLiteral("SpiceB"));
+    grid->removeWidget(BoardLabel);
+    auto* title = new QHBoxLayout;
+    title->addWidget(BoardLabel);
+    title->addStretch(1);
+    title->addWidget(UndoB);
+    title->addWidget(RedoB);
+    grid->addLayout(title, 0, 0);
+    row->insertWidget(row->count() - 1, SpiceB);  // before the closing stretch
+    // Eight buttons fill the row: none is squeezed below its text.
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* b = row->itemAt(i)->widget())
+            b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
+    connect(UndoB, &QToolButton::clicked, this, [this] { UndoClick(); });
+    connect(RedoB, &QToolButton::clicked, this, [this] { RedoClick(); });
+    connect(SpiceB, &QToolButton::clicked, this, [this] { SpiceClick(); });
+
+    // "Zapisz jako…" beside "Zapisz"; the recent files beside "Otwórz".
+    auto* saveMenu = new QMenu(Save);
+    QAction* saveAs = saveMenu->addAction(QStringLiteral("Zapisz jako…"));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, [this] { SaveDocumentAs(); });
+    Save->setMenu(saveMenu);
+    Save->setPopupMode(QToolButton::MenuButtonPopup);
+    RecentMenu = new QMenu(Load);
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    Load->setMenu(RecentMenu);
+    Load->setPopupMode(QToolButton::MenuButtonPopup);
+
+    ChangeB = new QPushButton(QStringLiteral("Zmień"), this);
+    ChangeB->setObjectName(QStringLiteral("ChangeB"));
+    ChangeB->setToolTip(
+        QStringLiteral("Nazwa i wartość ze strony trafiają do zaznaczonego elementu"));
+    tools->insertWidget(tools->indexOf(Pager) + 1, ChangeB);
+    connect(ChangeB, &QPushButton::clicked, this, [this] { ChangeClick(); });
+    for (int p = 0; p < kPagerPageCount; ++p)
+        for (QLineEdit* f : {Pager->NameField(p), Pager->ValueField(p)})
+            connect(f, &QLineEdit::returnPressed, this, [this] {
+                if (ElementToChange(ed_) >= 0) ChangeClick();
+            });
+
+    const struct {
+        QKeySequence key;
+        std::function<void()> run;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoClick(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { RedoClick(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { RedoClick(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveDocument(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveDocumentAs(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { LoadClick(); }},
+        {QKeySequence(Qt::Key_F9), [this] { CalcBClick(); }},
+    };
+    for (const auto& k : keys) {
+        auto* s = new QShortcut(k.key, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, k.run);
+    }
+
+    // The angular frequency is part of the document: a finished edit is one undo step.
+    connect(PSValue, &QLineEdit::textEdited, this, [this] { UpdateDocumentView(); });
+    connect(PSValue, &QLineEdit::editingFinished, this, [this] { AfterCommand(); });
+
+    auto* fitter = new TBoardFitter(Scroller, Rys, boardImage_.size());
+    Scroller->installEventFilter(fitter);
+    Scroller->setAlignment(Qt::AlignCenter);
+
+    setAcceptDrops(true);
+    RefreshRecentMenu();
+}
+
+void TAmpernikF::SetSettings(QSettings* s) {
+    settings_ = s;
+    RefreshRecentMenu();
+}
+
+QStringList TAmpernikF::RecentFiles() const {
+    QSettings* s = settings_;
+    if (!s) {
+        if (!defaultSettings_)
+            const_cast<TAmpernikF*>(this)->defaultSettings_ = std::make_unique<QSettings>();
+        s = defaultSettings_.get();
+    }
+    return s->value(kRecentKey).toStringList();
+}
+
+void TAmpernikF::AddRecentFile(const QString& path) {
+    std::vector<std::string> list;
+    for (const QString& f : RecentFiles()) list.push_back(f.toStdString());
+    PushRecentFile(list, QFileInfo(path).absoluteFilePath().toStdString());
+    QStringList out;
+    for (const std::string& f : list) out << QString::fromStdString(f);
+    QSettings* s = settings_ ? settings_ : defaultSettings_.get();
+    if (!s) {
+        defaultSettings_ = std::make_unique<QSettings>();
+        s = defaultSettings_.get();
+    }
+    s->setValue(kRecentKey, out);
+    s->sync();
+    RefreshRecentMenu();
+}
+
+void TAmpernikF::RefreshRecentMenu() {
+    if (!RecentMenu) return;
+    RecentMenu->clear();
+    const QStringList files = RecentFiles();
+    if (files.isEmpty()) {
+        RecentMenu->addAction(QStringLiteral("Brak ostatnio otwieranych plików"))
+            ->setEnabled(false);
+        return;
+    }
+    int n = 0;
+    for (const QString& f : files) {
+        QAction* a = RecentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(f).fileName().replace('&', "&&")));
+        a->setToolTip(f);
+        a->setData(f);
+        connect(a, &QAction::triggered, this, [this, f] {
+            if (ConfirmDiscard()) OpenFile(f);
+        });
+    }
+}
+
+QString TAmpernikF::Caption() const {
+    const QString name =
+        doc_.Path.empty() ? QString() : QFileInfo(QString::fromStdString(doc_.Path)).fileName();
+    return QString::fromStdString(WindowCaption(name.toStdString(), IsModified()));
+}
+
+void TAmpernikF::UpdateDocumentView() {
+    if (!UndoB) return;
+    const QString c = Caption();
+    if (windowTitle() != c) setWindowTitle(c);
+    UndoB->setEnabled(undo_.CanUndo() || undo_.Pending(ed_));
+    RedoB->setEnabled(undo_.CanRedo());
+    ChangeB->setVisible(ed_.Pages.Visible);
+    ChangeB->setEnabled(ElementToChange(ed_) >= 0);
+}
+
+void TAmpernikF::AfterCommand() {
+    undo_.Record(ed_);
+    UpdateDocumentView();
+}
+
+void TAmpernikF::StartHistory(const QString& path) {
+    undo_.Reset(ed_);
+    doc_.Path = path.toStdString();
+    doc_.MarkClean(ed_);
+    if (!path.isEmpty()) AddRecentFile(path);
+    UpdateDocumentView();
+}
+
+void TAmpernikF::UndoClick() {
+    Run([this] { undo_.Undo(ed_); });
+}
+
+void TAmpernikF::RedoClick() {
+    Run([this] { undo_.Redo(ed_); });
+}
+
+bool TAmpernikF::SaveTo(const QString& path) {
+    bool ok = false;
+    Run([&] {
+        SaveCommand(ed_, LocalPath(path));
+        ok = true;
+    });
+    if (!ok) return false;
+    doc_.Path = path.toStdString();
+    doc_.MarkClean(ed_);
+    AddRecentFile(path);
+    UpdateDocumentView();
+    return true;
+}
+
+bool TAmpernikF::SaveDocument() {
+    if (doc_.Path.empty()) return SaveDocumentAs();
+    return SaveTo(QString::fromStdString(doc_.Path));
+}
+
+bool TAmpernikF::SaveDocumentAs() {
+    std::optional<QString> path;
+    Run([&] { path = dialogs_->SaveCircuit(this); });
+    return path && SaveTo(*path);
+}
+
+bool TAmpernikF::OpenFile(const QString& path) {
+    bool ok = false;
+    Run([&] {
+        OpenCommand(ed_, LocalPath(path));
+        ok = true;
+    });
+    if (ok) StartHistory(path);
+    return ok;
+}
+
+void TAmpernikF::OpenArguments(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QLatin1Char('-'))) continue;
+        OpenFile(arguments[i]);
+        return;
+    }
+}
+
+bool TAmpernikF::ConfirmDiscard() {
+    if (!IsModified()) return true;
+    lumoD_->Buttons = btYes | btNo | btCancel;
+    lumoD_->Messages = msQuestion;
+    lumoD_->Signal = false;
+    lumoD_->Text = QString::fromUtf8(kSaveChangesQuestion);
+    lumoD_->Execute();
+    const uint8_t answer = lumoD_->Answer;
+    lumoD_->Buttons = btOK;
+    if (answer == kAnswerYes) return SaveDocument();
+    return answer == kAnswerNo;
+}
+
+void TAmpernikF::SpiceClick() {
+    Run([this] {
+        TSpiceOptions o;
+        o.Ac = ed_.AcMode;
+        if (o.Ac) o.Omega = StrToFloat(ed_.PSValueText, ed_.NumberFormat);
+        const QString name =
+            doc_.Path.empty() ? QString() : QFileInfo(QString::fromStdString(doc_.Path)).fileName();
+        o.Title = "Ampernik" + (name.isEmpty() ? std::string() : ": " + name.toStdString());
+        // Refused before the dialog: a circuit without branches has nothing to export.
+        const std::string netlist = SpiceNetlist(ed_.Uklad, o);
+        const std::optional<QString> path = dialogs_->SaveSpice(this);
+        if (!path) return;
+        SaveSpiceNetlist(netlist, LocalPath(*path));
+    });
+}
+
+void TAmpernikF::ChangeClick() {
+    Run([this] { ChangeElementCommand(ed_); });
+}
+
+void TAmpernikF::dragEnterEvent(QDragEnterEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.size() == 1 && IsCircuitFile(urls.front())) e->acceptProposedAction();
+}
+
+void TAmpernikF::dropEvent(QDropEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.size() != 1 || !IsCircuitFile(urls.front())) return;
+    e->acceptProposedAction();
+    if (ConfirmDiscard()) OpenFile(urls.front().toLocalFile());
+}

@@ -1,0 +1,48 @@
+#include "editor/ElementEditing.h"
+
+#include "editor/DrawCircuit.h"
+#include "editor/ElementValues.h"
+#include "model/ElementTexts.h"
+#include "platform/Numbers.h"
+
+int32_t ElementToChange(const TEditor& ed) {
+    if (ed.ListaEl.SelectedCount() != 1) return -1;
+    const int32_t e = ed.ListaEl.FirstSelected();
+    if (e < 0 || e >= static_cast<int32_t>(ed.Uklad.Elementy.size()) || !ed.Uklad.Elementy[e])
+        return -1;
+    return e;
+}
+
+bool ChangeElementCommand(TEditor& ed) {
+    const int32_t e = ElementToChange(ed);
+    if (e < 0) return false;
+    TElement& el = *ed.Uklad.Elementy[e];
+    const int32_t p = KindInfo(el.Kind()).PagerPage;
+    const TComplex v = ParseValue(ed.Pages.Value[p], ed.NumberFormat);
+    switch (el.Kind()) {
+        case TElementKind::Zrodlo:
+            static_cast<TZrodlo&>(el).Wartosc = v;
+            el.Kierunek = ed.Pages.ZRKier ? 1 : -1;
+            break;
+        case TElementKind::ZrodloPr:
+            static_cast<TZrodloPr&>(el).Wartosc = v;
+            el.Kierunek = ed.Pages.ZPKier ? 1 : -1;
+            break;
+        case TElementKind::Rezystor:
+            static_cast<TRezystor&>(el).Wartosc = v.re;
+            break;
+        case TElementKind::Kondensator:
+            static_cast<TKondensator&>(el).Wartosc = v.re;
+            break;
+        case TElementKind::Cewka:
+            static_cast<TCewka&>(el).Wartosc = v.re;
+            break;
+    }
+    el.Nazwa = ed.Pages.Name[p].substr(0, 255);
+    if (e < ed.ListaEl.Count())
+        ed.ListaEl.Items[e].SubItems = {ElementDescription(el),
+                                        ElementValueText(el, ed.NumberFormat)};
+    ed.Uklad.ClearResults();
+    DrawCircuit(ed);
+    return true;
+}

@@ -1,0 +1,408 @@
+// The main window as a document: undo and redo of every kind of edit back to the saved bytes,
+// the unsaved-changes question before "Wyczyść", "Otwórz" and closing, the file in the title,
+// the program's arguments, dropping a file, the recent files, "Zmień" and names that count up.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <functional>
+
+#include "dialog/DialogFormU.h"
+#include "dialog/LumoDialog.h"
+#include "editor/AmpernikU.h"
+#include "editor/ElementPagerU.h"
+#include "editor/UndoStack.h"
+#include "qt/CommandGuard.h"
+
+namespace {
+
+const QString kExample = QStringLiteral(AMPERNIK_SOURCE_DIR "/examples/dzielnik_dc.uel");
+
+class Errors : public IErrorBox {
+public:
+    QStringList Texts;
+    void ShowError(const QString& text) override { Texts << text; }
+};
+
+class Dialogs : public IFileDialogs {
+public:
+    std::optional<QString> Next;
+    QStringList Asked;
+    std::optional<QString> OpenCircuit(QWidget*) override { return Take("open"); }
+    std::optional<QString> SaveCircuit(QWidget*) override { return Take("save"); }
+    std::optional<QString> SaveBitmap(QWidget*) override { return Take("bitmap"); }
+    std::optional<QString> SaveSpice(QWidget*) override { return Take("spice"); }
+
+private:
+    std::optional<QString> Take(const char* what) {
+        Asked << what;
+        auto r = Next;
+        Next.reset();
+        return r;
+    }
+};
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DocumentWindow : public ::testing::Test {
+public:
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<TAmpernikF> win;
+    Errors errors;
+    Dialogs dialogs;
+    QStringList questions;  // texts of the boxes that asked something
+    QStringList warnings;
+    // The button the next question is answered with: kAnswerYes, kAnswerNo or kAnswerCancel.
+    uint8_t answer = kAnswerCancel;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
+        win = std::make_unique<TAmpernikF>();
+        w().SetSettings(settings.get());
+        w().SetErrorBox(&errors);
+        w().SetFileDialogs(&dialogs);
+        w().LumoD()->Beep = [] {};
+        w().LumoD()->RunModal = [this](TDialogForm& f) {
+            if (f.B_OK->isVisibleTo(&f)) {
+                warnings << f.Tekst->text();
+                f.B_OK->click();
+                return;
+            }
+            questions << f.Tekst->text();
+            EXPECT_TRUE(f.B_Tak->isVisibleTo(&f) && f.B_Nie->isVisibleTo(&f) &&
+                        f.B_Anuluj->isVisibleTo(&f));
+            (answer == kAnswerYes ? f.B_Tak : answer == kAnswerNo ? f.B_Nie : f.B_Anuluj)->click();
+        };
+        w().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    }
+    void TearDown() override {
+        // The window goes without a question at the end of a case.
+        answer = kAnswerNo;
+        win.reset();
+    }
+    TAmpernikF& w() { return *win; }
+    TEditor& ed() { return w().Editor(); }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void Click(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(w().Rys, b, mods, QPoint(x + 75, y + 75));
+    }
+    // The example opened and saved as "base.uel": its bytes.
+    QByteArray OpenExampleAndSave() {
+        EXPECT_TRUE(w().OpenFile(kExample));
+        dialogs.Next = Path("base.uel");
+        EXPECT_TRUE(w().SaveDocumentAs());
+        return Bytes(Path("base.uel"));
+    }
+    QByteArray SaveAs(const char* name) {
+        dialogs.Next = Path(name);
+        EXPECT_TRUE(w().SaveDocumentAs()) << errors.Texts.join(';').toStdString();
+        return Bytes(Path(name));
+    }
+};
+
+// The example (see examples/): nodes (288, 48) and (288, 288); branch 1 on the left with E1
+// at (96, 168) and R1 at (192, 48); branch 2 straight down with R2 at (288, 168); branch 3 on
+// the right with J1 at (432, 168); loops 1,2 and 2,3.
+struct EditCase {
+    const char* name;
+    std::function<void(DocumentWindow&)> edit;
+};
+
+class UndoEachEdit : public DocumentWindow, public ::testing::WithParamInterface<EditCase> {
+public:
+    void Edit() { GetParam().edit(*this); }
+};
+
+TEST_P(UndoEachEdit, UndoRestoresTheSavedBytesAndRedoTheEdit) {
+    const QByteArray base = OpenExampleAndSave();
+    ASSERT_FALSE(base.isEmpty());
+    ASSERT_FALSE(w().IsModified());
+    Edit();
+    ASSERT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(';').toStdString();
+    ASSERT_TRUE(w().IsModified()) << "the edit changed nothing";
+    EXPECT_TRUE(w().windowTitle().endsWith(QLatin1Char('*')));
+    int undos = 0;
+    while (w().IsModified() && undos < 10) {
+        if (undos % 2)
+            QTest::mouseClick(w().UndoB, Qt::LeftButton);
+        else
+            QTest::keyClick(&w(), Qt::Key_Z, Qt::ControlModifier);
+        ++undos;
+    }
+    EXPECT_FALSE(w().IsModified());
+    EXPECT_FALSE(w().windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_EQ(SaveAs("undone.uel"), base);
+
+    // Redo takes the edit back in, by both keys.
+    for (int i = 0; i < undos; ++i)
+        QTest::keyClick(&w(), i % 2 ? Qt::Key_Y : Qt::Key_Z,
+                        i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(SaveAs("redone.uel"), base);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UndoEachEdit,
+    ::testing::Values(EditCase{"AddNode", [](DocumentWindow& t) { t.Click(0, 0); }},
+                      EditCase{"DeleteNode",
+                               [](DocumentWindow& t) {
+                                   t.Click(0, 0);
+                                   t.Click(0, 0, Qt::RightButton);
+                                   t.Click(480,
+                                           48);  // the deletion alone would leave nothing to undo
+                               }},
+                      EditCase{"AddBranch",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().EdPolB, Qt::LeftButton);
+                                   t.Click(288, 48);
+                                   t.Click(528, 48);
+                                   t.Click(528, 288);
+                                   t.Click(288, 288);
+                               }},
+                      EditCase{"DeleteBranch",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().EdPolB, Qt::LeftButton);
+                                   t.Click(288, 110);
+                                   t.Click(288, 110, Qt::RightButton);
+                               }},
+                      EditCase{"AddElement",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
+                                   t.w().Pager->setCurrentIndex(1);
+                                   t.Click(288, 100);
+                               }},
+                      EditCase{"DeleteElement",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
+                                   t.Click(288, 168);
+                                   t.Click(288, 168, Qt::RightButton);
+                               }},
+                      EditCase{"ChangeElement",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
+                                   t.Click(288, 168);
+                                   t.w().Pager->ValueField(1)->setText(QStringLiteral("330"));
+                                   QTest::mouseClick(t.w().ChangeB, Qt::LeftButton);
+                               }},
+                      EditCase{"AddLoop",
+                               [](DocumentWindow& t) {
+                                   t.ed().Lista.Items[0].Selected = true;
+                                   t.ed().Lista.Items[2].Selected = true;
+                                   QTest::mouseClick(t.w().AddOB, Qt::LeftButton);
+                               }},
+                      EditCase{"DeleteLoop",
+                               [](DocumentWindow& t) {
+                                   t.ed().ListaO.Items[0].Selected = true;
+                                   QTest::mouseClick(t.w().DelOB, Qt::LeftButton);
+                               }},
+                      EditCase{"SwitchToAcAndFrequency",
+                               [](DocumentWindow& t) {
+                                   QTest::mouseClick(t.w().PAC, Qt::LeftButton);
+                                   t.w().PSValue->setFocus();
+                                   QTest::keyClicks(t.w().PSValue, QStringLiteral("5"));
+                                   QTest::keyClick(t.w().PSValue, Qt::Key_Return);
+                               }}),
+    [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
+
+TEST_F(DocumentWindow, UndoKeepsAtLeastAHundredSteps) {
+    for (int i = 0; i < 110; ++i)
+        Click(48 * (i % 11), 48 * ((i / 11) % 8), i < 88 ? Qt::LeftButton : Qt::RightButton);
+    EXPECT_GE(w().UndoHistory().UndoCount(), 100u);
+    while (w().UndoHistory().CanUndo()) w().UndoClick();
+    EXPECT_LE(ed().Uklad.Punkty.size(), 10u);
+}
+
+struct PromptCase {
+    const char* name;
+    std::function<void(DocumentWindow&)> act;
+};
+
+class PromptBeforeLosingChanges : public DocumentWindow,
+                                  public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(PromptBeforeLosingChanges, AnulujKeepsEverythingNieGoesOnTakSavesFirst) {
+    const QByteArray base = OpenExampleAndSave();
+    // Nothing changed: no question.
+    answer = kAnswerCancel;
+    Click(0, 0);
+    Click(0, 0, Qt::RightButton);
+    ASSERT_FALSE(w().IsModified());
+
+    Click(0, 0);
+    ASSERT_TRUE(w().IsModified());
+    const std::string before = EditorStateKey(ed());
+    const QString title = w().windowTitle();
+    dialogs.Next = kExample;  // for "Otwórz", should it get that far
+    GetParam().act(*this);
+    ASSERT_EQ(questions, QStringList{QStringLiteral("Zapisać zmiany w układzie?")});
+    EXPECT_EQ(EditorStateKey(ed()), before);
+    EXPECT_EQ(w().windowTitle(), title);
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_FALSE(dialogs.Asked.contains("open"));
+    EXPECT_EQ(Bytes(Path("base.uel")), base);
+
+    // "Tak": saved to the circuit's file, then the action.
+    answer = kAnswerYes;
+    dialogs.Next = kExample;
+    GetParam().act(*this);
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_NE(Bytes(Path("base.uel")), base) << "the change went into the file";
+    EXPECT_FALSE(w().IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, PromptBeforeLosingChanges,
+    ::testing::Values(
+        PromptCase{"Wyczysc",
+                   [](DocumentWindow& t) { QTest::mouseClick(t.w().New, Qt::LeftButton); }},
+        PromptCase{"Otworz",
+                   [](DocumentWindow& t) { QTest::mouseClick(t.w().Load, Qt::LeftButton); }},
+        PromptCase{"Zamkniecie", [](DocumentWindow& t) { t.w().close(); }}),
+    [](const ::testing::TestParamInfo<PromptCase>& i) { return std::string(i.param.name); });
+
+TEST_F(DocumentWindow, NieDropsTheChanges) {
+    OpenExampleAndSave();
+    Click(0, 0);
+    answer = kAnswerNo;
+    QTest::mouseClick(w().New, Qt::LeftButton);
+    EXPECT_TRUE(ed().Uklad.Punkty.empty());
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Ampernik - wersja 1.1 beta"));
+    EXPECT_FALSE(w().UndoHistory().CanUndo()) << "clearing starts a new history";
+}
+
+TEST_F(DocumentWindow, ArgumentsOpenTheFileAndTheTitleShowsItAndItsChanges) {
+    w().OpenArguments({QStringLiteral("ampernik"), kExample});
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(';').toStdString();
+    EXPECT_EQ(w().windowTitle(),
+              QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 dzielnik_dc.uel"));
+    EXPECT_EQ(ed().Uklad.Galezie.size(), 3u);
+    EXPECT_FALSE(w().UndoHistory().CanUndo()) << "opening starts a new history";
+    Click(0, 0);
+    EXPECT_EQ(w().windowTitle(),
+              QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 dzielnik_dc.uel*"));
+    // Ctrl+S writes the circuit's own file, without a dialog.
+    QFile::copy(kExample, Path("copy.uel"));
+    answer = kAnswerNo;
+    ASSERT_TRUE(w().OpenFile(Path("copy.uel")));
+    Click(0, 0);
+    QTest::keyClick(&w(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(dialogs.Asked.contains("save"));
+    EXPECT_NE(Bytes(Path("copy.uel")), Bytes(kExample));
+    EXPECT_EQ(w().windowTitle(), QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 copy.uel"));
+
+    // A file that cannot be read: the message, and the circuit stays.
+    w().OpenArguments({QStringLiteral("ampernik"), Path("missing.uel")});
+    EXPECT_EQ(errors.Texts.size(), 1);
+    EXPECT_EQ(w().windowTitle(), QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 copy.uel"));
+}
+
+TEST_F(DocumentWindow, DroppedCircuitFileOpensAndGoesIntoTheRecentFiles) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(kExample)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w(), &drop);
+    EXPECT_EQ(ed().Uklad.Galezie.size(), 3u);
+    EXPECT_EQ(w().RecentFiles().value(0), kExample);
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(Path("picture.png"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(&w(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    // Eight at most, the newest first, each once; the open button's menu lists them.
+    for (int i = 0; i < 10; ++i) {
+        const QString f = Path(("c" + std::to_string(i) + ".uel").c_str());
+        QFile::copy(kExample, f);
+        ASSERT_TRUE(w().OpenFile(f));
+    }
+    ASSERT_TRUE(w().OpenFile(Path("c3.uel")));
+    const QStringList recent = w().RecentFiles();
+    ASSERT_EQ(recent.size(), 8);
+    EXPECT_EQ(recent[0], Path("c3.uel"));
+    EXPECT_EQ(recent[1], Path("c9.uel"));
+    EXPECT_EQ(recent.count(Path("c3.uel")), 1);
+    EXPECT_EQ(w().RecentMenu->actions().size(), 8);
+    // A recent entry opens its file.
+    w().RecentMenu->actions()[1]->trigger();
+    EXPECT_EQ(w().Document().Path, Path("c9.uel").toStdString());
+    // Kept in the settings for the next start.
+    TAmpernikF next;
+    next.SetSettings(settings.get());
+    EXPECT_EQ(next.RecentFiles().value(0), Path("c9.uel"));
+}
+
+TEST_F(DocumentWindow, ZmienAppliesThePageToTheSelectedElementAndNamesCountUp) {
+    ASSERT_TRUE(w().OpenFile(kExample));
+    QTest::mouseClick(w().InsElB, Qt::LeftButton);
+    QTest::mouseClick(w().InsElB, Qt::LeftButton);
+    EXPECT_TRUE(w().InsElB->isChecked()) << "a click on the active mode button keeps it";
+    EXPECT_FALSE(w().ChangeB->isEnabled());
+    Click(288, 168);  // R2
+    EXPECT_TRUE(w().ChangeB->isEnabled());
+    EXPECT_EQ(w().Pager->currentIndex(), 1);
+    EXPECT_EQ(w().Pager->NameField(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(w().Pager->ValueField(1)->text(), QStringLiteral("200"));
+    w().Pager->NameField(1)->setText(QStringLiteral("obc"));
+    w().Pager->ValueField(1)->setText(QStringLiteral("4.5"));
+    QTest::keyClick(w().Pager->ValueField(1), Qt::Key_Return);
+    EXPECT_EQ(ed().Uklad.Elementy[2]->Nazwa, "obc");
+    EXPECT_EQ(ElementValue(*ed().Uklad.Elementy[2]).re, 4.5L);
+    EXPECT_EQ(ed().ListaEl.Items[2].SubItems[0], "R[obc]");
+
+    // A value that cannot be read: the message, nothing changes.
+    w().Pager->ValueField(1)->setText(QStringLiteral("4..5"));
+    QTest::mouseClick(w().ChangeB, Qt::LeftButton);
+    EXPECT_EQ(errors.Texts.size(), 1);
+    EXPECT_EQ(ElementValue(*ed().Uklad.Elementy[2]).re, 4.5L);
+
+    // New resistors: R1 exists, "obc" is a name, so the next free numbers are 2 and 3.
+    Click(300, 300);  // nothing there: the selection goes
+    w().Pager->NameField(1)->setText(QStringLiteral("1"));
+    w().Pager->ValueField(1)->setText(QStringLiteral("10"));
+    Click(288, 100);
+    Click(288, 236);
+    ASSERT_EQ(ed().Uklad.Elementy.size(), 6u);
+    EXPECT_EQ(ed().Uklad.Elementy[4]->Nazwa, "2");
+    EXPECT_EQ(ed().Uklad.Elementy[5]->Nazwa, "3");
+    EXPECT_EQ(w().Pager->NameField(1)->text(), QStringLiteral("4"));
+}
+
+TEST_F(DocumentWindow, SpiceButtonWritesTheNetlist) {
+    ASSERT_TRUE(w().OpenFile(kExample));
+    dialogs.Next = Path("x.cir");
+    QTest::mouseClick(w().SpiceB, Qt::LeftButton);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(';').toStdString();
+    const QByteArray text = Bytes(Path("x.cir"));
+    EXPECT_TRUE(text.startsWith("Ampernik: dzielnik_dc.uel\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nop\n"));
+    EXPECT_FALSE(w().IsModified());
+    // An empty board has nothing to export: the message, no dialog.
+    answer = kAnswerNo;
+    QTest::mouseClick(w().New, Qt::LeftButton);
+    dialogs.Asked.clear();
+    QTest::mouseClick(w().SpiceB, Qt::LeftButton);
+    EXPECT_EQ(errors.Texts.size(), 1);
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+}  // namespace
