@@ -1,6 +1,7 @@
 // The editor program: the main window, then the element list window, then the results preview
 // window (both hidden), and the event loop until the main window closes.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -29,6 +30,22 @@ public:
     }
 };
 
+// For timing the start-up (bench/startup.sh): ends the program once the main window's first
+// paint is done.
+class TFirstPaintQuit : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +72,9 @@ int main(int argc, char** argv) {
     preview.SetPrinter(&mainWindow.Printer());
 
     QObject::connect(&mainWindow, &TAmpernikF::Closed, &app, &QApplication::quit);
+    TFirstPaintQuit firstPaintQuit;
+    if (qEnvironmentVariableIsSet("AMPERNIK_EXIT_AFTER_FIRST_PAINT"))
+        mainWindow.installEventFilter(&firstPaintQuit);
     mainWindow.show();
     QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.ReportStartupProblems(); });
     return app.exec();
