@@ -40,14 +40,16 @@ public:
     void ShowPreviewModal() override {}
 };
 
-inline void AddElement(TUklad& u, int32_t branch, TElementKind kind, Extended value, int32_t n) {
+// An element named n on the branch, at `part` thirds of its way.
+inline void AddElement(TUklad& u, int32_t branch, TElementKind kind, Extended value, int32_t n,
+                       int32_t part) {
     TGalaz& g = u.Galezie[static_cast<size_t>(branch)];
     const TPkt& a = u.Punkty[static_cast<size_t>(g.Punkty[0])];
     const TPkt& b = u.Punkty[static_cast<size_t>(g.Punkty[1])];
     std::unique_ptr<TElement> e = NewElement(kind);
     e->Nazwa = std::to_string(n);
-    e->X = (a.X + b.X) / 2;
-    e->Y = (a.Y + b.Y) / 2;
+    e->X = a.X + (b.X - a.X) * part / 3;
+    e->Y = a.Y + (b.Y - a.Y) * part / 3;
     e->Kat = a.Y == b.Y ? 0 : 270;
     switch (kind) {
         case TElementKind::Rezystor:
@@ -70,9 +72,9 @@ inline void AddElement(TUklad& u, int32_t branch, TElementKind kind, Extended va
     g.Elementy.push_back(static_cast<int32_t>(u.Elementy.size()) - 1);
 }
 
-// Every grid point a node, every neighbouring pair a branch with one element (resistors,
-// inductors and capacitors in turn, a voltage source on every seventh branch), every cell a
-// loop.
+// Every grid point a node, every neighbouring pair a branch with a resistor and a second
+// element (an inductor, a capacitor or a voltage source in turn), every cell a loop: 314
+// elements, all of them labelled on the board and the report.
 inline TUklad FullMesh() {
     TUklad u;
     auto node = [](int32_t c, int32_t r) { return r * kGridColumns + c; };
@@ -86,16 +88,13 @@ inline TUklad FullMesh() {
         u.Galezie.push_back(TGalaz{{from, to}, {}});
         const auto g = static_cast<int32_t>(u.Galezie.size()) - 1;
         ++n;
-        const TElementKind kinds[] = {TElementKind::Rezystor, TElementKind::Cewka,
-                                      TElementKind::Kondensator};
-        if (n % 7 == 0)
-            AddElement(u, g, TElementKind::Zrodlo, 10 + n % 5, n);
-        else if (n % 3 == 0)
-            AddElement(u, g, kinds[0], 10 + n % 9, n);
+        AddElement(u, g, TElementKind::Rezystor, 10 + n % 9, 2 * n - 1, 1);
+        if (n % 3 == 0)
+            AddElement(u, g, TElementKind::Zrodlo, 10 + n % 5, 2 * n, 2);
         else if (n % 3 == 1)
-            AddElement(u, g, kinds[1], 0.01L * (1 + n % 4), n);
+            AddElement(u, g, TElementKind::Cewka, 0.01L * (1 + n % 4), 2 * n, 2);
         else
-            AddElement(u, g, kinds[2], 1e-4L * (1 + n % 5), n);
+            AddElement(u, g, TElementKind::Kondensator, 1e-4L * (1 + n % 5), 2 * n, 2);
         return g;
     };
     for (int32_t r = 0; r < kGridRows; ++r)

@@ -20,9 +20,9 @@ void Run(benchmark::State& state, bool ac, bool cold) {
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
+            // The board's canvas stays (the board page draws through it); its pointers into
+            // the emptied cache are dropped on its next text.
             ClearSharedTextCache();
-            s.BoardCanvas = std::make_unique<TQtCanvas>(&s.BoardImage);
-            s.Ed->BoardCanvas = s.BoardCanvas.get();
             state.ResumeTiming();
         }
         s.Compute();
