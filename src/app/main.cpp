@@ -1,10 +1,12 @@
-// The editor program: the main window, then the element list window, then the results preview
-// window (both hidden), and the event loop until the main window closes.
+// The editor program: the main window, the element list and results preview windows when first
+// asked for, and the event loop until the main window closes.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <memory>
 
 #include "editor/AmpernikU.h"
 #include "results/ElmU.h"
@@ -29,6 +31,22 @@ public:
     }
 };
 
+// For timing the start-up (bench/startup.sh): ends the program once the main window's first
+// paint is done.
+class TFirstPaintQuit : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,15 +64,26 @@ int main(int argc, char** argv) {
 
     TAmpernikF mainWindow;
     app.Guard = &mainWindow.Guard();
-    TElmF elementList(mainWindow.Editor());
-    mainWindow.SetElementListWindow(&elementList);
-    TViewF preview(mainWindow.Editor());
-    mainWindow.SetPreviewWindow(&preview);
-    // One printer set-up for the whole program: what the user chose in one window's print
-    // dialog is offered again in the other.
-    preview.SetPrinter(&mainWindow.Printer());
+    // The element list and the preview are hidden at start: made when first asked for.
+    std::unique_ptr<TElmF> elementList;
+    std::unique_ptr<TViewF> preview;
+    mainWindow.SetWindowFactories(
+        [&] {
+            elementList = std::make_unique<TElmF>(mainWindow.Editor());
+            return elementList.get();
+        },
+        [&] {
+            preview = std::make_unique<TViewF>(mainWindow.Editor());
+            // One printer set-up for the whole program: what the user chose in one window's
+            // print dialog is offered again in the other.
+            preview->SetPrinter(&mainWindow.Printer());
+            return preview.get();
+        });
 
     QObject::connect(&mainWindow, &TAmpernikF::Closed, &app, &QApplication::quit);
+    TFirstPaintQuit firstPaintQuit;
+    if (qEnvironmentVariableIsSet("AMPERNIK_EXIT_AFTER_FIRST_PAINT"))
+        mainWindow.installEventFilter(&firstPaintQuit);
     mainWindow.show();
     // `ampernik FILE.uel` (and the desktop's "open with") opens the file once the window is up.
     const QStringList arguments = app.arguments();

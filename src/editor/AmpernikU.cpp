@@ -500,6 +500,7 @@ void TAmpernikF::LoadClick() {
 
 void TAmpernikF::CalcBClick() {
     Run([this] {
+        if (!viewF_ && viewFactory_) SetPreviewWindow(viewFactory_());
         if (viewF_) ::CalcBClick(ed_, viewF_->Preview(), *viewF_);
     });
 }
@@ -514,6 +515,7 @@ void TAmpernikF::SaveBMPClick() {
 
 void TAmpernikF::ListElementsClick() {
     Run([this] {
+        if (!elmF_ && elmFactory_) SetElementListWindow(elmFactory_());
         if (!elmF_) return;
         elmF_->show();
         elmF_->raise();

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,12 @@ public:
     TElmF* ElementListWindow() const { return elmF_; }
     // The results preview, which the compute command shows modally.
     void SetPreviewWindow(TViewF* w) { viewF_ = w; }
+    // Or both made on first use ("&Lista elementów", "O&blicz"), which keeps them out of the
+    // start-up; a window made so is then given as above.
+    void SetWindowFactories(std::function<TElmF*()> elementList, std::function<TViewF*()> preview) {
+        elmFactory_ = std::move(elementList);
+        viewFactory_ = std::move(preview);
+    }
     // The printer set-up dialog PSD (nullptr puts back QPrintDialog) and the printer it sets up.
     void SetPrinterSetup(IPrinterSetup* s);
     TQtPrinter& Printer() { return *printer_; }
@@ -227,6 +234,8 @@ private:
     IFileDialogs* dialogs_ = &defaultDialogs_;
     TElmF* elmF_ = nullptr;
     TViewF* viewF_ = nullptr;
+    std::function<TElmF*()> elmFactory_;
+    std::function<TViewF*()> viewFactory_;
     std::unique_ptr<TQtPrinter> printer_;
     std::unique_ptr<IPrinterSetup> defaultSetup_;
     IPrinterSetup* setup_ = nullptr;

@@ -1,7 +1,9 @@
 #include "qt/QtCanvas.h"
 
+#include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPolygon>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -109,10 +111,35 @@ uint64_t HashPixels(const TBitmap& b) {
 
 }  // namespace
 
-TQtCanvas::TQtCanvas(QImage* image, int32_t dpi) : FImage(image), FDpi(dpi) {}
+namespace {
+
+TQtFontCache* FontCacheFor(std::unique_ptr<TQtFontCache>& own) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) return &SharedFontCache();
+    own = std::make_unique<TQtFontCache>();
+    return own.get();
+}
+
+}  // namespace
+
+TQtCanvas::TQtCanvas(QImage* image, int32_t dpi) : FImage(image), FDpi(dpi) {
+    FFonts = FontCacheFor(FOwnFonts);
+    FFontsGeneration = FFonts->Generation();
+}
 
 TQtCanvas::TQtCanvas(QPainter* painter, int32_t dpi) : FPainter(painter), FDpi(dpi) {
+    FFonts = FontCacheFor(FOwnFonts);
+    FFontsGeneration = FFonts->Generation();
     FPainter->setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TQtCanvas::SyncFontCache() {
+    if (FFonts->Generation() == FFontsGeneration) return;
+    FFontsGeneration = FFonts->Generation();
+    FFontValid = false;
+    FRecentFonts = {};
+    FLastLaid = nullptr;
+    FLastLaidEntry = nullptr;
 }
 
 TQtCanvas::~TQtCanvas() {
@@ -322,6 +349,7 @@ TQtFontEntry& TQtCanvas::CurrentFont() {
     key.Color = 0;
     key.Charset = Font.Charset == 2 ? 2 : 0;  // only the symbol set changes the glyphs
     key.Escapement = 0;
+    SyncFontCache();
     if (FFontValid && key == FFontKey) return *FFontEntry;
     // Markup switches between a few fonts all the time: look in the recent ones first.
     for (auto& r : FRecentFonts)
@@ -330,12 +358,8 @@ TQtFontEntry& TQtCanvas::CurrentFont() {
             FFontKey = key;
             return *FFontEntry;
         }
-    const size_t before = FFonts.Size();
-    FFontEntry = &FFonts.Get(key);
-    if (FFonts.Size() < before) {  // the cache was emptied
-        FRecentFonts = {};
-        FLastLaid = nullptr;
-    }
+    FFontEntry = &FFonts->Get(key);
+    SyncFontCache();  // when Get emptied the cache, the recent ones are gone
     FRecentFonts[FRecentNext] = {key, FFontEntry};
     FRecentNext = (FRecentNext + 1) % FRecentFonts.size();
     FFontKey = key;
@@ -343,10 +367,27 @@ TQtFontEntry& TQtCanvas::CurrentFont() {
     return *FFontEntry;
 }
 
+namespace {
+
+// Premultiplied source over an opaque destination, two channels at a time, as Qt's own blending
+// does.
+QRgb Over(QRgb s, QRgb d) {
+    const uint ia = 255 - qAlpha(s);
+    if (ia == 0) return s;
+    uint rb = (d & 0xFF00FF) * ia + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint ag = ((d >> 8) & 0xFF00FF) * ia + 0x800080;
+    ag = (ag + ((ag >> 8) & 0xFF00FF)) & 0xFF00FF00;
+    return s + (rb | ag);
+}
+
+}  // namespace
+
 void TQtCanvas::BlitSprite(const TQtLaidText& t, QPoint at) {
     const QImage::Format f = FImage->format();
     const QRect box = t.SpriteBox.translated(at);
-    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
+    const bool rgb888 = f == QImage::Format_RGB888;
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && !rgb888) ||
         FPainter->hasClipping() || !FPainter->transform().isIdentity() ||
         FPainter->opacity() != 1.0) {
         QImage img(t.SpriteBox.size(), QImage::Format_ARGB32_Premultiplied);
@@ -358,8 +399,8 @@ void TQtCanvas::BlitSprite(const TQtLaidText& t, QPoint at) {
         FPainter->drawImage(box.topLeft(), img);
         return;
     }
-    // Premultiplied source over the destination, by hand and over the inked pixels only: the
-    // painter's general image path costs several times more for the many small labels.
+    // By hand and over the inked pixels only: the painter's general image path costs several
+    // times more for the many small labels.
     const QRect image = FImage->rect();
     if (!image.intersects(box)) return;
     uchar* bits = const_cast<uchar*>(FImage->constBits());  // the buffer the painter draws into
@@ -375,22 +416,19 @@ void TQtCanvas::BlitSprite(const TQtLaidText& t, QPoint at) {
             x0 = 0;
         }
         n = std::min(n, image.width() - x0);
-        auto* dst = reinterpret_cast<QRgb*>(bits + yy * bpl) + x0;
-        for (int i = 0; i < n; ++i) {
-            const QRgb s = src[i];
-            const uint ia = 255 - qAlpha(s);
-            if (ia == 0) {
-                dst[i] = s;
-                continue;
+        if (rgb888) {
+            // The window images: red, green, blue bytes, always opaque.
+            uchar* dst = bits + yy * bpl + qsizetype(x0) * 3;
+            for (int i = 0; i < n; ++i, dst += 3) {
+                const QRgb d = Over(src[i], qRgb(dst[0], dst[1], dst[2]));
+                dst[0] = static_cast<uchar>(qRed(d));
+                dst[1] = static_cast<uchar>(qGreen(d));
+                dst[2] = static_cast<uchar>(qBlue(d));
             }
-            const QRgb d = dst[i];
-            // Two channels at a time, as Qt's own blending does.
-            uint rb = (d & 0xFF00FF) * ia + 0x800080;
-            rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-            uint ag = ((d >> 8) & 0xFF00FF) * ia + 0x800080;
-            ag = (ag + ((ag >> 8) & 0xFF00FF)) & 0xFF00FF00;
-            dst[i] = s + (rb | ag);
+            continue;
         }
+        auto* dst = reinterpret_cast<QRgb*>(bits + yy * bpl) + x0;
+        for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
     }
 }
 
@@ -431,6 +469,7 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
 }
 
 TQtLaidText& TQtCanvas::Laid(TQtFontEntry& e, const std::string& text, bool shaped) {
+    SyncFontCache();
     // Markup measures a segment, draws it and measures it again: remember the last one.
     if (FLastLaid && FLastLaidEntry == &e && FLastLaidText == text &&
         (FLastLaid->Shaped || !shaped))

@@ -52,6 +52,8 @@ private:
     void MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour);
     void BlitSprite(const TQtLaidText& t, QPoint at);
     TQtLaidText& Laid(TQtFontEntry& e, const std::string& text, bool shaped);
+    // Forgets the pointers into the font cache when the cache has dropped anything since.
+    void SyncFontCache();
 
     QImage* FImage = nullptr;
     std::unique_ptr<QPainter> FOwnPainter;
@@ -59,7 +61,10 @@ private:
     int32_t FDpi = 96;
     TPoint FPos;
 
-    TQtFontCache FFonts;
+    // The shared cache on the application's thread, an own one elsewhere.
+    std::unique_ptr<TQtFontCache> FOwnFonts;
+    TQtFontCache* FFonts = nullptr;
+    uint64_t FFontsGeneration = 0;
     TQtFontEntry* FFontEntry = nullptr;
     TFont FFontKey;  // the attributes FFontEntry was built for
     bool FFontValid = false;

@@ -1,5 +1,6 @@
 #include "qt/QtFonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QStringDecoder>
 #include <QTextLayout>
@@ -74,8 +75,12 @@ TQtLaidText& TQtFontEntry::Lay(const std::string& text, bool rawSymbols, bool sh
     auto it = Texts.find(text);
     if (it == Texts.end()) {
         // Labels repeat from replay to replay; the bound keeps odd texts from piling up.
-        if (Texts.size() > 4096) Texts.clear();
+        if (Texts.size() > 4096) {
+            if (Owner) Owner->TextsDropped(Texts.size());
+            Texts.clear();
+        }
         it = Texts.emplace(text, TQtLaidText{}).first;
+        if (Owner) Owner->TextAdded();
         it->second.Width = Metrics.horizontalAdvance(ToQString(text, rawSymbols));
     }
     TQtLaidText& t = it->second;
@@ -102,6 +107,8 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
            std::to_string(static_cast<int>(font.Pitch)) + '|' + std::to_string(font.Charset);
     auto it = FEntries.find(key);
     if (it != FEntries.end()) return *it->second;
+    // Fonts and, all fonts together, laid texts (each with its sprite) are bounded.
+    if (FEntries.size() > 256 || FTexts > 32768) Clear();
 
     QFont f(MapFontFamily(font.Name));
     if (font.Weight != 0)
@@ -134,8 +141,46 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
     e->Ascent = e->Metrics.ascent();
     e->CellHeight = font.Height > 0 ? font.Height : e->Metrics.ascent() + e->Metrics.descent();
     e->RawSymbols = IsRawSymbolFont(font.Name) || font.Charset == 2;
-    if (FEntries.size() > 256) FEntries.clear();
+    e->Owner = this;
     auto& ref = *e;
     FEntries.emplace(std::move(key), std::move(e));
     return ref;
+}
+
+void TQtFontCache::Clear() {
+    FEntries.clear();
+    FTexts = 0;
+    ++FGeneration;
+}
+
+void TQtFontCache::TextAdded() {
+    ++FTexts;
+}
+
+void TQtFontCache::TextsDropped(size_t count) {
+    FTexts -= std::min(FTexts, count);
+    ++FGeneration;
+}
+
+namespace {
+
+TQtFontCache& SharedCacheObject() {
+    static TQtFontCache cache;
+    return cache;
+}
+
+}  // namespace
+
+TQtFontCache& SharedFontCache() {
+    // Fonts must not outlive the application object: empty the cache when it is destroyed.
+    static const QCoreApplication* registered = nullptr;
+    if (registered != QCoreApplication::instance()) {
+        registered = QCoreApplication::instance();
+        qAddPostRoutine(ClearSharedTextCache);
+    }
+    return SharedCacheObject();
+}
+
+void ClearSharedTextCache() {
+    SharedCacheObject().Clear();
 }

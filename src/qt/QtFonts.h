@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,8 @@ struct TQtLaidText {
     std::vector<QRgb> SpritePixels;
 };
 
+class TQtFontCache;
+
 struct TQtFontEntry {
     QFont Font;
     QFontMetrics Metrics;
@@ -43,6 +46,7 @@ struct TQtFontEntry {
     int32_t CellHeight = 0;   // the height text is laid out on
     bool RawSymbols = false;  // the font takes raw single-byte codes (Symbol, Wingdings)
     std::unordered_map<std::string, TQtLaidText> Texts;
+    TQtFontCache* Owner = nullptr;  // told when Texts grows or is emptied
 
     explicit TQtFontEntry(const QFont& f) : Font(f), Metrics(f) {}
     // The cached layout of the text; shaped only when `shaped` is asked for.
@@ -55,12 +59,27 @@ public:
     // pitch, and whether the character set is the symbol set); colour and rotation are applied
     // at drawing time.
     TQtFontEntry& Get(const TFont& font);
-    void Clear() { FEntries.clear(); }
+    void Clear();
     size_t Size() const { return FEntries.size(); }
+    // Changes whenever entries or laid texts are dropped: pointers into the cache taken before
+    // are then no longer valid.
+    uint64_t Generation() const { return FGeneration; }
+    // Bookkeeping of the entries: a text was laid out anew, or an entry's texts were dropped.
+    void TextAdded();
+    void TextsDropped(size_t count);
 
 private:
     std::unordered_map<std::string, std::unique_ptr<TQtFontEntry>> FEntries;
+    uint64_t FGeneration = 0;
+    size_t FTexts = 0;
 };
+
+// The cache every canvas on the application's thread draws with, so that a new canvas (the
+// preview makes one on every rescale) finds the labels the board and earlier images already
+// shaped and drew. Emptied when the application object goes away.
+TQtFontCache& SharedFontCache();
+// Empties the shared cache (the first compute after start-up, for the benchmarks).
+void ClearSharedTextCache();
 
 // The family Qt is asked for, for one of the program's font names.
 QString MapFontFamily(const std::string& name);

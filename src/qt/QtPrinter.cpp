@@ -32,7 +32,14 @@ std::string WithCause(std::string text, const std::string& cause) {
 
 }  // namespace
 
-TQtPrinter::TQtPrinter() : FPrinter(QPrinter::HighResolution) {}
+TQtPrinter::TQtPrinter() = default;
+
+QPrinter& TQtPrinter::Qp() const {
+    // Made on first use: finding the system's printers costs the start-up several
+    // milliseconds, and most sessions never print.
+    if (!FPrinter) FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *FPrinter;
+}
 
 TQtPrinter::~TQtPrinter() {
     if (FPainter) Abort();
@@ -40,11 +47,11 @@ TQtPrinter::~TQtPrinter() {
 
 void TQtPrinter::SetPdfOutput(const QString& path) {
     if (path.isEmpty()) {
-        FPrinter.setOutputFileName(QString());
-        FPrinter.setOutputFormat(QPrinter::NativeFormat);
+        Qp().setOutputFileName(QString());
+        Qp().setOutputFormat(QPrinter::NativeFormat);
     } else {
-        FPrinter.setOutputFormat(QPrinter::PdfFormat);
-        FPrinter.setOutputFileName(path);
+        Qp().setOutputFormat(QPrinter::PdfFormat);
+        Qp().setOutputFileName(path);
     }
 }
 
@@ -55,68 +62,68 @@ void TQtPrinter::SetQueue(const QString& name) {
     // QPrinter keeps its previous printer when it does not know the name.
     if (QPrinterInfo::printerInfo(queue).isNull())
         throw EPrinterError("Brak drukarki " + Quoted(queue));
-    FPrinter.setPrinterName(queue);
-    if (FPrinter.printerName() != queue || FPrinter.outputFormat() != QPrinter::NativeFormat)
+    Qp().setPrinterName(queue);
+    if (Qp().printerName() != queue || Qp().outputFormat() != QPrinter::NativeFormat)
         throw EPrinterError("Brak drukarki " + Quoted(queue));
 }
 
 void TQtPrinter::Refresh() {
-    if (FPrinter.outputFormat() == QPrinter::NativeFormat) {
-        if (FPrinter.printerName().isEmpty()) {
+    if (Qp().outputFormat() == QPrinter::NativeFormat) {
+        if (Qp().printerName().isEmpty()) {
             const QPrinterInfo def = QPrinterInfo::defaultPrinter();
             if (def.isNull()) throw EPrinterError(kNoPrinter);
-            FPrinter.setPrinterName(def.printerName());
+            Qp().setPrinterName(def.printerName());
         }
-        if (!FPrinter.isValid()) throw EPrinterError(kNotValid);
+        if (!Qp().isValid()) throw EPrinterError(kNotValid);
         CheckQueue();
     }
     // The sheet is always A4 portrait; a PDF has no unprintable margin.
-    FPrinter.setPageSize(QPageSize(QPageSize::A4));
-    FPrinter.setPageOrientation(QPageLayout::Portrait);
-    if (FPrinter.outputFormat() == QPrinter::PdfFormat)
-        FPrinter.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    Qp().setPageSize(QPageSize(QPageSize::A4));
+    Qp().setPageOrientation(QPageLayout::Portrait);
+    if (Qp().outputFormat() == QPrinter::PdfFormat)
+        Qp().setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 bool TQtPrinter::DeviceSettings(TPrinterDeviceSettings& settings) {
-    settings.Copies = FPrinter.copyCount();
-    settings.Color = FPrinter.colorMode() == QPrinter::Color;
-    const QString name = FPrinter.outputFormat() == QPrinter::PdfFormat ? QStringLiteral("PDF")
-                                                                        : FPrinter.printerName();
+    settings.Copies = Qp().copyCount();
+    settings.Color = Qp().colorMode() == QPrinter::Color;
+    const QString name =
+        Qp().outputFormat() == QPrinter::PdfFormat ? QStringLiteral("PDF") : Qp().printerName();
     settings.DeviceName = name.left(32).toStdString();
     return true;
 }
 
 int32_t TQtPrinter::DpiX() const {
-    return FPrinter.logicalDpiX();
+    return Qp().logicalDpiX();
 }
 int32_t TQtPrinter::DpiY() const {
-    return FPrinter.logicalDpiY();
+    return Qp().logicalDpiY();
 }
 
 int32_t TQtPrinter::PhysicalOffsetX() const {
-    return FPrinter.pageRect(QPrinter::DevicePixel).toRect().left();
+    return Qp().pageRect(QPrinter::DevicePixel).toRect().left();
 }
 int32_t TQtPrinter::PhysicalOffsetY() const {
-    return FPrinter.pageRect(QPrinter::DevicePixel).toRect().top();
+    return Qp().pageRect(QPrinter::DevicePixel).toRect().top();
 }
 int32_t TQtPrinter::PageWidth() const {
-    return FPrinter.pageRect(QPrinter::DevicePixel).toRect().width();
+    return Qp().pageRect(QPrinter::DevicePixel).toRect().width();
 }
 int32_t TQtPrinter::PageHeight() const {
-    return FPrinter.pageRect(QPrinter::DevicePixel).toRect().height();
+    return Qp().pageRect(QPrinter::DevicePixel).toRect().height();
 }
 
 void TQtPrinter::BeginDoc(const std::string& title) {
     if (FPainter) throw EPrinterError("Printing in progress");
-    FPrinter.setDocName(ToQString(title, false));
-    if (FPrinter.outputFormat() == QPrinter::PdfFormat && !FPrinter.outputFileName().isEmpty()) {
+    Qp().setDocName(ToQString(title, false));
+    if (Qp().outputFormat() == QPrinter::PdfFormat && !Qp().outputFileName().isEmpty()) {
         // Checks the folder and the target, and says why when they do not do.
-        FPdfPath = FPrinter.outputFileName();
+        FPdfPath = Qp().outputFileName();
         FFile = std::make_unique<TAtomicFile>(FileSystemPath(FPdfPath));
-        FPrinter.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(FFile->TempPath())));
+        Qp().setOutputFileName(QFile::decodeName(QByteArray::fromStdString(FFile->TempPath())));
     }
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&FPrinter)) {
+    if (!painter->begin(&Qp())) {
         if (FFile) {
             RestorePdfPath();
             FFile->Fail(0);
@@ -124,16 +131,16 @@ void TQtPrinter::BeginDoc(const std::string& title) {
         throw EPrinterError(kNotValid);
     }
     FPainter = std::move(painter);
-    FCanvas = std::make_unique<TQtCanvas>(FPainter.get(), FPrinter.logicalDpiY());
+    FCanvas = std::make_unique<TQtCanvas>(FPainter.get(), Qp().logicalDpiY());
     if (OnQueue()) {
-        const auto newest = CupsNewestJob(CupsQueueOf(FPrinter.printerName()));
+        const auto newest = CupsNewestJob(CupsQueueOf(Qp().printerName()));
         FJobBefore = newest ? newest->Id : 0;
     }
 }
 
 void TQtPrinter::NewPage() {
     if (!FPainter) throw EPrinterError("Printer is not currently printing");
-    if (!FPrinter.newPage()) throw EPrinterError(kNotValid);
+    if (!Qp().newPage()) throw EPrinterError(kNotValid);
 }
 
 void TQtPrinter::EndDoc() {
@@ -151,13 +158,13 @@ void TQtPrinter::EndDoc() {
 }
 
 void TQtPrinter::RestorePdfPath() {
-    FPrinter.setOutputFileName(FPdfPath);
+    Qp().setOutputFileName(FPdfPath);
     FPdfPath.clear();
 }
 
 void TQtPrinter::CheckQueue() const {
     // The queue may have been stopped or removed since the printer set-up dialog.
-    const QString name = FPrinter.printerName();
+    const QString name = Qp().printerName();
     std::string problem;
     const auto state = CupsQueueState(CupsQueueOf(name), &problem);
     if (!state) throw EPrinterError(WithCause("Brak drukarki " + Quoted(name), problem));
@@ -170,7 +177,7 @@ void TQtPrinter::CheckQueue() const {
 }
 
 void TQtPrinter::CheckJob() {
-    const QString name = FPrinter.printerName();
+    const QString name = Qp().printerName();
     const std::string queue = CupsQueueOf(name);
     // Qt submits the job without looking at the answer; the answer is still this thread's
     // last CUPS request.
@@ -208,7 +215,7 @@ void TQtPrinter::CheckJob() {
 void TQtPrinter::Abort() {
     FCanvas.reset();
     if (FPainter) {
-        FPrinter.abort();
+        Qp().abort();
         FPainter->end();
         FPainter.reset();
     }

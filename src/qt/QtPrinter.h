@@ -27,10 +27,10 @@ public:
     // Prints on the named queue, or on the default one when the name is empty; throws when
     // there is no such queue.
     void SetQueue(const QString& name);
-    QString QueueName() const { return FPrinter.printerName(); }
+    QString QueueName() const { return Qp().printerName(); }
     // The CUPS job of the last EndDoc on a queue, 0 when the server no longer knows it.
     int LastJobId() const { return FJobId; }
-    QPrinter& Printer() { return FPrinter; }
+    QPrinter& Printer() { return Qp(); }
     // How long EndDoc waits for a CUPS job to be printed (0: only until the server took it).
     // A job still waiting after that counts as printed.
     void SetJobWait(int milliseconds) { FJobWaitMs = milliseconds; }
@@ -52,11 +52,13 @@ public:
 
 private:
     void RestorePdfPath();
-    bool OnQueue() const { return FPrinter.outputFormat() == QPrinter::NativeFormat; }
+    bool OnQueue() const { return Qp().outputFormat() == QPrinter::NativeFormat; }
     void CheckQueue() const;
     void CheckJob();
 
-    QPrinter FPrinter;
+    QPrinter& Qp() const;
+
+    mutable std::unique_ptr<QPrinter> FPrinter;
     int FJobWaitMs = 0;
     int FJobBefore = 0;  // the newest job of ours on the queue when the job began
     int FJobId = 0;

@@ -13,6 +13,19 @@
 // EInOutError naming the file and the reason. The previous file stays on any failure.
 void SaveImageFile(const QImage& image, const QString& path, const char* format);
 
+// The PNG file of an opaque image (a report page): 8-bit RGB rows, each with the Sub filter,
+// deflated at zlib level 1, with the image's resolution. Several times faster to make than Qt's
+// writer at its defaults, which tries every filter on every row and compresses hard, for
+// a few per cent more bytes; the pixels read back the same. Safe to call from several threads
+// at once on different images. An image with an alpha channel goes to Qt's writer. Empty when
+// the encoder fails.
+QByteArray EncodePagePng(const QImage& image);
+
+// Writes `bytes` to `path` through a temporary file; throws EInOutError naming the file and
+// the reason, also for empty bytes (an encoder that failed). The previous file stays on any
+// failure.
+void SaveFileBytes(const QByteArray& bytes, const QString& path);
+
 // A write-only device over a TAtomicFile's temporary that keeps the first system error.
 class TAtomicFileDevice : public QIODevice {
 public:

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <memory>
 
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
@@ -245,3 +246,41 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
 }
 
 }  // namespace
+
+// The program makes the element list and the preview when first asked for: "&Lista elementów"
+// makes the list once and shows it, "O&blicz" makes the preview
+// (here refused for want of loops, through the error box) and both are kept.
+TEST(WindowsOnFirstUse, MadeWhenFirstAskedForThenKept) {
+    TAmpernikF w;
+    TErrors errors;
+    w.SetErrorBox(&errors);
+    std::unique_ptr<TElmF> elm;
+    std::unique_ptr<TViewF> view;
+    int listsMade = 0, previewsMade = 0;
+    w.SetWindowFactories(
+        [&] {
+            ++listsMade;
+            elm = std::make_unique<TElmF>(w.Editor());
+            return elm.get();
+        },
+        [&] {
+            ++previewsMade;
+            view = std::make_unique<TViewF>(w.Editor());
+            return view.get();
+        });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(listsMade + previewsMade, 0);
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(w.ListElements, Qt::LeftButton);
+        EXPECT_EQ(listsMade, 1);
+        ASSERT_TRUE(elm);
+        EXPECT_TRUE(elm->isVisible());
+        EXPECT_EQ(w.ElementListWindow(), elm.get());
+        QTest::mouseClick(w.CalcB, Qt::LeftButton);
+        EXPECT_EQ(previewsMade, 1);
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->isVisible());
+    }
+    EXPECT_EQ(errors.Texts.size(), 2u);
+}

@@ -298,3 +298,45 @@ TEST(QtCanvas, ExtremeCoordinatesAreClipped) {
 }
 
 }  // namespace
+
+// Canvases on the application's thread share their laid-out texts and sprites: a new canvas
+// draws labels seen before with the same pixels as with an empty cache, and a canvas keeps
+// drawing correctly after the cache was emptied under it. The image formats the windows use get
+// the pixels Qt's own compositing gives (on ARGB32 the labels go through the painter).
+TEST(QtCanvas, SharedTextCacheKeepsPixels) {
+    auto labels = [](TQtCanvas& c) {
+        for (int i = 0; i < 4; ++i) {
+            c.Font.Height = 12 + 5 * i;
+            c.Font.Color = i % 2 ? 0x0000C0 : 0;
+            c.Font.Style = i == 2 ? fsBold : 0;
+            c.Brush.Style = i == 3 ? bsSolid : bsClear;
+            c.TextOut(3 + 9 * i, 2 + 20 * i, "Uab=12,5 V  I\xB9");
+        }
+        c.Finish();
+    };
+    auto draw = [&](QImage::Format format) {
+        QImage img(260, 90, format);
+        img.fill(Qt::white);
+        TQtCanvas c(&img);
+        labels(c);
+        return img.convertToFormat(QImage::Format_RGB32);
+    };
+    ClearSharedTextCache();
+    const QImage cold = draw(QImage::Format_RGB32);
+    EXPECT_GT(SharedFontCache().Size(), 0u);
+    for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
+                             QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(draw(f), cold);
+    }
+
+    QImage kept(260, 90, QImage::Format_RGB32);
+    kept.fill(Qt::white);
+    TQtCanvas alive(&kept);
+    labels(alive);
+    ClearSharedTextCache();
+    EXPECT_EQ(SharedFontCache().Size(), 0u);
+    kept.fill(Qt::white);
+    labels(alive);
+    EXPECT_EQ(kept, cold);
+}

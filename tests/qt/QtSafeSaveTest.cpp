@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "platform/Errors.h"
 #include "qt/QtBitmap.h"
+#include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
 #include "support/FileSystems.h"
 
@@ -92,6 +95,51 @@ TEST(QtSafeSave, WritesWholeFilesAndNothingElse) {
     fs::remove_all(dir);
 }
 
+// The page encoder's files read back pixel for pixel as the image, from any format the
+// pages are drawn in, and the same as Qt's own writer gives; with alpha Qt's writer is used.
+TEST(QtSafeSave, PageEncoderKeepsEveryPixel) {
+    QImage page(411, 233, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        TQtCanvas canvas(&page);
+        canvas.Font.Height = 14;
+        for (int i = 0; i < 12; ++i) canvas.TextOut(5 + 30 * i, 10 + 15 * i, "I=1,5 A");
+        canvas.Pen.Color = 0x0000FF;
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(410, 232);
+        canvas.Finish();
+    }
+    const QImage noise = SomeImage();  // every byte value in every channel
+    QImage argb(37, 11, QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) argb.setPixel(x, y, qRgba(x * 7, y * 20, 3, x * 6));
+    const QImage cases[] = {page, noise, noise.convertToFormat(QImage::Format_RGB888),
+                            page.convertToFormat(QImage::Format_RGB16), argb};
+    for (const QImage& image : cases) {
+        SCOPED_TRACE(image.format());
+        const QByteArray png = EncodePagePng(image);
+        ASSERT_FALSE(png.isEmpty());
+        const QImage back = QImage::fromData(png, "PNG");
+        const QImage::Format f =
+            image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        EXPECT_EQ(back.convertToFormat(f), image.convertToFormat(f));
+        QByteArray qt;
+        QBuffer buffer(&qt);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "PNG").write(image));
+        EXPECT_EQ(back.convertToFormat(f), QImage::fromData(qt, "PNG").convertToFormat(f));
+    }
+    const fs::path dir = testfs::TempDir("qtsave");
+    SaveFileBytes(EncodePagePng(page), Q(dir / "p.png"));
+    EXPECT_EQ(QImage(Q(dir / "p.png")).convertToFormat(QImage::Format_RGB32), page);
+    // Bytes an encoder did not give are a failed write, which keeps the previous file.
+    EXPECT_NE(MessageOf([&] { SaveFileBytes({}, Q(dir / "p.png")); }).find("p.png"),
+              std::string::npos);
+    EXPECT_EQ(QImage(Q(dir / "p.png")).convertToFormat(QImage::Format_RGB32), page);
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"p.png"});
+    fs::remove_all(dir);
+}
+
 // A missing folder is named instead of Qt's "QPainter::begin(): Returned false".
 TEST(QtSafeSave, MissingFolderIsNamed) {
     const fs::path dir = testfs::TempDir("qtsave");
@@ -110,13 +158,14 @@ TEST(QtSafeSave, MissingFolderIsNamed) {
 TEST(QtSafeSave, FullFileSystemKeepsThePreviousFiles) {
     testfs::SmallTmpfs tmp(256 * 1024);
     if (!tmp.Mounted()) GTEST_SKIP() << tmp.Why();
-    for (const char* name : {"r.pdf", "r.png", "r.bmp"}) Put(tmp.Dir() / name, name);
+    for (const char* name : {"r.pdf", "r.png", "r.bmp", "page.png"}) Put(tmp.Dir() / name, name);
     tmp.Fill();
     const std::vector<std::string> before = Listing(tmp.Dir());
     const std::pair<const char*, std::function<void()>> writes[] = {
         {"r.pdf", [&] { PrintPdf(tmp.Dir() / "r.pdf"); }},
         {"r.png", [&] { SaveImageFile(SomeImage(), Q(tmp.Dir() / "r.png"), "PNG"); }},
         {"r.bmp", [&] { SaveBmp(Q(tmp.Dir() / "r.bmp"), SomeImage()); }},
+        {"page.png", [&] { SaveFileBytes(EncodePagePng(SomeImage()), Q(tmp.Dir() / "page.png")); }},
     };
     for (const auto& [name, write] : writes) {
         SCOPED_TRACE(name);

@@ -9,12 +9,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <deque>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/ObwodyU.h"
@@ -76,6 +81,18 @@ std::string ViewPath(const std::string& out, int32_t k) {
 }
 
 void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
+    // Views are drawn one after another (the fonts belong to this thread); PNG views are
+    // encoded on other threads meanwhile, a few at a time, and written in their order.
+    const size_t inFlight = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::deque<std::pair<std::string, std::future<QByteArray>>> pending;
+    auto writeOldest = [&pending] {
+        const std::string path = std::move(pending.front().first);
+        const QByteArray bytes = pending.front().second.get();
+        pending.pop_front();
+        // Through a temporary file; throws, naming the file and the reason.
+        SaveFileBytes(bytes, QString::fromStdString(path));
+        std::cout << path << "\n";
+    };
     for (int32_t v = 0; v < ed.PageL.Count(); ++v) {
         QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
         {
@@ -84,14 +101,17 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
             canvas.Finish();
         }
         const std::string path = ViewPath(out, v + 1);
-        const QString qpath = QString::fromStdString(path);
-        // Both write through a temporary file and throw, naming the file and the reason.
-        if (bmp)
-            SaveBmp(qpath, image);
-        else
-            SaveImageFile(image, qpath, "PNG");
-        std::cout << path << "\n";
+        if (bmp) {
+            SaveBmp(QString::fromStdString(path), image);
+            std::cout << path << "\n";
+            continue;
+        }
+        pending.emplace_back(path, std::async(std::launch::async, [page = std::move(image)] {
+                                 return EncodePagePng(page);
+                             }));
+        if (pending.size() >= inFlight) writeOldest();
     }
+    while (!pending.empty()) writeOldest();
 }
 
 // How long a job on a printer queue may take before the command ends anyway (the job then
