@@ -18,7 +18,8 @@ namespace {
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 // A sample is a peak when it stands above both neighbours by more than rounding could make.
 constexpr Extended kPeakMargin = 1e-9L;
-// A current maximum this close to the branch's own X = 0 is that resonance, listed once.
+// Resonances of one branch this close are one, listed once (a current maximum at the branch's
+// own X = 0 is that resonance).
 constexpr Extended kSameResonance = 1e-6L;
 
 bool HasReactances(const TUklad& u, int32_t b) {
@@ -243,9 +244,12 @@ TSweep RunSweep(const TUklad& u, const TSweepOptions& o) {
         }
         for (std::size_t k = 1; k + 1 < K; ++k) {
             if (!sw.Solved(k - 1) || !sw.Solved(k) || !sw.Solved(k + 1)) continue;
+            // Not below either neighbour, and clearly above one: a peak between two samples of
+            // (nearly) the same height, as a curve symmetric in log ω gives, is found from both.
             const Extended m = CAbs(br.Current[k]);
-            if (m > CAbs(br.Current[k - 1]) * (1 + kPeakMargin) &&
-                m > CAbs(br.Current[k + 1]) * (1 + kPeakMargin))
+            const Extended before = CAbs(br.Current[k - 1]), after = CAbs(br.Current[k + 1]);
+            if (m >= before && m >= after &&
+                (m > before * (1 + kPeakMargin) || m > after * (1 + kPeakMargin)))
                 peaks.push_back({i, k});
         }
     }
@@ -256,10 +260,10 @@ TSweep RunSweep(const TUklad& u, const TSweepOptions& o) {
     });
     for (const Peak& pk : peaks) {
         std::vector<TResonance>& list = found[pk.Branch];
+        // Found twice (from both samples of a peak), or the branch's own X = 0.
         bool same = false;
         for (const TResonance& r : list)
-            same = same || (r.Kind == TResonanceKind::Reactance &&
-                            std::fabs(r.Omega - pk.Omega) <= kSameResonance * pk.Omega);
+            same = same || std::fabs(r.Omega - pk.Omega) <= kSameResonance * pk.Omega;
         if (!same)
             list.push_back(
                 {pk.Omega, sw.Branches[pk.Branch].Branch, TResonanceKind::CurrentMaximum});
