@@ -17,6 +17,7 @@
 
 class QGridLayout;
 class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -120,6 +121,10 @@ public:
     TElementPager* Pager = nullptr;
     QWidget* Panel = nullptr;
     QLineEdit* PSValue = nullptr;
+    // The range of the frequency characteristics, under "Pulsacja" (AC only).
+    QWidget* SweepPanel = nullptr;
+    QLineEdit* SweepFromValue = nullptr;
+    QLineEdit* SweepToValue = nullptr;
     QLabel* ListaLabel = nullptr;  // "Gałęzie"
     TBranchListView* Lista = nullptr;
     QLabel* ListaOLabel = nullptr;  // "Oczka"
@@ -165,6 +170,9 @@ private:
     // under the loop list.
     void BuildLoopAssistant(QWidget* tools, QGridLayout* lists, QHBoxLayout* loopButtons);
     void SyncLoopStatus();
+    // The range of the frequency characteristics under the pulsation panel.
+    void BuildSweepRangeFields(QWidget* parent, QBoxLayout* layout);
+    void SyncSweepRangeFields();
     void Run(const std::function<void()>& command);
 
     TEditor ed_;
