@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/ObwodyU.h"
-#include "editor/ComputeCommand.h"
+#include "commands/ComputeCommand.h"
 #include "editor/SweepRange.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
