@@ -64,38 +64,75 @@ Extended BisectReactance(const TUklad& u, int32_t b, Extended lo, Extended hi, i
     return lo + (hi - lo) / 2;
 }
 
-// ω of the largest |I| of branch b within [a, c] (a peak sampled inside): golden-section
-// search, until the bracket is kResonanceTolerance of its ω wide.
-Extended GoldenMaximum(TAcEquations& eq, int32_t b, Extended a, Extended c) {
-    const Extended g = (std::sqrt(5.0L) - 1) / 2;
+// ω of the largest |I| of branch b within [a, c] (a peak sampled inside): Brent's search,
+// parabolic steps through the last three points with golden-section steps where those do not
+// shrink the bracket, until it is kResonanceTolerance of its ω wide. Some 15 solves instead of
+// golden section's 40.
+Extended PeakOmega(TAcEquations& eq, int32_t b, Extended a, Extended c) {
     TAcSolution s;
-    auto f = [&](Extended w) -> Extended {
+    auto f = [&](Extended w) -> Extended {  // minimised: -|I|
         try {
             eq.Solve(w, s);
-            return CAbs(s.Prady[b]);
+            return -CAbs(s.Prady[b]);
         } catch (const EAmpernikError&) {
-            return -1;
+            return 1;
         }
     };
-    Extended x1 = c - g * (c - a), x2 = a + g * (c - a);
-    Extended f1 = f(x1), f2 = f(x2);
-    for (int it = 0; it < 400 && (c - a) > kResonanceTolerance * a; ++it) {
-        if (f1 >= f2) {
-            c = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = c - g * (c - a);
-            f1 = f(x1);
+    const Extended golden = (3 - std::sqrt(5.0L)) / 2;
+    Extended x = a + golden * (c - a), w = x, v = x;
+    Extended fx = f(x), fw = fx, fv = fx;
+    Extended d = 0, e = 0;
+    for (int it = 0; it < 200; ++it) {
+        const Extended xm = (a + c) / 2;
+        const Extended tol1 = kResonanceTolerance / 4 * std::fabs(x);
+        const Extended tol2 = 2 * tol1;
+        if (std::fabs(x - xm) <= tol2 - (c - a) / 2) break;
+        bool parabolic = false;
+        if (std::fabs(e) > tol1) {
+            const Extended r = (x - w) * (fx - fv);
+            Extended q = (x - v) * (fx - fw);
+            Extended p = (x - v) * q - (x - w) * r;
+            q = 2 * (q - r);
+            if (q > 0) p = -p;
+            q = std::fabs(q);
+            const Extended previous = e;
+            e = d;
+            if (std::fabs(p) < std::fabs(q * previous / 2) && p > q * (a - x) && p < q * (c - x)) {
+                d = p / q;
+                const Extended u = x + d;
+                if (u - a < tol2 || c - u < tol2) d = xm >= x ? tol1 : -tol1;
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            e = x >= xm ? a - x : c - x;
+            d = golden * e;
+        }
+        const Extended u = std::fabs(d) >= tol1 ? x + d : x + (d >= 0 ? tol1 : -tol1);
+        const Extended fu = f(u);
+        if (fu <= fx) {
+            (u >= x ? a : c) = x;
+            v = w;
+            fv = fw;
+            w = x;
+            fw = fx;
+            x = u;
+            fx = fu;
         } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + g * (c - a);
-            f2 = f(x2);
+            (u < x ? a : c) = u;
+            if (fu <= fw || w == x) {
+                v = w;
+                fv = fw;
+                w = u;
+                fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u;
+                fv = fu;
+            }
         }
     }
     ClearFpuErrors();
-    return a + (c - a) / 2;
+    return x;
 }
 
 // Runs job(equations, i) for i = 0 .. count - 1 on a few threads, each with equations of its
@@ -255,8 +292,8 @@ TSweep RunSweep(const TUklad& u, const TSweepOptions& o) {
     }
     ForEachPoint(u, peaks.size(), [&](TAcEquations& eq, std::size_t p) {
         Peak& pk = peaks[p];
-        pk.Omega = GoldenMaximum(eq, sw.Branches[pk.Branch].Branch, sw.Omega[pk.K - 1],
-                                 sw.Omega[pk.K + 1]);
+        pk.Omega =
+            PeakOmega(eq, sw.Branches[pk.Branch].Branch, sw.Omega[pk.K - 1], sw.Omega[pk.K + 1]);
     });
     for (const Peak& pk : peaks) {
         std::vector<TResonance>& list = found[pk.Branch];
