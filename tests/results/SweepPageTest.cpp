@@ -37,6 +37,9 @@ protected:
         ed.Lista.Add("2");
         ed.ListaO.Add("1");
         ed.PSValueText = "300";
+        // The pages that show the work stay out, but for the AC phasor page.
+        ed.ReportEquations = false;
+        ed.ReportBalance = false;
     }
     void Compute() {
         ClearFpuErrors();
@@ -49,6 +52,12 @@ protected:
     bool Has(const std::vector<TRecorded>& page, const std::string& text) {
         return !TextsEqual(page, text).empty();
     }
+    int SweepPages() {
+        int n = 0;
+        for (const TPgF& p : ed.Page.Pages()) n += Has(Drawings(p), kHeading) ? 1 : 0;
+        return n;
+    }
+    const std::string kHeading = Utf8ToCp1250Lossy("CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE");
 
     TEditor ed;
 };
@@ -56,8 +65,10 @@ protected:
 TEST_F(SweepPageTest, ComesAfterTheWaveformPageWithAxesMarksAndResonances) {
     ed.Lista.Items[1].Selected = true;
     Compute();
-    ASSERT_EQ(ed.PageL.Count(), 3);  // the sheet, the waveform page, the characteristics
-    EXPECT_EQ(ed.Page.PageCount(), 6);
+    // The sheet, the waveform page, the phasor diagram, and the characteristics last.
+    ASSERT_EQ(ed.PageL.Count(), 4);
+    EXPECT_EQ(ed.Page.PageCount(), 7);
+    EXPECT_EQ(SweepPages(), 1);
     // Two decades either side of ω = 300.
     ASSERT_EQ(ed.Sweep.Omega.size(), static_cast<std::size_t>(kSweepDefaultPoints));
     EXPECT_EQ(ed.Sweep.Omega.front(), 3);
@@ -66,7 +77,7 @@ TEST_F(SweepPageTest, ComesAfterTheWaveformPageWithAxesMarksAndResonances) {
     EXPECT_EQ(ed.Sweep.Branches[0].Branch, 1);
 
     const auto page = LastPage();
-    EXPECT_TRUE(Has(page, Utf8ToCp1250Lossy("CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE")));
+    EXPECT_TRUE(Has(page, kHeading));
     EXPECT_TRUE(Has(page, Utf8ToCp1250Lossy("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH")));
     // Decade lines 10^1 .. 10^4 labelled under each of the three plots (centred; the |Z| axis
     // labels its decades too, right-justified beside the plot).
@@ -121,12 +132,14 @@ TEST_F(SweepPageTest, RangeFromTheFieldsAndItsRefusals) {
 TEST_F(SweepPageTest, NoPageInDcOrWithoutSelection) {
     Compute();
     EXPECT_TRUE(ed.Sweep.Omega.empty());
-    EXPECT_EQ(ed.PageL.Count(), 1);
+    EXPECT_EQ(SweepPages(), 0);
     ed.Lista.Items[1].Selected = true;
+    Compute();
+    EXPECT_EQ(SweepPages(), 1);
     ed.AcMode = false;
     Compute();
     EXPECT_TRUE(ed.Sweep.Omega.empty());
-    EXPECT_EQ(ed.PageL.Count(), 1);
+    EXPECT_EQ(SweepPages(), 0);
 }
 
 }  // namespace
