@@ -1,8 +1,13 @@
 #include "analysis/EqSolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // Gaussian elimination with partial pivoting on R·A·C, where the diagonal matrices R and C
 // scale every row and then every column of A by powers of two so that each has its largest
@@ -53,12 +58,53 @@ int ScaleExponent(Extended m) {
     return -e;
 }
 
+// Loop matrices of drawn circuits are mostly zeros (a mesh shares branches with a few
+// neighbours only), and walking the non-zero entries instead of whole rows and columns is what
+// lets a frequency sweep solve a full board in microseconds. The same products are formed in
+// the same order as over whole rows, so the results do not change.
+struct Pattern {
+    std::vector<std::size_t> start;  // row r is cols[start[r] .. start[r + 1])
+    std::vector<std::size_t> cols;
+
+    template <class Row>
+    void Build(std::size_t rows, Row row) {
+        start.assign(rows + 1, 0);
+        cols.clear();
+        for (std::size_t r = 0; r < rows; ++r) {
+            row(r, cols);
+            start[r + 1] = cols.size();
+        }
+    }
+};
+
+// n zero entries in zeroed memory: the entries are implicit-lifetime aggregates of reals, and
+// zero bytes are +0 in each. Constructing them one by one costs more than the whole banded
+// elimination of a board-sized loop matrix.
+template <class T>
+class ZeroedArray {
+public:
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    void Reset(std::size_t n) {
+        data_.reset(static_cast<T*>(std::calloc(n > 0 ? n : 1, sizeof(T))));
+        if (!data_) throw std::bad_alloc();
+    }
+    T& operator[](std::size_t i) { return data_.get()[i]; }
+    const T& operator[](std::size_t i) const { return data_.get()[i]; }
+
+private:
+    struct Free {
+        void operator()(T* p) const { std::free(p); }
+    };
+    std::unique_ptr<T, Free> data_;
+};
+
 template <class T>
 struct Factors {
     std::size_t n = 0;
-    std::vector<T> lu;  // row-major n x n: U on and above the diagonal, the multipliers below
+    ZeroedArray<T> lu;  // row-major n x n: U on and above the diagonal, the multipliers below
     std::vector<std::size_t> perm;  // row perm[k] of the scaled matrix became row k
     std::vector<int> rowExp, colExp;
+    Pattern lower, upper;  // non-zero multipliers of each row; non-zero entries of U right of it
 
     // x = A⁻¹·b through the factors, with A = R⁻¹·P⁻¹·L·U·C⁻¹.
     std::vector<T> Solve(const std::vector<T>& b) const {
@@ -67,15 +113,19 @@ struct Factors {
         for (std::size_t i = 0; i < n; ++i) {
             T s = y[i];
             const T* row = &lu[i * n];
-            for (std::size_t k = 0; k < i; ++k)
-                if (!IsZero(row[k])) s = s - row[k] * y[k];
+            for (std::size_t p = lower.start[i]; p < lower.start[i + 1]; ++p) {
+                const std::size_t k = lower.cols[p];
+                s = s - row[k] * y[k];
+            }
             y[i] = s;
         }
         for (std::size_t i = n; i-- > 0;) {
             T s = y[i];
             const T* row = &lu[i * n];
-            for (std::size_t k = i + 1; k < n; ++k)
-                if (!IsZero(row[k])) s = s - row[k] * y[k];
+            for (std::size_t p = upper.start[i]; p < upper.start[i + 1]; ++p) {
+                const std::size_t k = upper.cols[p];
+                s = s - row[k] * y[k];
+            }
             y[i] = s / row[i];
         }
         for (std::size_t i = 0; i < n; ++i) y[i] = Scaled(y[i], colExp[i]);
@@ -83,27 +133,42 @@ struct Factors {
     }
 };
 
-// Factorises the equilibrated matrix; returns the column whose pivot vanished, or -1.
+// Factorises the equilibrated matrix, whose non-zero entries `nz` lists (a superset does as
+// well); returns the column whose pivot vanished, or -1. Each row's non-zero columns and each
+// column's last non-zero row are kept as bounds through the elimination (fill-in and row swaps
+// widen them), so that only the band a loop matrix occupies is searched.
 template <class T>
-int32_t Factorise(const TEqRows<T>& A, Factors<T>& f) {
+int32_t Factorise(const TEqRows<T>& A, const Pattern& nz, Factors<T>& f) {
     const std::size_t n = f.n;
-    f.lu.resize(n * n);
+    f.lu.Reset(n * n);
     f.rowExp.assign(n, 0);
     f.colExp.assign(n, 0);
     f.perm.resize(n);
+    // Row r may be non-zero in columns first[r] .. last[r]; column c below row colLast[c] is 0.
+    std::vector<std::size_t> first(n, n), last(n, 0), colLast(n, 0);
+    std::vector<Extended> colMax(n, 0);
     for (std::size_t r = 0; r < n; ++r) {
         const T* row = A[static_cast<int32_t>(r)];
         Extended m = 0;
-        for (std::size_t c = 0; c < n; ++c) m = std::fmax(m, Abs1(row[c]));
-        f.rowExp[r] = ScaleExponent(m);
-        for (std::size_t c = 0; c < n; ++c) f.lu[r * n + c] = Scaled(row[c], f.rowExp[r]);
+        for (std::size_t p = nz.start[r]; p < nz.start[r + 1]; ++p)
+            m = std::fmax(m, Abs1(row[nz.cols[p]]));
+        const int e = f.rowExp[r] = ScaleExponent(m);
+        for (std::size_t p = nz.start[r]; p < nz.start[r + 1]; ++p) {
+            const std::size_t c = nz.cols[p];
+            const T v = e == 0 ? row[c] : Scaled(row[c], e);
+            f.lu[r * n + c] = v;
+            colMax[c] = std::fmax(colMax[c], Abs1(v));
+            first[r] = std::min(first[r], c);
+            last[r] = std::max(last[r], c);
+            colLast[c] = std::max(colLast[c], r);
+        }
     }
-    for (std::size_t c = 0; c < n; ++c) {
-        Extended m = 0;
-        for (std::size_t r = 0; r < n; ++r) m = std::fmax(m, Abs1(f.lu[r * n + c]));
-        f.colExp[c] = ScaleExponent(m);
-        for (std::size_t r = 0; r < n; ++r) f.lu[r * n + c] = Scaled(f.lu[r * n + c], f.colExp[c]);
-    }
+    for (std::size_t c = 0; c < n; ++c) f.colExp[c] = ScaleExponent(colMax[c]);
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t p = nz.start[r]; p < nz.start[r + 1]; ++p) {
+            const std::size_t c = nz.cols[p];
+            if (f.colExp[c] != 0) f.lu[r * n + c] = Scaled(f.lu[r * n + c], f.colExp[c]);
+        }
     // Every row and column of the scaled matrix now peaks in [0.5, 1) (column scaling only
     // enlarges entries, up to 1). Exactly dependent equations, formed and eliminated with
     // rounding, leave pivots of a few N·2⁻⁶⁴; a pivot below N·2⁻⁵² (2048 times more) means the
@@ -111,10 +176,12 @@ int32_t Factorise(const TEqRows<T>& A, Factors<T>& f) {
     // of 2⁻¹²/N of the largest: the system is refused as singular rather than solved.
     const Extended tiny = static_cast<Extended>(n) * std::ldexp(1.0L, -52);
     for (std::size_t k = 0; k < n; ++k) f.perm[k] = k;
+    std::vector<std::size_t> pivotCols;
+    pivotCols.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         std::size_t p = k;
         Extended best = Abs1(f.lu[k * n + k]);
-        for (std::size_t r = k + 1; r < n; ++r) {
+        for (std::size_t r = k + 1; r <= colLast[k]; ++r) {
             const Extended a = Abs1(f.lu[r * n + k]);
             if (a > best) {
                 best = a;
@@ -123,20 +190,42 @@ int32_t Factorise(const TEqRows<T>& A, Factors<T>& f) {
         }
         if (!(best > tiny)) return static_cast<int32_t>(k);
         if (p != k) {
-            for (std::size_t c = 0; c < n; ++c) std::swap(f.lu[k * n + c], f.lu[p * n + c]);
+            const std::size_t lo = std::min(first[k], first[p]);
+            const std::size_t hi = std::max(last[k], last[p]);
+            for (std::size_t c = lo; c <= hi && lo <= hi; ++c)
+                std::swap(f.lu[k * n + c], f.lu[p * n + c]);
             std::swap(f.perm[k], f.perm[p]);
+            std::swap(first[k], first[p]);
+            std::swap(last[k], last[p]);
+            // Row k's entries now lie in row p.
+            for (std::size_t c = std::max(k, first[p]); c <= last[p] && first[p] <= last[p]; ++c)
+                colLast[c] = std::max(colLast[c], p);
         }
         const T pivot = f.lu[k * n + k];
         const T* prow = &f.lu[k * n];
-        for (std::size_t r = k + 1; r < n; ++r) {
+        pivotCols.clear();
+        for (std::size_t c = k + 1; c <= last[k]; ++c)
+            if (!IsZero(prow[c])) pivotCols.push_back(c);
+        for (std::size_t r = k + 1; r <= colLast[k]; ++r) {
             T* row = &f.lu[r * n];
             if (IsZero(row[k])) continue;
             const T l = row[k] / pivot;
             row[k] = l;
-            for (std::size_t c = k + 1; c < n; ++c)
-                if (!IsZero(prow[c])) row[c] = row[c] - l * prow[c];
+            for (const std::size_t c : pivotCols) row[c] = row[c] - l * prow[c];
+            if (!pivotCols.empty()) {
+                last[r] = std::max(last[r], pivotCols.back());
+                for (const std::size_t c : pivotCols) colLast[c] = std::max(colLast[c], r);
+            }
         }
     }
+    f.lower.Build(n, [&](std::size_t r, std::vector<std::size_t>& cols) {
+        for (std::size_t c = first[r]; c < r; ++c)
+            if (!IsZero(f.lu[r * n + c])) cols.push_back(c);
+    });
+    f.upper.Build(n, [&](std::size_t r, std::vector<std::size_t>& cols) {
+        for (std::size_t c = r + 1; c <= last[r]; ++c)
+            if (!IsZero(f.lu[r * n + c])) cols.push_back(c);
+    });
     return -1;
 }
 
@@ -175,21 +264,25 @@ struct Twice {
 // b − A·x for the original A, accumulated in twice the working precision and rounded once:
 // refinement with a residual as precise as this corrects the rounding of the elimination,
 // which on loop matrices with resistances over many decades is far above that of the data.
-std::vector<Extended> Residual(const TEqRows<Extended>& A, const std::vector<Extended>& x) {
+std::vector<Extended> Residual(const TEqRows<Extended>& A, const Pattern& nz,
+                               const std::vector<Extended>& x) {
     const std::size_t n = x.size();
     std::vector<Extended> r(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Extended* row = A[static_cast<int32_t>(i)];
         Twice s;
         s.hi = row[n];
-        for (std::size_t c = 0; c < n; ++c)
-            if (row[c] != 0) s.AddProduct(-row[c], x[c]);
+        for (std::size_t p = nz.start[i]; p < nz.start[i + 1]; ++p) {
+            const std::size_t c = nz.cols[p];
+            s.AddProduct(-row[c], x[c]);
+        }
         r[i] = s.Value();
     }
     return r;
 }
 
-std::vector<TComplex> Residual(const TEqRows<TComplex>& A, const std::vector<TComplex>& x) {
+std::vector<TComplex> Residual(const TEqRows<TComplex>& A, const Pattern& nz,
+                               const std::vector<TComplex>& x) {
     const std::size_t n = x.size();
     std::vector<TComplex> r(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -197,8 +290,8 @@ std::vector<TComplex> Residual(const TEqRows<TComplex>& A, const std::vector<TCo
         Twice re, im;
         re.hi = row[n].re;
         im.hi = row[n].im;
-        for (std::size_t c = 0; c < n; ++c) {
-            if (IsZero(row[c])) continue;
+        for (std::size_t p = nz.start[i]; p < nz.start[i + 1]; ++p) {
+            const std::size_t c = nz.cols[p];
             const TComplex a = row[c], v = x[c];
             re.AddProduct(-a.re, v.re);
             re.AddProduct(a.im, v.im);
@@ -219,24 +312,30 @@ TSolveReport Solve(const TEqRows<T>& A, std::vector<T>& X, const char* who) {
     const std::size_t n = static_cast<std::size_t>(rows);
     TSolveReport report;
     X.clear();
+    Pattern nz;
+    nz.Build(n, [&](std::size_t r, std::vector<std::size_t>& cols) {
+        const T* row = A[static_cast<int32_t>(r)];
+        for (std::size_t c = 0; c < n; ++c)
+            if (!IsZero(row[c])) cols.push_back(c);
+    });
     Factors<T> f;
     f.n = n;
-    report.SingularColumn = Factorise(A, f);
+    report.SingularColumn = Factorise(A, nz, f);
     if (report.SingularColumn >= 0) return report;
 
     std::vector<T> b(n);
     for (std::size_t i = 0; i < n; ++i) b[i] = A[static_cast<int32_t>(i)][n];
     X = f.Solve(b);
     // One step of refinement: the residual against the original A, solved for a correction.
-    const std::vector<T> d = f.Solve(Residual(A, X));
+    const std::vector<T> d = f.Solve(Residual(A, nz, X));
     for (std::size_t i = 0; i < n; ++i) X[i] = X[i] + d[i];
 
-    const std::vector<T> r = Residual(A, X);
+    const std::vector<T> r = Residual(A, nz, X);
     Extended rn = 0, an = 0, xn = 0, bn = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const T* row = A[static_cast<int32_t>(i)];
         Extended s = 0;
-        for (std::size_t c = 0; c < n; ++c) s = s + Abs1(row[c]);
+        for (std::size_t p = nz.start[i]; p < nz.start[i + 1]; ++p) s = s + Abs1(row[nz.cols[p]]);
         an = std::fmax(an, s);
         rn = std::fmax(rn, Abs1(r[i]));
         xn = std::fmax(xn, Abs1(X[i]));

@@ -326,31 +326,35 @@ void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A
         }
 }
 
+// The sources on branch g of loop i (travelled with sign sq), as AddLoopPair adds them for i = j.
+static void AddLoopSources(const TUklad& u, Extended sq, int32_t n, TEqMatrixC& A, int32_t i,
+                           int32_t g) {
+    const int32_t N = A.RowCount();
+    for (int32_t e : u.Galezie[g].Elementy) {
+        TElement* el = ElementAt(u, e);
+        const Extended d = el ? el->Kierunek : 0;
+        if (const TZrodlo* z = ElementAs<TZrodlo>(el)) {
+            A[i][N] = CAdd(A[i][N], CMul(CMul(z->Wartosc, Cmplx(sq, 0)), Cmplx(d, 0)));
+        } else if (const TZrodloPr* zp = ElementAs<TZrodloPr>(el)) {
+            const int32_t k = CurrentSourceIndex(u, e);
+            A[i][n + k] = CAdd(A[i][n + k], Cmplx(-sq * d, 0));
+            A[n + k][i] = CSub(Cmplx(0, 0), A[i][n + k]);
+            A[n + k][N] = zp->Wartosc;
+        }
+    }
+}
+
 void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,
                  int32_t i, int32_t j) {
-    const int32_t N = A.RowCount();
     const TWsk& li = u.Oczka[i];
     const TWsk& lj = u.Oczka[j];
     for (int32_t p = 0; p < Count(li); ++p)
         for (int32_t q = 0; q < Count(lj); ++q) {
             const int32_t gi = li[p];
             if (gi != lj[q]) continue;
-            const TGalaz& g = u.Galezie[gi];
             const Extended sp = sign[i][p];
             const Extended sq = sign[j][q];
-            if (i == j)
-                for (int32_t e : g.Elementy) {
-                    TElement* el = ElementAt(u, e);
-                    const Extended d = el ? el->Kierunek : 0;
-                    if (const TZrodlo* z = ElementAs<TZrodlo>(el)) {
-                        A[i][N] = CAdd(A[i][N], CMul(CMul(z->Wartosc, Cmplx(sq, 0)), Cmplx(d, 0)));
-                    } else if (const TZrodloPr* zp = ElementAs<TZrodloPr>(el)) {
-                        const int32_t k = CurrentSourceIndex(u, e);
-                        A[i][n + k] = CAdd(A[i][n + k], Cmplx(-sq * d, 0));
-                        A[n + k][i] = CSub(Cmplx(0, 0), A[i][n + k]);
-                        A[n + k][N] = zp->Wartosc;
-                    }
-                }
+            if (i == j) AddLoopSources(u, sq, n, A, i, gi);
             A[i][j] = CAdd(A[i][j], CMul(Z[gi], Cmplx(sp * sq, 0)));
         }
 }
@@ -405,70 +409,117 @@ static void CheckPulsacja(Extended w) {
     if (!std::isfinite(w)) throw ECircuitError("Pulsacja jest za duża.");
 }
 
-TLoopSystemAC SolveLoopSystemAC(const TUklad& u) {
-    CheckPulsacja(u.Pulsacja);
-    CheckCircuitForAnalysis(u);
-    ClearFpuErrors();
-    const Extended w = u.Pulsacja;
-    const int32_t n = Count(u.Oczka);
-    const int32_t m = CurrentSourceCount(u);
-    const int32_t N = n + m;
-    const int32_t branches = Count(u.Galezie);
-    TLoopSystemAC s{SignTable(u), TPrady(branches, Cmplx(0, 0)), TEqMatrixC(N, N + 1), {}};
-    OrientLoops(u, s.Sign);
-
-    for (int32_t b = 0; b < branches; ++b) {
-        TComplex& z = s.Z[b];
-        for (int32_t e : u.Galezie[b].Elementy) {
-            TElement* el = ElementAt(u, e);
-            if (const TRezystor* r = ElementAs<TRezystor>(el)) {
-                z = CAdd(z, Cmplx(r->Wartosc, 0));
-            } else if (const TKondensator* c = ElementAs<TKondensator>(el)) {
-                const Extended wc = w * c->Wartosc;
-                if (wc == 0) {
-                    ClearFpuErrors();
-                    throw EZeroDivide("Pojemność " + ElementName(u, e) +
-                                      (c->Wartosc == 0 ? " wynosi 0" : " jest za mała") +
-                                      ": dzielenie przez zero");
-                }
-                z = CAdd(z, Cmplx(0, -1 / wc));
-                CheckElementFault(u, e, "Pojemność ", " jest za mała");
-            } else if (const TCewka* l = ElementAs<TCewka>(el)) {
-                z = CAdd(z, Cmplx(0, w * l->Wartosc));
-            } else {
-                continue;
+TComplex BranchImpedanceAC(const TUklad& u, int32_t b, Extended w) {
+    TComplex z = Cmplx(0, 0);
+    for (int32_t e : u.Galezie[b].Elementy) {
+        TElement* el = ElementAt(u, e);
+        if (const TRezystor* r = ElementAs<TRezystor>(el)) {
+            z = CAdd(z, Cmplx(r->Wartosc, 0));
+        } else if (const TKondensator* c = ElementAs<TKondensator>(el)) {
+            const Extended wc = w * c->Wartosc;
+            if (wc == 0) {
+                ClearFpuErrors();
+                throw EZeroDivide("Pojemność " + ElementName(u, e) +
+                                  (c->Wartosc == 0 ? " wynosi 0" : " jest za mała") +
+                                  ": dzielenie przez zero");
             }
-            CheckElementFault(u, e, "Wartość ", " jest za duża");
+            z = CAdd(z, Cmplx(0, -1 / wc));
+            CheckElementFault(u, e, "Pojemność ", " jest za mała");
+        } else if (const TCewka* l = ElementAs<TCewka>(el)) {
+            z = CAdd(z, Cmplx(0, w * l->Wartosc));
+        } else {
+            continue;
         }
+        CheckElementFault(u, e, "Wartość ", " jest za duża");
     }
-
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j) AddLoopPair(u, s.Z, s.Sign, n, s.A, i, j);
-    CheckFormedEquations(u, true);
-    SolveEquations(u, s.A, n, true, s.X);
-    return s;
+    return z;
 }
 
-void SolveAC(TUklad& u) {
-    TLoopSystemAC s = SolveLoopSystemAC(u);
-    const TEqMatrixE& sign = s.Sign;
-    const TEqSolveC& X = s.X;
-    const int32_t n = Count(u.Oczka);
+TAcEquations::TAcEquations(const TUklad& u) : u_(u) {
+    CheckCircuitForAnalysis(u);
+    n_ = Count(u.Oczka);
+    const int32_t m = CurrentSourceCount(u);
+    const int32_t N = n_ + m;
+    A_ = TEqMatrixC(N, N + 1);
+    sign_ = SignTable(u);
+    OrientLoops(u, sign_);
+    // The pairs of AddLoopPair, in its order: the sources once, each impedance entry as the
+    // list of branches that enter it.
+    ClearFpuErrors();
+    for (int32_t i = 0; i < n_; ++i)
+        for (int32_t j = 0; j < n_; ++j) {
+            const TWsk& li = u.Oczka[i];
+            const TWsk& lj = u.Oczka[j];
+            const std::size_t first = termBranch_.size();
+            for (int32_t p = 0; p < Count(li); ++p)
+                for (int32_t q = 0; q < Count(lj); ++q) {
+                    const int32_t gi = li[p];
+                    if (gi != lj[q]) continue;
+                    const Extended sp = sign_[i][p];
+                    const Extended sq = sign_[j][q];
+                    if (i == j) AddLoopSources(u, sq, n_, A_, i, gi);
+                    termBranch_.push_back(gi);
+                    termSign_.push_back(sp * sq);
+                }
+            if (termBranch_.size() == first) continue;
+            entries_.push_back({i, j, first, termBranch_.size()});
+        }
+    // A fault of the sources' entries belongs to the forming of the equations at every ω.
+    sourceFaults_ = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    ClearFpuErrors();
+}
+
+void TAcEquations::Solve(Extended w, TAcSolution& r) {
+    CheckPulsacja(w);
+    ClearFpuErrors();
+    const TUklad& u = u_;
+    const int32_t n = n_;
     const int32_t branches = Count(u.Galezie);
+    TPrady Z(branches);
+    for (int32_t b = 0; b < branches; ++b) Z[b] = BranchImpedanceAC(u, b, w);
+
+    for (const Entry& en : entries_) {
+        TComplex& a = A_[en.Row][en.Col];
+        a = Cmplx(0, 0);
+        for (std::size_t t = en.First; t < en.Last; ++t)
+            a = CAdd(a, CMul(Z[termBranch_[t]], Cmplx(termSign_[t], 0)));
+    }
+    if (sourceFaults_ != 0) std::feraiseexcept(sourceFaults_);
+    CheckFormedEquations(u, true);
+    SolveEquations(u, A_, n, true, X_);
 
     TPrady current(branches, Cmplx(0, 0)), voltage(branches);
     for (int32_t l = 0; l < n; ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
             const int32_t b = u.Oczka[l][p];
-            current[b] = CAdd(current[b], CMul(X[l], Cmplx(sign[l][p], 0)));
+            current[b] = CAdd(current[b], CMul(X_[l], Cmplx(sign_[l][p], 0)));
         }
-    for (int32_t b = 0; b < branches; ++b) voltage[b] = CMul(current[b], s.Z[b]);
+    for (int32_t b = 0; b < branches; ++b) voltage[b] = CMul(current[b], Z[b]);
     CheckFpuErrors("Wyniki przekraczają zakres liczb");
 
+    r.Impedancje = std::move(Z);
+    r.Prady = std::move(current);
+    r.Napiecia = std::move(voltage);
+    r.SourceVoltages.assign(X_.begin() + n, X_.end());
+}
+
+TLoopSystemAC SolveLoopSystemAC(const TUklad& u) {
+    CheckPulsacja(u.Pulsacja);
+    TAcEquations equations(u);
+    TAcSolution r;
+    equations.Solve(u.Pulsacja, r);
+    return {equations.Signs(), std::move(r.Impedancje), equations.Matrix(), equations.Unknowns()};
+}
+
+void SolveAC(TUklad& u) {
+    CheckPulsacja(u.Pulsacja);
+    TAcEquations equations(u);
+    TAcSolution r;
+    equations.Solve(u.Pulsacja, r);
     int32_t k = 0;
     for (const auto& el : u.Elementy)
-        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie = X[n + k++];
-    u.Impedancje = std::move(s.Z);
-    u.Prady = std::move(current);
-    u.Napiecia = std::move(voltage);
+        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie = r.SourceVoltages[k++];
+    u.Impedancje = std::move(r.Impedancje);
+    u.Prady = std::move(r.Prady);
+    u.Napiecia = std::move(r.Napiecia);
 }

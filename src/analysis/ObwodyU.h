@@ -3,6 +3,7 @@
 // Oczka, plus one unknown voltage per current source (in element order).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/EqSolver.h"
 #include "model/Uklad.h"
@@ -38,6 +39,49 @@ struct TLoopSystemAC {
 };
 TLoopSystemDC SolveLoopSystemDC(const TUklad& u);
 TLoopSystemAC SolveLoopSystemAC(const TUklad& u);
+
+// What one AC solve gives: one entry per branch, and the voltage of every current source in
+// element order.
+struct TAcSolution {
+    TPrady Impedancje, Prady, Napiecia;
+    std::vector<TComplex> SourceVoltages;
+};
+
+// The AC loop equations of one circuit, formed once for any number of angular frequencies:
+// the sources' entries do not depend on ω, and each impedance entry keeps the list of branches
+// (with the product of the loops' signs) that AddLoopPair adds into it, in its order. SolveAC
+// solves through this, so a sweep at some ω gives what SolveAC gives there, to the last bit.
+// The circuit must outlive the object and stay unchanged.
+class TAcEquations {
+public:
+    // Refuses the circuit as SolveAC does (CheckCircuitForAnalysis).
+    explicit TAcEquations(const TUklad& u);
+    // The steady state at ω, with SolveAC's refusals and faults; the circuit is not changed.
+    void Solve(Extended w, TAcSolution& r);
+    // After a Solve: the sign table, the augmented matrix and the unknowns it solved for.
+    const TEqMatrixE& Signs() const { return sign_; }
+    const TEqMatrixC& Matrix() const { return A_; }
+    const TEqSolveC& Unknowns() const { return X_; }
+
+private:
+    struct Entry {
+        int32_t Row, Col;
+        std::size_t First, Last;  // its terms
+    };
+    const TUklad& u_;
+    int32_t n_ = 0;
+    TEqMatrixE sign_;
+    TEqMatrixC A_;  // the sources' entries; the impedance entries are rewritten at every ω
+    std::vector<Entry> entries_;
+    std::vector<int32_t> termBranch_;
+    std::vector<Extended> termSign_;
+    int sourceFaults_ = 0;  // floating-point flags raised by the sources' entries
+    TEqSolveC X_;
+};
+
+// Impedance of branch b at ω: Σ R + j·Σ ωL − j·Σ 1/(ωC), in the order of its elements; a
+// capacitor whose ωC is 0 or whose reactance overflows is refused, naming it.
+TComplex BranchImpedanceAC(const TUklad& u, int32_t b, Extended w);
 
 // The refusal of a circuit without loops, which says how to define them.
 inline constexpr const char* kNoLoopsMessage =

@@ -1,8 +1,11 @@
 #include "commands/ComputeCommand.h"
 
+#include <cmath>
+
 #include "analysis/ObwodyU.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ListCommands.h"
+#include "editor/SweepRange.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "results/Report.h"
@@ -12,11 +15,15 @@ bool SolveForCompute(TEditor& ed) {
     ClearFpuErrors();
     if (!ed.AcMode) {
         SolveDC(ed.Uklad);
+        ed.Sweep = TSweep{};
     } else {
-        // The conversion fails before the store.
+        // The conversions fail before the store; so does a range of the characteristics that
+        // the sweep could not use.
         const Extended w = StrToFloat(ed.PSValueText, ed.NumberFormat);
+        if (w > 0 && std::isfinite(w)) (void)SweepOptionsFor(ed, w);
         ed.Uklad.Pulsacja = w;
         SolveAC(ed.Uklad);
+        SweepForReport(ed);
     }
     return true;
 }

@@ -14,8 +14,10 @@ public:
 
 // The analysis of the command: without loops a refusal that says how to define them (through
 // the general error handler, like every analysis error); otherwise SolveDC, or in
-// AC ed.PSValueText read into Uklad.Pulsacja and SolveAC. Errors of the text conversion and of
-// the analysis propagate; a text that is not a number leaves Pulsacja as it was.
+// AC ed.PSValueText read into Uklad.Pulsacja, SolveAC and the frequency characteristics of the
+// selected branches (SweepForReport). Errors of the text conversions and of the analysis
+// propagate; a text that is not a number, or a range of the characteristics that cannot be
+// used, leaves Pulsacja as it was.
 bool SolveForCompute(TEditor& ed);
 
 // The report and the preview after a solution: PrintMode on, the board redrawn without

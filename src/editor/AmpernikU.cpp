@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "commands/ComputeCommand.h"
 #include "dialog/LumoDialog.h"
@@ -28,6 +29,7 @@
 #include "editor/ElementPagerU.h"
 #include "editor/ListCommands.h"
 #include "editor/ListViewsU.h"
+#include "editor/SweepRange.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
@@ -285,6 +287,7 @@ QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
     tv->addWidget(Pager);
 
     tv->addWidget(BuildPulsationPanel(tools, bold));
+    BuildSweepRangeFields(tools, tv);
     tv->addLayout(BuildLists(tools, bold), 1);
     // The column keeps one width whether the element pages are shown or not.
     tools->setFixedWidth(std::max(Pager->sizeHint().width(), 300));
@@ -464,10 +467,55 @@ void TAmpernikF::SyncFromEditor() {
     SyncLoopStatus();
     const QString ps = QString::fromStdString(ed_.PSValueText);
     if (PSValue->text() != ps) PSValue->setText(ps);
+    SyncSweepRangeFields();
     if (elmF_) elmF_->SyncFromEditor();
     Rys->update();
     UpdateDocumentView();
     syncing_ = false;
+}
+
+void TAmpernikF::BuildSweepRangeFields(QWidget* parent, QBoxLayout* layout) {
+    SweepPanel = new QWidget(parent);
+    SweepPanel->setObjectName(QStringLiteral("SweepPanel"));
+    SweepPanel->setToolTip(QStringLiteral(
+        "Zakres pulsacji charakterystyk częstotliwościowych wybranych gałęzi (rad/s); puste "
+        "pole: dwie dekady poniżej lub powyżej pulsacji"));
+    auto* h = new QHBoxLayout(SweepPanel);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Zakres"), SweepPanel);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    SweepFromValue = new QLineEdit(SweepPanel);
+    SweepFromValue->setObjectName(QStringLiteral("SweepFromValue"));
+    SweepToValue = new QLineEdit(SweepPanel);
+    SweepToValue->setObjectName(QStringLiteral("SweepToValue"));
+    h->addWidget(label);
+    h->addWidget(SweepFromValue, 1);
+    h->addWidget(new QLabel(QStringLiteral("–"), SweepPanel));
+    h->addWidget(SweepToValue, 1);
+    layout->addWidget(SweepPanel);
+    connect(SweepFromValue, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ed_.SweepFromText = t.toStdString(); });
+    connect(SweepToValue, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ed_.SweepToText = t.toStdString(); });
+    // The defaults follow the angular frequency as it is typed.
+    connect(PSValue, &QLineEdit::textEdited, this, [this] { SyncSweepRangeFields(); });
+}
+
+void TAmpernikF::SyncSweepRangeFields() {
+    SweepPanel->setVisible(ed_.AcMode);
+    for (auto [field, text] : {std::pair{SweepFromValue, &ed_.SweepFromText},
+                               std::pair{SweepToValue, &ed_.SweepToText}}) {
+        const QString t = QString::fromStdString(*text);
+        if (field->text() != t) field->setText(t);
+    }
+    Extended w = 0;
+    const bool ok = TryStrToFloat(ed_.PSValueText, w, ed_.NumberFormat) && w > 0;
+    SweepFromValue->setPlaceholderText(
+        ok ? QString::fromStdString(SweepDefaultFromText(w, ed_.NumberFormat)) : QString());
+    SweepToValue->setPlaceholderText(
+        ok ? QString::fromStdString(SweepDefaultToText(w, ed_.NumberFormat)) : QString());
 }
 
 void TAmpernikF::NewClick() {

@@ -21,6 +21,7 @@
 
 class QGridLayout;
 class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QBoxLayout;
 class QGridLayout;
@@ -161,6 +162,10 @@ public:
     TElementPager* Pager = nullptr;
     QWidget* Panel = nullptr;
     QLineEdit* PSValue = nullptr;
+    // The range of the frequency characteristics, under "Pulsacja" (AC only).
+    QWidget* SweepPanel = nullptr;
+    QLineEdit* SweepFromValue = nullptr;
+    QLineEdit* SweepToValue = nullptr;
     QLabel* ListaLabel = nullptr;  // "Gałęzie"
     TBranchListView* Lista = nullptr;
     QLabel* ListaOLabel = nullptr;  // "Oczka"
@@ -213,6 +218,9 @@ private:
     // under the loop list.
     void BuildLoopAssistant(QWidget* tools, QGridLayout* lists, QHBoxLayout* loopButtons);
     void SyncLoopStatus();
+    // The range of the frequency characteristics under the pulsation panel.
+    void BuildSweepRangeFields(QWidget* parent, QBoxLayout* layout);
+    void SyncSweepRangeFields();
     void Run(const std::function<void()>& command);
     // AmpernikDocumentU.cpp
     void BuildDocumentControls(QGridLayout* grid, QBoxLayout* commandRow, QBoxLayout* toolColumn);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Sweep.h"
 #include "model/BoardGeometry.h"
 #include "model/Uklad.h"
 #include "page/Kalibrator.h"
@@ -123,7 +124,13 @@ struct TEditor {
     TEditMode Mode = TEditMode::Nodes;
     bool AcMode = false;              // the DC/AC switch: PAC down
     std::string PSValueText = "200";  // the angular frequency field, as typed
-    TElementPages Pages;              // the element pages (element values of element mode)
+    // The range of the frequency characteristics beside it, as typed; empty: two decades
+    // either side of the angular frequency.
+    std::string SweepFromText, SweepToText;
+    // The characteristics of the selected branches from the last AC computation (no points
+    // when there are none); the report's page of them is recorded from this.
+    TSweep Sweep;
+    TElementPages Pages;  // the element pages (element values of element mode)
 
     // The results preview's page list PageL ("#1", "#2", ...; one entry selected, the view
     // shown) and its impedance box ImpOn: the report refills the one and reads the other.

@@ -13,6 +13,7 @@
 #include "platform/Cp1250.h"
 #include "results/DetailPages.h"
 #include "results/LoopArrows.h"
+#include "results/SweepPage.h"
 #include "results/WaveformPages.h"
 
 namespace {
@@ -285,6 +286,8 @@ void BuildReport(TEditor& ed) {
     if (ac && ed.Lista.SelectedCount() > 0) RecordWaveformPages(ed);
     // Pages after the results page, in this order; each appends after the last.
     RecordDetailPages(ed);
+    // The frequency characteristics come after every other page of the report.
+    if (ac) RecordSweepPages(ed);
 
     ed.PageL.Clear();
     for (int32_t k = 1; k <= pg.PageCount() - 3; ++k) ed.PageL.Add("#" + Number(k));

@@ -3,12 +3,20 @@
 // solution. ngspice solves the same circuits by nodal analysis; its absence is a failure.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/ObwodyU.h"
+#include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/Ngspice.h"
+#include "support/RunProcess.h"
 
 namespace {
 
@@ -71,6 +79,84 @@ TEST(NgspiceCrossCheck, LoopCurrentsMatchNodalAnalysis) {
             Compare("source voltage", ProgramSources(u), ref.source);
         }
     }
+}
+
+// A random AC circuit: a ring of nodes (so that no branch is a bridge) with chords, a resistor
+// on every branch, inductors, capacitors and voltage sources here and there, and one current
+// source on a chord.
+Net RandomNet(unsigned seed) {
+    std::mt19937 gen(seed);
+    auto uniform = [&](Extended lo, Extended hi) {
+        return lo * std::pow(hi / lo, std::uniform_real_distribution<Extended>(0, 1)(gen));
+    };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(gen); };
+    Net net{"random", 6, {}, 0};
+    auto branch = [&](int from, int to) {
+        Br br{from, to, {R(uniform(1, 100))}};
+        if (chance(0.5)) br.els.push_back(L(uniform(1e-3L, 1e-1L)));
+        if (chance(0.5)) br.els.push_back(C(uniform(1e-6L, 1e-4L)));
+        if (chance(0.3))
+            br.els.push_back(E({uniform(1, 20), uniform(0.1L, 5)}, chance(0.5) ? 1 : -1));
+        return br;
+    };
+    for (int i = 0; i < net.nodes; ++i) net.branches.push_back(branch(i, (i + 1) % net.nodes));
+    net.branches[0].els.push_back(E({10, 0}, 1));
+    for (auto [a, b] : {std::pair{0, 3}, std::pair{1, 4}, std::pair{5, 2}}) {
+        net.branches.push_back(branch(a, b));
+    }
+    net.branches.back().els.push_back(J({0.2L, -0.1L}, 1));
+    return net;
+}
+
+// The exact decimal of a double: `solve --omega` reads it back as that very double, where the
+// shortest text could round to another extended value.
+std::string ExactDecimal(double v) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.80Lg", static_cast<long double>(v));
+    return text;
+}
+
+TComplex PairOf(const nlohmann::json& j) {
+    return {j[0].get<double>(), j[1].get<double>()};
+}
+
+TEST(NgspiceCrossCheck, SweepPointsAreSolvePointsAndMatchNodalAnalysis) {
+    char tmpl[] = "/tmp/ampernik-sweep-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    for (unsigned seed : {7u, 1234u}) {
+        SCOPED_TRACE(seed);
+        Net net = RandomNet(seed);
+        const std::string file = (dir / ("random" + std::to_string(seed) + ".uel")).string();
+        SaveCircuit(Build(net), file);
+        const ProcessResult sweep = RunProcess(
+            AMPERNIK_CLI_PATH, {"sweep", file, "--from", "10", "--to", "1e5", "--points", "41"});
+        ASSERT_EQ(sweep.exitCode, 0) << sweep.err;
+        const nlohmann::json sw = nlohmann::json::parse(sweep.out);
+        ASSERT_EQ(sw["omega"].size(), 41u);
+        ASSERT_EQ(sw["branches"].size(), net.branches.size());
+        ASSERT_TRUE(sw["unsolved"].empty());
+        for (std::size_t k : {0u, 9u, 20u, 33u, 40u}) {
+            const double w = sw["omega"][k].get<double>();
+            SCOPED_TRACE(w);
+            const ProcessResult solve =
+                RunProcess(AMPERNIK_CLI_PATH, {"solve", file, "--omega", ExactDecimal(w)});
+            ASSERT_EQ(solve.exitCode, 0) << solve.err;
+            const nlohmann::json so = nlohmann::json::parse(solve.out);
+            ASSERT_EQ(so["omega"].get<double>(), w);
+            std::vector<TComplex> ours;
+            for (std::size_t b = 0; b < net.branches.size(); ++b) {
+                const nlohmann::json& point = sw["branches"][b]["current"][k];
+                EXPECT_EQ(point, so["branches"][b]["current"]) << "branch " << b + 1;
+                EXPECT_EQ(sw["branches"][b]["voltage"][k], so["branches"][b]["voltage"]);
+                EXPECT_EQ(sw["branches"][b]["impedance"][k], so["branches"][b]["impedance"]);
+                ours.push_back(PairOf(point));
+            }
+            net.omega = w;
+            Compare("current", ours, FromNgspice(net, true).current);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

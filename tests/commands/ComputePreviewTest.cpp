@@ -246,9 +246,10 @@ TEST_F(PreviewTest, WaveformEntryShowsItsPageAtTheLargeScaleFromTheCorner) {
     Load(TwoLoops(100));
     ed.Lista.Items[1].Selected = true;
     Compute();
-    // The composite view, the waveform page, the loop equations, the balance, the phasors.
-    ASSERT_EQ(ed.PageL.Count(), 5);
-    EXPECT_EQ(ed.Page.PageCount(), 8);
+    // The composite view, the waveform page, the loop equations, the balance, the phasors, the
+    // frequency characteristics.
+    ASSERT_EQ(ed.PageL.Count(), 6);
+    EXPECT_EQ(ed.Page.PageCount(), 9);
     ed.PageL.ClearSelection();
     ed.PageL.Items[1].Selected = true;
     view.Image.ClearOps();

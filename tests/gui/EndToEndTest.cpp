@@ -189,7 +189,8 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
     EXPECT_EQ(QImage(Path("dc.bmp")).size(), QSize(525, 598));
     EXPECT_EQ(BmpBitsPerPixel(Path("dc.bmp")), 24);
 
-    // AC at ω = 100 with branch 3 selected: Z3 = 20 + 10j Ω and a waveform page.
+    // AC at ω = 100 with branch 3 selected: Z3 = 20 + 10j Ω, a waveform page and the page of
+    // its frequency characteristics over the default range.
     Press(w.PAC);
     w.PSValue->clear();
     QTest::keyClicks(w.PSValue, "100");
@@ -198,8 +199,14 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
     ASSERT_EQ(ed().Lista.SelectedIndices(), (std::vector<int32_t>{2}));
     view.SetModalRunner([&](TViewF& v) {
         ++opened;
-        ASSERT_EQ(v.PageL->count(), 5);  // waveforms, equations, balance, phasors
+        // Waveforms, equations, balance, phasors, frequency characteristics.
+        ASSERT_EQ(v.PageL->count(), 6);
         EXPECT_EQ(v.PageL->item(1)->text(), QString("#2"));
+        EXPECT_EQ(v.PageL->item(2)->text(), QString("#3"));
+        EXPECT_TRUE(PageHasText(ed().Page, ed().Page.PageCount() - 1,
+                                Cp("CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE")));
+        EXPECT_EQ(ed().Sweep.Omega.front(), 1);
+        EXPECT_EQ(ed().Sweep.Omega.back(), 10000);
         EXPECT_EQ(ed().Uklad.Pulsacja, 100);
         EXPECT_TRUE(PageHasText(ed().Page, 3, "IMPEDANCJE"));
         EXPECT_TRUE(PageHasText(ed().Page, 3, "20.000 "));

@@ -259,7 +259,8 @@ TEST_F(ViewWindowTest, ImpedanceBoxSwitchesTheThirdColumnInAc) {
 
 TEST_F(ViewWindowTest, WaveformEntryAfterAcComputeAndBackToTheCircuit) {
     open.WhileOpen = [&] {
-        ASSERT_EQ(view.PageL->count(), 5);  // the waveform page first after the composite view
+        // The waveform page first after the composite view; the frequency characteristics last.
+        ASSERT_EQ(view.PageL->count(), 6);
         EXPECT_EQ(view.PageL->item(1)->text(), QString("#2"));
         ClickPage(1);
         EXPECT_EQ(ed.PageL.FirstSelected(), 1);

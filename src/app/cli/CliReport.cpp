@@ -1,9 +1,10 @@
 // ampernik-report report FILE.uel (what `ampernik-cli report` runs) (--out PATH | --printer [NAME])
 // [--dc | --omega W] [--branches 1,3] [--no-impedance] [--no-grid] [--no-equations]
-// [--no-balance]: solves a circuit file with its stored loops, records the report with the
-// given branches selected and writes every view of the preview's page list: to one A4 PDF, to
-// one PNG or BMP image per view at the preview's large scale, or as one print job of A4 sheets
-// to a printer queue (the default one without a name).
+// [--no-balance] [--sweep W1:W2]: solves a circuit file with its stored loops, records the report
+// with the given branches selected and writes every view of the preview's page list: to one A4 PDF,
+// to one PNG or BMP image per view at the preview's large scale, or as one print job of A4 sheets
+// to a printer queue (the default one without a name). With --sweep the frequency
+// characteristics of the given branches over W1 .. W2 rad/s come last.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,7 +12,9 @@
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <future>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "analysis/ObwodyU.h"
+#include "analysis/Sweep.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
 #include "editor/DrawCircuit.h"
@@ -52,7 +56,25 @@ struct ReportOptions {
     bool noEquations = false;
     bool noBalance = false;
     bool autoLoops = false;
+    std::string sweep;
 };
+
+// "W1:W2", each written with a point.
+TSweepOptions ParseSweepRange(const std::string& text) {
+    const size_t colon = text.find(':');
+    TSweepOptions o;
+    auto end = [&](const std::string& part, Extended& w) {
+        const char* const e = part.data() + part.size();
+        const auto [ptr, ec] = std::from_chars(part.data(), e, w, std::chars_format::general);
+        return !part.empty() && ec == std::errc{} && ptr == e && std::isfinite(w);
+    };
+    if (colon == std::string::npos || !end(text.substr(0, colon), o.From) ||
+        !end(text.substr(colon + 1), o.To))
+        throw CliError("Nieprawidłowy zakres pulsacji --sweep: '" + text +
+                       "' (oczekiwano W1:W2, np. 10:1e5).");
+    (void)SweepOmegas(o);
+    return o;
+}
 
 // The preview's large scale, d = 1.3.
 constexpr int32_t kImageWidth = 969;
@@ -164,6 +186,15 @@ int RunReport(const ReportOptions& o) {
                        "'.");
     // Before Qt starts: it sets the C locale from the environment.
     (void)ChooseAnalysis(o.analysis, 0);
+    const bool sweep = !o.sweep.empty();
+    TSweepOptions sweepOptions;
+    if (sweep) {
+        sweepOptions = ParseSweepRange(o.sweep);
+        if (o.branches.empty())
+            throw CliError(
+                "Charakterystyki (--sweep) rysuje się dla wybranych gałęzi: podaj "
+                "--branches, np. --branches 1,3.");
+    }
 
     // Headless by default: the report needs fonts and painting, not a screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -198,11 +229,19 @@ int RunReport(const ReportOptions& o) {
         o.branches.empty() ? std::vector<int32_t>{}
                            : ParseNumberList(o.branches, ed->Lista.Count(), "gałęzi");
 
+    if (sweep && !ed->AcMode)
+        throw CliError(
+            "Charakterystyki (--sweep) wymagają analizy AC: podaj --omega W albo "
+            "otwórz układ zapisany w AC.");
     ClearFpuErrors();
     if (ed->AcMode)
         SolveAC(u);
     else
         SolveDC(u);
+    if (sweep) {
+        sweepOptions.Branches = rows;
+        ed->Sweep = RunSweep(u, sweepOptions);
+    }
 
     for (int32_t r : rows) ed->Lista.Items[r].Selected = true;
     ed->ImpOn = !o.noImpedance;
@@ -249,6 +288,9 @@ void SetupReport(CLI::App& app, int& exitCode) {
     cmd->add_flag("--no-balance", opts->noBalance, "leave out the power balance's pages");
     cmd->add_flag("--auto-loops", opts->autoLoops,
                   "solve with the loops the program proposes instead of the file's own");
+    cmd->add_option("--sweep", opts->sweep,
+                    "AC: frequency characteristics of the --branches over W1:W2 rad/s "
+                    "(200 points, logarithmic), as the last pages");
     cmd->callback([opts, printer, &exitCode] {
         opts->toPrinter = printer->count() > 0;
         exitCode = RunGuarded([&] { return RunReport(*opts); });

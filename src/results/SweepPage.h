@@ -1,0 +1,13 @@
+#pragma once
+// The report page "CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE": for the branches of the last computation's
+// sweep (ed.Sweep, the branches selected in "Gałęzie"), |I(ω)|, |Z(ω)| and the phase φ(ω) of
+// the branch impedance over a logarithmic ω axis with decade grid lines, the computed ω and the
+// resonances marked, and the resonances listed with ω and f = ω/2π.
+#include "editor/EditorState.h"
+
+// Branches drawn on one page; more selected branches continue on further pages.
+inline constexpr int32_t kSweepBranchesPerPage = 4;
+
+// Appends the characteristics pages after the current page of ed.Page; nothing when ed.Sweep
+// holds no points.
+void RecordSweepPages(TEditor& ed);
