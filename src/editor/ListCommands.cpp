@@ -32,7 +32,7 @@ void ReplaceLoops(TEditor& ed, const TWskArray& loops) {
 }
 
 void SuggestLoopsClick(TEditor& ed) {
-    if (!ed.Uklad.Oczka.empty() && !(ed.Host && ed.Host->Question(kReplaceLoopsQuestion))) return;
+    // No question first: the replacement is one step of the window's undo history.
     ReplaceLoops(ed, SuggestLoops(ed.Uklad).Loops);
     DrawCircuit(ed);
 }

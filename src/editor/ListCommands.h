@@ -17,11 +17,9 @@ void AddLoopClick(TEditor& ed);
 void DeleteLoopClick(TEditor& ed);
 
 // "Wyznacz oczka": the loop list replaced by the suggested complete set (SuggestLoops), each
-// loop shown in its path order (its first branch gives its direction). A non-empty list is
-// replaced only when the user agrees to kReplaceLoopsQuestion. Redraws the board.
+// loop shown in its path order (its first branch gives its direction), without asking: the
+// window's undo brings the previous list back. Redraws the board.
 void SuggestLoopsClick(TEditor& ed);
-inline constexpr const char* kReplaceLoopsQuestion =
-    "Zastąpić zdefiniowane oczka wyznaczonymi automatycznie?";
 
 // Oczka and the loop list set to `loops` (texts as LoopText writes them, nothing selected).
 void ReplaceLoops(TEditor& ed, const TWskArray& loops);

@@ -104,11 +104,11 @@ TEST_F(LoopListTest, DeletingABranchRenumbersTheLoopsAndRemovesThoseThroughIt) {
     }
 }
 
-TEST_F(LoopListTest, SuggestedLoopsReplaceTheListOnlyWhenTheUserAgrees) {
+TEST_F(LoopListTest, SuggestedLoopsReplaceTheListWithoutAsking) {
     // Branch 6 closes the row of branches 1-5 into one window.
     Wire({{0, 0}, {0, 48}, {240, 48}, {240, 0}});
     ASSERT_EQ(ed.Lista.Count(), 6);
-    SuggestLoopsClick(ed);  // empty list: no question
+    SuggestLoopsClick(ed);
     EXPECT_TRUE(host.Questions.empty());
     const TLoopCheck check = CheckLoops(ed.Uklad);
     EXPECT_TRUE(check.Ok) << check.Summary;
@@ -121,11 +121,8 @@ TEST_F(LoopListTest, SuggestedLoopsReplaceTheListOnlyWhenTheUserAgrees) {
     }
     const TWskArray suggested = ed.Uklad.Oczka;
     ReplaceLoops(ed, {{0, 1}});
-    SuggestLoopsClick(ed);  // declined
-    ASSERT_EQ(host.Questions, (std::vector<std::string>{kReplaceLoopsQuestion}));
-    EXPECT_EQ(ed.Uklad.Oczka, (TWskArray{{0, 1}}));
-    host.Answer = true;
-    SuggestLoopsClick(ed);
+    SuggestLoopsClick(ed);  // a faulty list is replaced too, still without a question
+    EXPECT_TRUE(host.Questions.empty());
     EXPECT_EQ(ed.Uklad.Oczka, suggested);
     const TLoopListStatus status = LoopListStatus(ed);
     EXPECT_TRUE(status.Ok);

@@ -210,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.ed().ListaO.Items[0].Selected = true;
                                    QTest::mouseClick(t.w().DelOB, Qt::LeftButton);
                                }},
+                      EditCase{"SuggestLoops",
+                               [](DocumentWindow& t) {
+                                   // One loop gone, then the assistant's set in its place.
+                                   t.ed().ListaO.Items[0].Selected = true;
+                                   QTest::mouseClick(t.w().DelOB, Qt::LeftButton);
+                                   QTest::mouseClick(t.w().SuggestOB, Qt::LeftButton);
+                               }},
                       EditCase{"SwitchToAcAndFrequency",
                                [](DocumentWindow& t) {
                                    QTest::mouseClick(t.w().PAC, Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "analysis/Loops.h"
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
 #include "editor/AmpernikU.h"
@@ -144,14 +145,15 @@ TEST_F(LoopAssistantWindow, FaultyLoopIsMarkedAndOblizOffersTheSuggestion) {
     EXPECT_TRUE(w.ListaO->ToolTipText(0).isEmpty());
     EXPECT_TRUE(w.ListaO->ToolTipText(1).isEmpty());
 
-    // "Wyznacz oczka" over a non-empty list asks first; "Nie" keeps the list.
+    // "Wyznacz oczka" over a non-empty list replaces it without a question (its undo is a case
+    // of the document tests).
     answerYes = false;
     ReplaceLoops(ed(), {{0}});
     w.SyncFromEditor();
     Press(w.SuggestOB);
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], QString::fromUtf8(kReplaceLoopsQuestion));
-    EXPECT_EQ(ed().Uklad.Oczka, (TWskArray{{0}}));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(ed().Uklad.Oczka.size(), 2u);
+    EXPECT_TRUE(CheckLoops(ed().Uklad).Ok);
 }
 
 TEST_F(LoopAssistantWindow, DeletingABranchTakesItsLoopAlongWithOneWarning) {
