@@ -327,7 +327,8 @@ QWidget* TAmpernikF::BuildPulsationPanel(QWidget* tools, const QFont& bold) {
     PSValue->setObjectName(QStringLiteral("PSValue"));
     ph->addWidget(pl);
     ph->addWidget(PSValue, 1);
-    ph->addWidget(new QLabel(QStringLiteral("Hz"), Panel));
+    // The angular frequency, not the frequency.
+    ph->addWidget(new QLabel(QStringLiteral("rad/s"), Panel));
     connect(PSValue, &QLineEdit::textEdited, this,
             [this](const QString& t) { ed_.PSValueText = t.toStdString(); });
     return Panel;

@@ -180,7 +180,7 @@ TEST_F(MainWindow, CaptionsHintsAndAccelerators) {
         for (auto* l : w.Panel->findChildren<QLabel*>()) r << l->text();
         return r;
     }();
-    EXPECT_TRUE(panel.contains(QStringLiteral("Pulsacja")) && panel.contains(QStringLiteral("Hz")));
+    EXPECT_TRUE(panel.contains(QStringLiteral("Pulsacja")) && panel.contains(QStringLiteral("rad/s")));
     // The underlined letters are the buttons' accelerators.
     for (auto [b, keys] : {std::pair{w.New, "Alt+W"}, std::pair{w.Load, "Alt+O"},
                            std::pair{w.Save, "Alt+Z"}, std::pair{w.CalcB, "Alt+B"},

@@ -245,9 +245,12 @@ TEST_F(ReportTest, AcWithoutImpedanceViewListsBranchVoltages) {
     EXPECT_TRUE(TextsEqual(all, kImpedancje).empty());
     ExpectText(all, kNapiecia, 92, 133, kLeftTop);
     ExpectText(all, "U/#D/1/#-/ =", 92, 140, kLeftTop);
-    ExpectText(all, "3.000  ", 124, 140, kRightTop);
-    ExpectText(all, "-4.000j V", 124, 142.5L, kRightTop);
-    EXPECT_EQ(ExpectText(all, "10.000  ", 124, 145.5L, kRightTop).FontColor, ed.VoltageColor);
+    // Each voltage in its branch's reference direction, the current's: branch 1 keeps its
+    // direction (Re I > 0), branch 2 is turned round (Re I < 0), both parts alike.
+    ExpectText(all, "-3.000  ", 124, 140, kRightTop);
+    ExpectText(all, "4.000j V", 124, 142.5L, kRightTop);
+    EXPECT_EQ(ExpectText(all, "-10.000  ", 124, 145.5L, kRightTop).FontColor, ed.VoltageColor);
+    ExpectText(all, "0.000j V", 124, 148, kRightTop);
     // Without the impedance block the source voltages follow the branch voltages directly.
     ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 151.5L, kLeftTop);
 }
@@ -259,7 +262,7 @@ TEST_F(ReportTest, AcParameterColumnStartsWithOmegaAndStepsByElementClass) {
     const auto all = Page3();
 
     ExpectText(all, "/$S/w/$-/ =", 126.5L, 140, kLeftTop);
-    ExpectText(all, "200.000/$-/ Hz", 160, 140, kRightTop);
+    ExpectText(all, "200.000 rad/s", 160, 140, kRightTop);
     ExpectText(all, "E/#D/1 /#-/=", 126.5L, 143, kLeftTop);
     ExpectText(all, "10.000  ", 160, 143, kRightTop);
     ExpectText(all, "0.000j V", 160, 145.5L, kRightTop);
@@ -356,7 +359,8 @@ TEST_F(ReportTest, DiagramScalesTheWiringAndTurnsArrowsWithTheSegment) {
 
 TEST_F(ReportTest, ZeroCurrentGetsLabelButNoArrow) {
     TwoBranchesDc(ed.Uklad);
-    ed.Uklad.Prady = {{1e-16L, 0}, {0, 0}};
+    // Branch 2's current is rounding noise beside branch 1's.
+    ed.Uklad.Prady = {{1, 0}, {-1e-13L, 0}};
     ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
     BuildReport(ed);
     const auto all = Page3();
@@ -364,7 +368,8 @@ TEST_F(ReportTest, ZeroCurrentGetsLabelButNoArrow) {
     EXPECT_NE(TextAt(all, "I/#D/2").Code, 0);
     int diagramLines = 0;
     for (const auto& l : OfCode(all, pcLine)) diagramLines += l.PenColor == ed.DiagramColor;
-    EXPECT_EQ(diagramLines, 4);  // the four wiring segments only
+    EXPECT_EQ(diagramLines, 4 + 2);  // the four wiring segments and branch 1's arrow head
+    EXPECT_EQ(TextsEqual(all, "0.000 A").size(), 1u);
 }
 
 TEST_F(ReportTest, WithoutResultsOnlyFramesHeadingsWiringAndParametersAreRecorded) {
