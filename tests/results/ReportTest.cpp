@@ -440,3 +440,18 @@ TEST_F(ReportTest, PagesBeforeThreeAreLeftAlone) {
 }
 
 }  // namespace
+
+TEST_F(ReportTest, ArrowTakesItsDirectionFromItsOwnSegment) {
+    // Branch 2 runs rightwards on the grid line of branch 1, which runs leftwards: a search at
+    // branch 2's midpoint finds branch 1 first, whose direction is the opposite.
+    CircuitBuilder b(ed.Uklad);
+    b.Branch({b.Node(192, 0), b.Node(0, 0)});
+    b.Branch({b.Node(48, 0), b.Node(144, 0)});
+    ed.Uklad.Prady = {{1, 0}, {0.02L, 0}};
+    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    BuildReport(ed);
+    const auto all = Page3();
+    // Midpoint at 96 board units, 32/3 mm; the tip 1.2 mm further right, the label 1 mm beyond.
+    EXPECT_NEAR(TextAt(all, "I/#D/2").X1, 32 / 3.0L + 1.2L + 1, 1e-12);
+    EXPECT_NEAR(TextAt(all, "I/#D/1").X1, 32 / 3.0L - 1.2L + 1, 1e-12);
+}
