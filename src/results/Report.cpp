@@ -256,7 +256,7 @@ void RecordParameters(TReportContext& c) {
         pg.MarkupText(126.5L, kRowY, "/$S/w/$-/ =");
         pg.SetTextJustify(tjRight);
         // The angular frequency, as typed.
-        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja, c.ed.NumberFormat) + " rad/s");
+        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja, c.ed.NumberFormat) + " rad//s");
         yP = 143;
     }
     // Elements in branch order; one on no branch is not listed.

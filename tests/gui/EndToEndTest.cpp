@@ -204,7 +204,7 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
         EXPECT_TRUE(PageHasText(ed().Page, 3, "IMPEDANCJE"));
         EXPECT_TRUE(PageHasText(ed().Page, 3, "20.000 "));
         EXPECT_TRUE(PageHasText(ed().Page, 3, "10.000j /$S/W"));
-        EXPECT_TRUE(PageHasText(ed().Page, 3, "100.000 rad/s"));
+        EXPECT_TRUE(PageHasText(ed().Page, 3, "100.000 rad//s"));
         Press(v.ImpOn);
         EXPECT_FALSE(PageHasText(ed().Page, 3, "IMPEDANCJE"));
         Press(v.ImpOn);

@@ -262,7 +262,7 @@ TEST_F(ReportTest, AcParameterColumnStartsWithOmegaAndStepsByElementClass) {
     const auto all = Page3();
 
     ExpectText(all, "/$S/w/$-/ =", 126.5L, 140, kLeftTop);
-    ExpectText(all, "200.000 rad/s", 160, 140, kRightTop);
+    ExpectText(all, "200.000 rad//s", 160, 140, kRightTop);
     ExpectText(all, "E/#D/1 /#-/=", 126.5L, 143, kLeftTop);
     ExpectText(all, "10.000  ", 160, 143, kRightTop);
     ExpectText(all, "0.000j V", 160, 145.5L, kRightTop);

@@ -1,9 +1,9 @@
 // ampernik-report report FILE.uel (what `ampernik-cli report` runs) (--out PATH | --printer [NAME])
 // [--dc | --omega W] [--branches 1,3] [--no-impedance] [--no-grid] [--no-equations]
-// [--no-balance]: solves a circuit file with its stored loops, records the report with the
-// given branches selected and writes every view of the preview's page list: to one A4 PDF, to
-// one PNG or BMP image per view at the preview's large scale, or as one print job of A4 sheets
-// to a printer queue (the default one without a name).
+// [--no-balance] [--decimal-comma]: solves a circuit file with its stored loops, records the
+// report with the given branches selected and writes every view of the preview's page list: to
+// one A4 PDF, to one PNG or BMP image per view at the preview's large scale, or as one print job
+// of A4 sheets to a printer queue (the default one without a name).
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,6 +52,7 @@ struct ReportOptions {
     bool noEquations = false;
     bool noBalance = false;
     bool autoLoops = false;
+    bool decimalComma = false;
 };
 
 // The preview's large scale, d = 1.3.
@@ -178,6 +179,9 @@ int RunReport(const ReportOptions& o) {
     std::setlocale(LC_NUMERIC, "C");
 
     auto ed = std::make_unique<TEditor>();
+    // The report's numbers follow the option, not the environment: the same command gives the
+    // same sheet on every machine.
+    if (o.decimalComma) ed->NumberFormat.DecimalSeparator = ',';
     QImage boardImage(ed->BoardWidth, ed->BoardHeight, QImage::Format_RGB32);
     TQtCanvas boardCanvas(&boardImage);
     ed->BoardCanvas = &boardCanvas;
@@ -249,6 +253,8 @@ void SetupReport(CLI::App& app, int& exitCode) {
     cmd->add_flag("--no-balance", opts->noBalance, "leave out the power balance's pages");
     cmd->add_flag("--auto-loops", opts->autoLoops,
                   "solve with the loops the program proposes instead of the file's own");
+    cmd->add_flag("--decimal-comma", opts->decimalComma,
+                  "numbers on the sheets with a decimal comma (1,000 A), as written in Polish");
     cmd->callback([opts, printer, &exitCode] {
         opts->toPrinter = printer->count() > 0;
         exitCode = RunGuarded([&] { return RunReport(*opts); });
