@@ -172,7 +172,8 @@ void TRysWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TAmpernikF::TAmpernikF(QWidget* parent)
     : QWidget(parent), defaultErrorBox_(this), guard_(&defaultErrorBox_) {
-    QApplication::setApplicationDisplayName(QStringLiteral("Ampernik , v.1.0"));
+    // No application display name: Qt would append it to every window's title, and the
+    // caption must read exactly as built (Caption).
     setWindowTitle(QStringLiteral("Ampernik - wersja 1.1 beta"));
     ed_.NumberFormat.DecimalSeparator = LocaleDecimalSeparator();
 
@@ -287,7 +288,7 @@ QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
     tv->addWidget(BuildPulsationPanel(tools, bold));
     tv->addLayout(BuildLists(tools, bold), 1);
     // The column keeps one width whether the element pages are shown or not.
-    tools->setFixedWidth(std::max(Pager->sizeHint().width(), 300));
+    tools->setFixedWidth(std::max(Pager->WidthForAllTabs(), 300));
     return tools;
 }
 
