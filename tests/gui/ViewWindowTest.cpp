@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <functional>
 
 #include "commands/ComputeCommand.h"
@@ -347,4 +348,57 @@ TEST_F(ViewWindowTest, ShownAgainWhereItWasLeft) {
     view.hide();
 }
 
+// The first page of a PDF rasterised by pdftoppm at 50 dpi; a null image without it.
+QImage Rasterise(const QString& pdf) {
+    const QString base = pdf + "-png";
+    const std::string cmd = "pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.toStdString() + "' '" +
+                            base.toStdString() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) return {};
+    for (const char* suffix : {"-1.png", "-01.png"}) {
+        QImage img(base + suffix);
+        if (!img.isNull()) return img;
+    }
+    return {};
+}
+
+// Pixels of the title band's text (the top 12 % of the sheet, its middle third) that are
+// clearly coloured, and those that are dark.
+std::pair<int, int> TitleInk(const QImage& img) {
+    int coloured = 0, dark = 0;
+    for (int y = 0; y < img.height() * 12 / 100; ++y)
+        for (int x = img.width() / 3; x < img.width() * 2 / 3; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.blue() > c.red() + 60) ++coloured;
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+        }
+    return {coloured, dark};
+}
+
 }  // namespace
+
+// Through the window and a real PDF: the composite sheet, then the waveform page twice. Each
+// waveform sheet's title is black, not a colour left by the texts printed before it.
+TEST_F(ViewWindowTest, WaveformTitleStaysBlackOnEveryPrint) {
+    if (std::system("pdftoppm -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    std::vector<QString> sheets;
+    open.WhileOpen = [&] {
+        pdf.Path = dir.filePath("composite.pdf");
+        Click(view.PrintB);
+        for (int k = 0; k < 2; ++k) {
+            ClickPage(1);
+            pdf.Path = dir.filePath(QString("wave%1.pdf").arg(k));
+            Click(view.PrintB);
+            sheets.push_back(pdf.Path);
+            ClickPage(0);
+        }
+    };
+    Compute(TwoLoops(100), true);
+    ASSERT_EQ(sheets.size(), 2u);
+    for (const QString& s : sheets) {
+        const QImage img = Rasterise(s);
+        ASSERT_FALSE(img.isNull()) << s.toStdString();
+        const auto [coloured, dark] = TitleInk(img);
+        EXPECT_GT(dark, 50) << s.toStdString();
+        EXPECT_EQ(coloured, 0) << s.toStdString();
+    }
+}
