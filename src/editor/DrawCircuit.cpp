@@ -210,8 +210,21 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
 
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y) {
     page.SetBrushStyle(bsClear);
-    page.MarkupText(x + 4, y + 4,
-                    std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa));
+    const std::string text =
+        std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa);
+    // Below and right of the symbol; on the last column the label goes to its left and on the
+    // last row above it, so that it stays inside the board's frame.
+    constexpr Extended kLastColumn = (kGridColumns - 1) * kMmPerGridStep;
+    constexpr Extended kLastRow = (kGridRows - 1) * kMmPerGridStep;
+    const bool left = x > kLastColumn - kMmPerGridStep / 2;
+    const Extended ly = y > kLastRow - kMmPerGridStep / 2 ? y - 10 : y + 4;
+    if (left) {
+        page.SetTextJustify(tjRight);
+        page.MarkupText(x - 4, ly, text);
+        page.SetTextJustify(tjLeft | tjTop);
+    } else {
+        page.MarkupText(x + 4, ly, text);
+    }
 }
 
 void DrawCircuit(TEditor& ed) {

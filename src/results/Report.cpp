@@ -24,6 +24,9 @@ constexpr TColor kLoopArrowColor = 0x800080;  // purple
 constexpr Extended kRowY =
     kBoardSheetHeight;  // the first row sits on the board sheet's bottom edge
 
+// A diagram label starting right of this would cross the diagram's frame (at 55.55 mm).
+constexpr Extended kDiagramLabelRightmost = 50;
+
 // Under the frames of the three tables.
 constexpr Extended kReferenceNoteY = 218.5L;
 
@@ -124,7 +127,15 @@ void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt&
     const Extended px = mx / kGridStep * kMmPerGridStep / 3;
     const Extended py = my / kGridStep * kMmPerGridStep / 3 + kRowY;
     const auto [tx, ty] = RotatePoint(px, py, px + 1.2L, py, theta);
-    pg.MarkupText(tx + 1, ty + 1, "I/#D/" + Number(static_cast<int32_t>(b) + 1));
+    // Near the diagram's right frame the label goes left of the tip, clear of the currents.
+    const std::string label = "I/#D/" + Number(static_cast<int32_t>(b) + 1);
+    if (tx > kDiagramLabelRightmost) {
+        pg.SetTextJustify(tjRight);
+        pg.MarkupText(tx - 1, ty + 1, label);
+        pg.SetTextJustify(0);
+    } else {
+        pg.MarkupText(tx + 1, ty + 1, label);
+    }
     const TComplex i = c.Current(b);
     if (i.re != 0 || i.im != 0) {
         const auto [ax, ay] = RotatePoint(tx, ty, tx - 1.2L, ty - 1, theta);

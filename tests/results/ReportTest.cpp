@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/ObwodyU.h"
+#include "editor/DrawCircuit.h"
 #include "platform/Numbers.h"
 #include "results/PageDecoder.h"
 #include "support/CircuitBuilder.h"
@@ -454,4 +455,29 @@ TEST_F(ReportTest, ArrowTakesItsDirectionFromItsOwnSegment) {
     // Midpoint at 96 board units, 32/3 mm; the tip 1.2 mm further right, the label 1 mm beyond.
     EXPECT_NEAR(TextAt(all, "I/#D/2").X1, 32 / 3.0L + 1.2L + 1, 1e-12);
     EXPECT_NEAR(TextAt(all, "I/#D/1").X1, 32 / 3.0L - 1.2L + 1, 1e-12);
+}
+
+TEST_F(ReportTest, LabelsOnTheLastColumnAndRowStayInsideTheirFrames) {
+    // A branch down the last column (10) and one along the last row (7).
+    CircuitBuilder b(ed.Uklad);
+    const int32_t top = b.Node(10 * 48, 0), bottom = b.Node(10 * 48, 7 * 48);
+    b.Resistor(b.Branch({top, bottom}), 10, "1");
+    b.Resistor(b.Branch({bottom, b.Node(8 * 48, 7 * 48)}), 10, "2");
+    ed.Uklad.Prady = {{1, 0}, {1, 0}};
+    ed.Uklad.Napiecia = {{10, 0}, {10, 0}};
+    DrawCircuit(ed);
+    BuildReport(ed);
+    // The diagram label of branch 1 ends left of its arrow, clear of the currents column.
+    const TRecorded diagram = TextAt(Page3(), "I/#D/1");
+    EXPECT_EQ(diagram.Justify & tjRight, tjRight);
+    EXPECT_LT(diagram.X1, 55.55L);
+    // On the board: the label of the element on column 10 is right-aligned left of it; the
+    // one on row 7 goes above its symbol.
+    const auto board = Drawings(ed.Page.Pages().at(2));
+    const TRecorded r1 = TextAt(board, "R/#D/1");
+    EXPECT_EQ(r1.Justify & tjRight, tjRight);
+    EXPECT_NEAR(r1.X1, 160 - 4, 1e-9);
+    const TRecorded r2 = TextAt(board, "R/#D/2");
+    EXPECT_EQ(r2.Justify & tjRight, 0);
+    EXPECT_LT(r2.Y1 + 6, 113.5L);
 }
