@@ -2,8 +2,8 @@
 // Rounding noise of a solution told apart from values: a component smaller than 1e-12 of the
 // largest magnitude of its quantity in the circuit is zero for every printed text, sign, arrow,
 // phase and branch character.
-#include "platform/Complex.h"
 #include "model/Uklad.h"
+#include "platform/Complex.h"
 
 inline constexpr Extended kNoiseFloor = 1e-12L;
 

@@ -210,8 +210,7 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
 
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y) {
     page.SetBrushStyle(bsClear);
-    const std::string text =
-        std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa);
+    const std::string text = std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa);
     // Below and right of the symbol; on the last column the label goes to its left and on the
     // last row above it, so that it stays inside the board's frame.
     constexpr Extended kLastColumn = (kGridColumns - 1) * kMmPerGridStep;

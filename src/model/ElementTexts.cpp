@@ -11,13 +11,13 @@ std::string ElementValueText(const TElement& e, const TNumberFormat& fmt) {
     switch (e.Kind()) {
         case TElementKind::Rezystor:
             return "R = " + FormatWithPrefix(static_cast<const TRezystor&>(e).Wartosc, fmt,
-                                               TPrefixForm::Plain);
+                                             TPrefixForm::Plain);
         case TElementKind::Kondensator:
             return "C = " + FormatWithPrefix(static_cast<const TKondensator&>(e).Wartosc, fmt,
-                                               TPrefixForm::Plain);
+                                             TPrefixForm::Plain);
         case TElementKind::Cewka:
-            return "L = " + FormatWithPrefix(static_cast<const TCewka&>(e).Wartosc, fmt,
-                                               TPrefixForm::Plain);
+            return "L = " +
+                   FormatWithPrefix(static_cast<const TCewka&>(e).Wartosc, fmt, TPrefixForm::Plain);
         case TElementKind::Zrodlo:
             return "U = " + ComplexToStr(static_cast<const TZrodlo&>(e).Wartosc, 3, fmt);
         case TElementKind::ZrodloPr:

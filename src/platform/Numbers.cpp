@@ -234,7 +234,7 @@ std::string FormatFloat(const std::string& format, Extended value, const TNumber
 std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm form) {
     if (!std::isfinite(v)) return NonFinite(v);
     static constexpr const char* kLetters[12] = {"f", "p", "n", "\xB5", "m", "",
-                                                 "k", "M", "G", "T", "P", "E"};
+                                                 "k", "M", "G", "T",    "P", "E"};
     constexpr int kFemto = -5, kExa = 6;
     const Extended a = std::fabs(v);
     int g = 0;

@@ -48,8 +48,8 @@ enum class TTextCoding : uint8_t { Cp1250, Greek, Raw };
 struct TQtFontEntry {
     QFont Font;
     QFontMetrics Metrics;
-    int32_t Ascent = 0;       // baseline below the top of the cell
-    int32_t CellHeight = 0;   // the height text is laid out on
+    int32_t Ascent = 0;      // baseline below the top of the cell
+    int32_t CellHeight = 0;  // the height text is laid out on
     TTextCoding Coding = TTextCoding::Cp1250;
     std::unordered_map<std::string, TQtLaidText> Texts;
     TQtFontCache* Owner = nullptr;  // told when Texts grows or is emptied

@@ -51,16 +51,12 @@ struct TReportContext {
         const TComplex i = Cleaned(u.Prady[b], scale.I);
         return Oriented(i, ReferenceSign(i));
     }
-    Extended Reference(size_t b) const {
-        return ReferenceSign(Cleaned(u.Prady[b], scale.I));
-    }
+    Extended Reference(size_t b) const { return ReferenceSign(Cleaned(u.Prady[b], scale.I)); }
     TComplex Voltage(size_t b) const {
         const Extended s = b < u.Prady.size() ? Reference(b) : 1;
         return Oriented(Cleaned(u.Napiecia[b], scale.U), s);
     }
-    TComplex Impedance(size_t b) const {
-        return Cleaned(u.Impedancje[b], scale.Z);
-    }
+    TComplex Impedance(size_t b) const { return Cleaned(u.Impedancje[b], scale.Z); }
 };
 
 void RecordFramesAndHeadings(TReportContext& c) {

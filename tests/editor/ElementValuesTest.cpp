@@ -122,7 +122,9 @@ TEST(FormatValue, PrefixChosenAfterRoundingSiLettersOneZero) {
         {4e-19L, "0.000"},
         {-4e-19L, "0.000"},
         // A huge typed value is cut, not printed in hundreds of digits.
-        {1e30L, "100000\x85" "E"},
+        {1e30L,
+         "100000\x85"
+         "E"},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(FormatValue(v, kCNumberFormat), text) << static_cast<double>(v);

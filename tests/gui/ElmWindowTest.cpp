@@ -101,7 +101,8 @@ TEST_F(ElmWindowTest, RowsColumnsAndUnits) {
         const char* text;
         bool symbol;
     };
-    const Unit units[] = {{"V", false}, {"\u03A9", false}, {"A", false}, {"F", false}, {"H", false}};
+    const Unit units[] = {
+        {"V", false}, {"\u03A9", false}, {"A", false}, {"F", false}, {"H", false}};
     for (int i = 0; i < 5; ++i) {
         bool symbol = !units[i].symbol;
         EXPECT_EQ(ElementUnit(ed.Uklad, i, &symbol), QString(units[i].text)) << i;

@@ -182,7 +182,8 @@ TEST_F(MainWindow, CaptionsHintsAndAccelerators) {
         for (auto* l : w.Panel->findChildren<QLabel*>()) r << l->text();
         return r;
     }();
-    EXPECT_TRUE(panel.contains(QStringLiteral("Pulsacja")) && panel.contains(QStringLiteral("rad/s")));
+    EXPECT_TRUE(panel.contains(QStringLiteral("Pulsacja")) &&
+                panel.contains(QStringLiteral("rad/s")));
     // The underlined letters are the buttons' accelerators.
     for (auto [b, keys] : {std::pair{w.New, "Alt+W"}, std::pair{w.Load, "Alt+O"},
                            std::pair{w.Save, "Alt+Z"}, std::pair{w.CalcB, "Alt+B"},
@@ -589,8 +590,8 @@ TEST_F(MainWindow, PulsacjaTakesEitherSeparatorAsTheValueFieldsDo) {
 TEST_F(MainWindow, ElementTabsFitTheToolColumnInBothModes) {
     w.show();
     QTest::mouseClick(w.InsElB, Qt::LeftButton);
-    for (QAbstractButton* mode : {static_cast<QAbstractButton*>(w.PAC),
-                                  static_cast<QAbstractButton*>(w.PDC)}) {
+    for (QAbstractButton* mode :
+         {static_cast<QAbstractButton*>(w.PAC), static_cast<QAbstractButton*>(w.PDC)}) {
         QTest::mouseClick(mode, Qt::LeftButton);
         QApplication::processEvents();
         const QTabBar* bar = w.Pager->tabBar();

@@ -50,8 +50,8 @@ TUklad Bridge(Extended omega) {
     const int32_t g2 = b.Branch({t, b.Bend(4 * S, S), r});
     const int32_t g3 = b.Branch({r, b.Bend(4 * S, 5 * S), bot});
     const int32_t g4 = b.Branch({l, r});
-    const int32_t g5 = b.Branch({t, b.Bend(2 * S, 0), b.Bend(6 * S, 0), b.Bend(6 * S, 6 * S),
-                                 b.Bend(2 * S, 6 * S), bot});
+    const int32_t g5 = b.Branch(
+        {t, b.Bend(2 * S, 0), b.Bend(6 * S, 0), b.Bend(6 * S, 6 * S), b.Bend(2 * S, 6 * S), bot});
     for (int32_t g : {g0, g1, g2, g3}) b.Resistor(g, 100, std::to_string(g + 1));
     b.Resistor(g4, 50, "5");
     b.Source(g5, Cmplx(30, 0), "1", 1, ElementPlace::OnSegment(3));
@@ -93,7 +93,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+    }
 
     // The text of the report's PDF, all sheets, in reading order.
     std::string Report(const std::string& file, std::vector<std::string> extra = {}) {
@@ -119,9 +121,8 @@ protected:
 #define EXPECT_LACKS(text, part) EXPECT_EQ((text).find(part), std::string::npos) << (part)
 
 TEST_F(CliReportTextTest, OneAmpereDcLoopInPointAndCommaForm) {
-    const TUklad u = OneLoop(Cmplx(10, 0), 0, [](CircuitBuilder& b, int32_t g) {
-        b.Resistor(g, 10, "1");
-    });
+    const TUklad u =
+        OneLoop(Cmplx(10, 0), 0, [](CircuitBuilder& b, int32_t g) { b.Resistor(g, 10, "1"); });
     const std::string point = Report(u);
     EXPECT_HAS(point, "1.000 A");
     EXPECT_HAS(point, "10.000 V");
