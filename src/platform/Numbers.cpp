@@ -250,7 +250,7 @@ std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm f
         }
         break;
     }
-    const std::string zero = std::string("0") + fmt.DecimalSeparator + "000";
+    std::string zero = std::string("0") + fmt.DecimalSeparator + "000";
     if (digits == zero) return zero;
     const size_t point = digits.find(fmt.DecimalSeparator);
     if (point != std::string::npos && point > 6) digits = digits.substr(0, 6) + "\x85";
