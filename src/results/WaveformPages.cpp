@@ -63,6 +63,14 @@ std::string Phasor(TComplex z, const char* unit, const TNumberFormat& fmt) {
     return FormatValue(z.re, fmt) + "  " + FormatValue(z.im, fmt) + "j " + unit;
 }
 
+// A value's label ends just before the value at 97 mm, so that branch numbers of any length
+// fit; the text style is left as it was.
+void Label(TLumoPage& pg, Extended y, const std::string& text) {
+    pg.SetTextJustify(tjRight);
+    pg.MarkupText(96.5L, y, text);
+    pg.SetTextJustify(0);
+}
+
 bool IsZero(TComplex z) {
     return z.re == 0 && z.im == 0;
 }
@@ -125,14 +133,14 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
         pg.SetFontStyle(fsBold);
 
         pg.SetFontColor(clGreen);
-        pg.MarkupText(90, Y + 3, "I/#D/" + nr + "/#-/ =");
+        Label(pg, Y + 3, "I/#D/" + nr + "/#-/ =");
         pg.MarkupText(97, Y + 3, Phasor(I, "A", ed.NumberFormat));
         pg.MarkupText(97, Y + 7, PhaseText("y", phiI, ed.NumberFormat));
         pg.SetPenColor(clGreen);
         plot.Curve(phiI, IsZero(I));
 
         pg.SetFontColor(clBlue);
-        pg.MarkupText(90, Y + 12, "U/#D/" + nr + "/#-/ =");
+        Label(pg, Y + 12, "U/#D/" + nr + "/#-/ =");
         pg.MarkupText(97, Y + 12, Phasor(U, "V", ed.NumberFormat));
         pg.MarkupText(97, Y + 16, PhaseText("y", phiU, ed.NumberFormat));
         // A voltage in phase with the current is drawn purple, over the green curve. The
@@ -146,7 +154,7 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     }
 
     pg.SetFontColor(clRed);
-    pg.MarkupText(90, Y + 21, "Z/#D/" + nr + "/#-/ =");
+    Label(pg, Y + 21, "Z/#D/" + nr + "/#-/ =");
     pg.MarkupText(97, Y + 21, Phasor(Z, "/$S/W", ed.NumberFormat));
     pg.SetFontColor(clBlack);
 

@@ -101,12 +101,12 @@ TEST_F(WaveformTest, OneBranchGivesPageFourWithBandAndOneBlock) {
 
     // The block is numbered after its branch.
     const TRecorded label = TextAt(all, "I/#D/2/#-/ =");
-    EXPECT_EQ(label.X1, 90);
+    EXPECT_EQ(label.X1, 96.5L);  // right-aligned before the value, whatever the number
     EXPECT_EQ(label.Y1, 3);
     EXPECT_EQ(label.FontColor, clGreen);
     EXPECT_EQ(label.FontStyle, fsBold);
     EXPECT_EQ(label.FontHeight, 3);
-    EXPECT_EQ(label.Justify, tjLeft | tjTop);
+    EXPECT_EQ(label.Justify, tjRight | tjTop);
     EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").Y1, 12);
     EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").FontColor, clBlue);
     EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").Y1, 21);

@@ -55,9 +55,10 @@ struct ReportOptions {
     bool decimalComma = false;
 };
 
-// The preview's large scale, d = 1.3.
+// The preview's large scale, d = 1.3, over a whole A4 sheet: the image holds all that the PDF
+// holds, rows that run on below the preview's 250 mm included.
 constexpr int32_t kImageWidth = 969;
-constexpr int32_t kImageHeight = 1105;
+constexpr int32_t kImageHeight = kImageWidth * kA4SheetHeight / kSheetWidth;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -98,7 +99,7 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
         {
             TQtCanvas canvas(&image);
-            ShowPreviewPage(ed, &canvas, kImageWidth, kImageHeight, grid, v);
+            ShowPreviewPage(ed, &canvas, kImageWidth, kImageHeight, grid, v, kA4Sheet);
             canvas.Finish();
         }
         const std::string path = ViewPath(out, v + 1);
@@ -235,8 +236,8 @@ void SetupReport(CLI::App& app, int& exitCode) {
         "PNG/BMP images or to a printer queue");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     cmd->add_option("--out", opts->out,
-                    "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1105, one file "
-                    "per view, numbered -2, -3, ... after the first)");
+                    "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1370, a whole A4 "
+                    "sheet, one file per view, numbered -2, -3, ... after the first)");
     CLI::Option* printer =
         cmd->add_option("--printer", opts->printer,
                         "print the sheets (A4, one per view) on this printer queue instead; "
