@@ -173,6 +173,8 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
             const TColor c = page.PenColor();
             page.SetPenColor(clWhite);
             LineP(page, r(-2, 0), r(2, 0));
+            // The grid cross under an element centred on a grid point would show in the gap.
+            LineP(page, r(0, -0.6L), r(0, 0.6L));
             page.SetPenColor(c);
             LineP(page, r(-2, -4), r(-2, 4));
             LineP(page, r(2, -4), r(2, 4));
@@ -186,6 +188,8 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
             const TColor c = page.PenColor();
             page.SetPenColor(clWhite);
             LineP(page, r(-6 + w, 0), r(6, 0));
+            // No grid stubs inside the turns.
+            LineP(page, r(0, -0.6L), r(0, 0.6L));
             page.SetPenColor(c);
             for (int k = 1; k <= 3; ++k) {
                 const TPointEx a = r(6 - 4 * k, -2.5L), b = r(10 - 4 * k, 2.5L);
