@@ -219,8 +219,8 @@ void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended
     // last row above it, so that it stays inside the board's frame.
     constexpr Extended kLastColumn = (kGridColumns - 1) * kMmPerGridStep;
     constexpr Extended kLastRow = (kGridRows - 1) * kMmPerGridStep;
-    const bool left = x > kLastColumn - kMmPerGridStep / 2;
-    const Extended ly = y > kLastRow - kMmPerGridStep / 2 ? y - 10 : y + 4;
+    const bool left = x > kLastColumn - kMmPerGridStep / 2.0L;
+    const Extended ly = y > kLastRow - kMmPerGridStep / 2.0L ? y - 10 : y + 4;
     if (left) {
         page.SetTextJustify(tjRight);
         page.MarkupText(x - 4, ly, text);
