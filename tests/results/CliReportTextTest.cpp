@@ -97,10 +97,13 @@ protected:
         fs::remove_all(dir);
     }
 
-    // The text of the report's PDF, all sheets, in reading order.
+    // The text of the report's PDF, in reading order.
     std::string Report(const std::string& file, std::vector<std::string> extra = {}) {
         const fs::path pdf = dir / "r.pdf", txt = dir / "r.txt";
-        std::vector<std::string> args = {"report", file, "--out", pdf.string()};
+        // The results sheet and the waveform pages: the pages that show the work (equations,
+        // power balance, where "W" is the watt) are not what is read here.
+        std::vector<std::string> args = {"report",         file,          "--out", pdf.string(),
+                                         "--no-equations", "--no-balance"};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
