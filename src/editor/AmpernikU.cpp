@@ -174,7 +174,8 @@ void TRysWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TAmpernikF::TAmpernikF(QWidget* parent)
     : QWidget(parent), defaultErrorBox_(this), guard_(&defaultErrorBox_) {
-    QApplication::setApplicationDisplayName(QStringLiteral("Ampernik , v.1.0"));
+    // No application display name: Qt would append it to every window's title, and the
+    // caption must read exactly as built (Caption).
     setWindowTitle(QStringLiteral("Ampernik - wersja 1.1 beta"));
     ed_.NumberFormat.DecimalSeparator = LocaleDecimalSeparator();
 
@@ -290,7 +291,7 @@ QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
     BuildSweepRangeFields(tools, tv);
     tv->addLayout(BuildLists(tools, bold), 1);
     // The column keeps one width whether the element pages are shown or not.
-    tools->setFixedWidth(std::max(Pager->sizeHint().width(), 300));
+    tools->setFixedWidth(std::max(Pager->WidthForAllTabs(), 300));
     return tools;
 }
 
@@ -330,7 +331,8 @@ QWidget* TAmpernikF::BuildPulsationPanel(QWidget* tools, const QFont& bold) {
     PSValue->setObjectName(QStringLiteral("PSValue"));
     ph->addWidget(pl);
     ph->addWidget(PSValue, 1);
-    ph->addWidget(new QLabel(QStringLiteral("Hz"), Panel));
+    // The angular frequency, not the frequency.
+    ph->addWidget(new QLabel(QStringLiteral("rad/s"), Panel));
     connect(PSValue, &QLineEdit::textEdited, this,
             [this](const QString& t) { ed_.PSValueText = t.toStdString(); });
     return Panel;

@@ -173,6 +173,8 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
             const TColor c = page.PenColor();
             page.SetPenColor(clWhite);
             LineP(page, r(-2, 0), r(2, 0));
+            // The grid cross under an element centred on a grid point would show in the gap.
+            LineP(page, r(0, -0.6L), r(0, 0.6L));
             page.SetPenColor(c);
             LineP(page, r(-2, -4), r(-2, 4));
             LineP(page, r(2, -4), r(2, 4));
@@ -186,6 +188,8 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
             const TColor c = page.PenColor();
             page.SetPenColor(clWhite);
             LineP(page, r(-6 + w, 0), r(6, 0));
+            // No grid stubs inside the turns.
+            LineP(page, r(0, -0.6L), r(0, 0.6L));
             page.SetPenColor(c);
             for (int k = 1; k <= 3; ++k) {
                 const TPointEx a = r(6 - 4 * k, -2.5L), b = r(10 - 4 * k, 2.5L);
@@ -210,8 +214,20 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
 
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y) {
     page.SetBrushStyle(bsClear);
-    page.MarkupText(x + 4, y + 4,
-                    std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa));
+    const std::string text = std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa);
+    // Below and right of the symbol; on the last column the label goes to its left and on the
+    // last row above it, so that it stays inside the board's frame.
+    constexpr Extended kLastColumn = (kGridColumns - 1) * kMmPerGridStep;
+    constexpr Extended kLastRow = (kGridRows - 1) * kMmPerGridStep;
+    const bool left = x > kLastColumn - kMmPerGridStep / 2.0L;
+    const Extended ly = y > kLastRow - kMmPerGridStep / 2.0L ? y - 10 : y + 4;
+    if (left) {
+        page.SetTextJustify(tjRight);
+        page.MarkupText(x - 4, ly, text);
+        page.SetTextJustify(tjLeft | tjTop);
+    } else {
+        page.MarkupText(x + 4, ly, text);
+    }
 }
 
 void DrawCircuit(TEditor& ed) {

@@ -1,5 +1,9 @@
 #include "editor/ElementPagerU.h"
 
+#include <QTabBar>
+#include <algorithm>
+#include <array>
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,6 +111,8 @@ QPixmap ElementTabPicture(int page) {
 TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent), ed_(ed) {
     setObjectName(QStringLiteral("Pager"));
     setIconSize(QSize(40, 20));
+    // Every tab stays in sight: the tool column is made wide enough for all of them.
+    setUsesScrollButtons(false);
     QFont bold = font();
     bold.setBold(true);
     for (int p = 0; p < kPagerPageCount; ++p) {
@@ -151,6 +157,17 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
     }
     connect(this, &QTabWidget::currentChanged, this, [this] { FromWidgets(); });
     Refresh();
+}
+
+int TElementPager::WidthForAllTabs() {
+    std::array<bool, kPagerPageCount> shown{};
+    for (int p = 0; p < kPagerPageCount; ++p) {
+        shown[static_cast<size_t>(p)] = isTabVisible(p);
+        setTabVisible(p, true);
+    }
+    const int w = std::max(tabBar()->sizeHint().width() + 4, sizeHint().width());
+    for (int p = 0; p < kPagerPageCount; ++p) setTabVisible(p, shown[static_cast<size_t>(p)]);
+    return w;
 }
 
 void TElementPager::FromWidgets() {

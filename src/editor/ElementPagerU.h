@@ -66,6 +66,10 @@ public:
     QCheckBox* ZRKier() const { return zrKier_; }
     QCheckBox* ZPKier() const { return zpKier_; }
 
+    // The width the pages need with all five tabs shown (AC), so that no tab hides behind
+    // scroll arrows in either mode.
+    int WidthForAllTabs();
+
 public slots:
     // Shows the editor's element pages: active page, field texts, boxes, the capacitor and
     // inductor tabs (AC only) and the Pager's visibility.

@@ -140,30 +140,7 @@ void ShowElementPage(TEditor& ed, int32_t e) {
 }
 
 std::string FormatValue(Extended v, const TNumberFormat& fmt) {
-    std::string text = "0";
-    const std::string sign = v < 0 ? "-" : "";
-    const Extended a = std::fabs(v);
-    Extended k = 1;
-    if (a < 1 && a != 0) {
-        static constexpr const char* kSmall[5] = {"m", "m", "h", "p", "f"};
-        for (int i = 0; i < 5; ++i) {
-            k = k * 0.001L;
-            if (k <= a && a < 1000 * k) {
-                // Micro and nano: the letter in the symbol face gives the Greek letter.
-                if (i == 1 || i == 2)
-                    return FormatFloat(sign + "%5.3f/$S/" + kSmall[i] + "/$-/", a / k, fmt);
-                return FormatFloat(sign + "%5.3f" + kSmall[i], a / k, fmt);
-            }
-        }
-        return text;
-    }
-    static constexpr const char* kLarge[6] = {"K", "M", "G", "T", "P", "E"};
-    for (int i = 0; i < 6; ++i) {
-        k = k * 1000;
-        if (k <= a && (a < 1000 * k || i == 5))
-            return FormatFloat(sign + "%5.3f" + kLarge[i], a / k, fmt);
-    }
-    return FormatFloat(sign + "%5.3f", a, fmt);
+    return FormatWithPrefix(v, fmt, TPrefixForm::Markup);
 }
 
 Extended Sign(Extended v) {

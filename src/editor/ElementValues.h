@@ -34,8 +34,9 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
 // ParseValue reads back ("10", "3+4j").
 void ShowElementPage(TEditor& ed, int32_t e);
 
-// A number with three decimals and a unit prefix, with markup escapes for micro and nano:
-// 4700 -> "4.700K", 0.0047 -> "4.700m", -4.7e-6 -> "-4.700/$S/m/$-/".
+// A number with three decimals and a unit prefix chosen after rounding, micro as a markup
+// escape: 4700 -> "4.700k", 0.0047 -> "4.700m", -4.7e-6 -> "-4.700/$S/m/$-/", 2.2e-9 ->
+// "2.200n", 1e-20 -> "0.000".
 std::string FormatValue(Extended v, const TNumberFormat& fmt);
 
 // -1 for negative numbers, +1 otherwise.

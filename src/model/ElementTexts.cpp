@@ -6,14 +6,18 @@ std::string ElementDescription(const TElement& e) {
     return std::string(ElementLetter(e.Kind())) + "[" + e.Nazwa + "]";
 }
 
+// Values with a prefix letter, so that 100 µF does not read 0.000; the list adds the unit.
 std::string ElementValueText(const TElement& e, const TNumberFormat& fmt) {
     switch (e.Kind()) {
         case TElementKind::Rezystor:
-            return FormatFloat("R = %3.3f", static_cast<const TRezystor&>(e).Wartosc, fmt);
+            return "R = " + FormatWithPrefix(static_cast<const TRezystor&>(e).Wartosc, fmt,
+                                             TPrefixForm::Plain);
         case TElementKind::Kondensator:
-            return FormatFloat("C = %3.3f", static_cast<const TKondensator&>(e).Wartosc, fmt);
+            return "C = " + FormatWithPrefix(static_cast<const TKondensator&>(e).Wartosc, fmt,
+                                             TPrefixForm::Plain);
         case TElementKind::Cewka:
-            return FormatFloat("L = %3.3f", static_cast<const TCewka&>(e).Wartosc, fmt);
+            return "L = " +
+                   FormatWithPrefix(static_cast<const TCewka&>(e).Wartosc, fmt, TPrefixForm::Plain);
         case TElementKind::Zrodlo:
             return "U = " + ComplexToStr(static_cast<const TZrodlo&>(e).Wartosc, 3, fmt);
         case TElementKind::ZrodloPr:

@@ -230,3 +230,31 @@ std::string FormatFloat(const std::string& format, Extended value, const TNumber
     }
     return out;
 }
+
+std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm form) {
+    if (!std::isfinite(v)) return NonFinite(v);
+    static constexpr const char* kLetters[12] = {"f", "p", "n", "\xB5", "m", "",
+                                                 "k", "M", "G", "T",    "P", "E"};
+    constexpr int kFemto = -5, kExa = 6;
+    const Extended a = std::fabs(v);
+    int g = 0;
+    if (a != 0) g = std::clamp(static_cast<int>(std::floor(std::log10(a) / 3)), kFemto, kExa);
+    std::string digits;
+    for (;;) {
+        digits = FormatFixed(a / std::pow(1000.0L, static_cast<Extended>(g)), 0, 3, fmt);
+        // Rounding may carry into the next prefix: 999.9996 is 1.000k.
+        if (g < kExa && digits.size() >= 8 && digits.compare(0, 4, "1000") == 0 &&
+            digits[4] == fmt.DecimalSeparator) {
+            ++g;
+            continue;
+        }
+        break;
+    }
+    std::string zero = std::string("0") + fmt.DecimalSeparator + "000";
+    if (digits == zero) return zero;
+    const size_t point = digits.find(fmt.DecimalSeparator);
+    if (point != std::string::npos && point > 6) digits = digits.substr(0, 6) + "\x85";
+    std::string letter = kLetters[g - kFemto];
+    if (g == -2 && form == TPrefixForm::Markup) letter = "/$S/m/$-/";
+    return (v < 0 ? "-" : "") + digits + letter;
+}

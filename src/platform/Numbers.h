@@ -30,3 +30,13 @@ std::string FormatFixed(Extended value, int width, int decimals, const TNumberFo
 // A format with one "%W.Df" conversion (W optional), such as "R = %3.3f" or "%5.3fj";
 // "%%" writes a percent sign.
 std::string FormatFloat(const std::string& format, Extended value, const TNumberFormat& fmt);
+
+// How the micro prefix is written: as a markup escape to the symbol face ("/$S/m/$-/", for
+// page texts) or as the Windows-1250 micro sign (for plain texts such as the element list).
+enum class TPrefixForm { Markup, Plain };
+
+// Three decimals and an SI prefix letter (f p n µ m, k M G T P E), chosen after rounding to the
+// printed digits, so that 999.9996 prints as "1.000k", not "1000.000". A value that rounds to
+// zero is "0.000" without a sign. More than six digits before the point (only possible above
+// 1e24) are cut with an ellipsis.
+std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm form);

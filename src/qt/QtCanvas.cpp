@@ -474,7 +474,7 @@ TQtLaidText& TQtCanvas::Laid(TQtFontEntry& e, const std::string& text, bool shap
     if (FLastLaid && FLastLaidEntry == &e && FLastLaidText == text &&
         (FLastLaid->Shaped || !shaped))
         return *FLastLaid;
-    TQtLaidText& t = e.Lay(text, e.RawSymbols, shaped);
+    TQtLaidText& t = e.Lay(text, e.Coding, shaped);
     FLastLaid = &t;
     FLastLaidEntry = &e;
     FLastLaidText = text;

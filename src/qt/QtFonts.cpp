@@ -42,7 +42,8 @@ QString MapFontFamily(const std::string& name) {
     if (n == "times new roman" || n == "times new roman ce" || n == "times")
         return "Liberation Serif";
     if (n == "ms sans serif" || n == "arial" || n == "arial ce") return "Liberation Sans";
-    if (n == "symbol") return "Standard Symbols PS";
+    // Greek letters come from a text font that has them, so that they match the text around.
+    if (n == "symbol") return "Liberation Sans";
     if (n == "wingdings") return "D050000L";
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
@@ -52,7 +53,54 @@ bool IsRawSymbolFont(const std::string& name) {
     return n == "symbol" || n == "wingdings";
 }
 
-QString ToQString(const std::string& bytes, bool rawSymbols) {
+TTextCoding CodingOf(const std::string& name, uint8_t charset) {
+    const std::string n = Lower(name);
+    if (n == "symbol") return TTextCoding::Greek;
+    if (n == "wingdings" || charset == 2) return TTextCoding::Raw;
+    return TTextCoding::Cp1250;
+}
+
+namespace {
+
+// The Adobe Symbol encoding's letters: A-Z and a-z to Greek; other codes keep their value.
+char16_t SymbolToUnicode(unsigned char b) {
+    static constexpr char16_t kUpper[26] = {0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393,
+                                            0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D,
+                                            0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5,
+                                            0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396};
+    // 'j' is the symbol face's curly phi; it is the letter φ, and copied text should say so.
+    static constexpr char16_t kLower[26] = {0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3,
+                                            0x03B7, 0x03B9, 0x03C6, 0x03BA, 0x03BB, 0x03BC, 0x03BD,
+                                            0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5,
+                                            0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6};
+    if (b >= 'A' && b <= 'Z') return kUpper[b - 'A'];
+    if (b >= 'a' && b <= 'z') return kLower[b - 'a'];
+    switch (b) {
+        case 0xB0:
+            return 0x00B0;  // degree
+        case 0xB1:
+            return 0x00B1;  // plus-minus
+        case 0xB4:
+            return 0x00D7;  // times
+        case 0xB8:
+            return 0x00F7;  // divide
+        case 0xD7:
+            return 0x22C5;  // dot operator
+        default:
+            return b < 0x80 ? b : 0xFFFD;
+    }
+}
+
+}  // namespace
+
+QString ToQString(const std::string& bytes, TTextCoding coding) {
+    const bool rawSymbols = coding == TTextCoding::Raw;
+    if (coding == TTextCoding::Greek) {
+        QString r(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+        QChar* out = r.data();
+        for (unsigned char b : bytes) *out++ = QChar(SymbolToUnicode(b));
+        return r;
+    }
     static const std::array<char16_t, 256> table = [] {
         std::array<char16_t, 256> t{};
         QStringDecoder dec("windows-1250");
@@ -71,7 +119,7 @@ QString ToQString(const std::string& bytes, bool rawSymbols) {
     return r;
 }
 
-TQtLaidText& TQtFontEntry::Lay(const std::string& text, bool rawSymbols, bool shaped) {
+TQtLaidText& TQtFontEntry::Lay(const std::string& text, TTextCoding coding, bool shaped) {
     auto it = Texts.find(text);
     if (it == Texts.end()) {
         // Labels repeat from replay to replay; the bound keeps odd texts from piling up.
@@ -81,11 +129,11 @@ TQtLaidText& TQtFontEntry::Lay(const std::string& text, bool rawSymbols, bool sh
         }
         it = Texts.emplace(text, TQtLaidText{}).first;
         if (Owner) Owner->TextAdded();
-        it->second.Width = Metrics.horizontalAdvance(ToQString(text, rawSymbols));
+        it->second.Width = Metrics.horizontalAdvance(ToQString(text, coding));
     }
     TQtLaidText& t = it->second;
     if (shaped && !t.Shaped) {
-        QTextLayout layout(ToQString(text, rawSymbols), Font);
+        QTextLayout layout(ToQString(text, coding), Font);
         layout.setCacheEnabled(true);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -140,7 +188,7 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
     auto e = std::make_unique<TQtFontEntry>(f);
     e->Ascent = e->Metrics.ascent();
     e->CellHeight = font.Height > 0 ? font.Height : e->Metrics.ascent() + e->Metrics.descent();
-    e->RawSymbols = IsRawSymbolFont(font.Name) || font.Charset == 2;
+    e->Coding = CodingOf(font.Name, font.Charset);
     e->Owner = this;
     auto& ref = *e;
     FEntries.emplace(std::move(key), std::move(e));

@@ -39,18 +39,24 @@ struct TQtLaidText {
 
 class TQtFontCache;
 
+// How a font's single-byte text becomes characters: Windows-1250 letters; the Adobe Symbol
+// encoding turned into Unicode Greek ('m' is μ, 'W' is Ω), drawn from a text font so that a
+// PDF's text layer reads the Greek letters; or raw codes for a picture font (Wingdings, the
+// symbol character set), whose glyphs sit at the byte codes themselves.
+enum class TTextCoding : uint8_t { Cp1250, Greek, Raw };
+
 struct TQtFontEntry {
     QFont Font;
     QFontMetrics Metrics;
-    int32_t Ascent = 0;       // baseline below the top of the cell
-    int32_t CellHeight = 0;   // the height text is laid out on
-    bool RawSymbols = false;  // the font takes raw single-byte codes (Symbol, Wingdings)
+    int32_t Ascent = 0;      // baseline below the top of the cell
+    int32_t CellHeight = 0;  // the height text is laid out on
+    TTextCoding Coding = TTextCoding::Cp1250;
     std::unordered_map<std::string, TQtLaidText> Texts;
     TQtFontCache* Owner = nullptr;  // told when Texts grows or is emptied
 
     explicit TQtFontEntry(const QFont& f) : Font(f), Metrics(f) {}
     // The cached layout of the text; shaped only when `shaped` is asked for.
-    TQtLaidText& Lay(const std::string& text, bool rawSymbols, bool shaped);
+    TQtLaidText& Lay(const std::string& text, TTextCoding coding, bool shaped);
 };
 
 class TQtFontCache {
@@ -85,6 +91,10 @@ void ClearSharedTextCache();
 QString MapFontFamily(const std::string& name);
 // Whether text in this font is passed as raw byte codes rather than Windows-1250 letters.
 bool IsRawSymbolFont(const std::string& name);
-// The program's single-byte text for Qt: Windows-1250, or one character per byte (U+0000 to
-// U+00FF) for the symbol fonts, whose glyphs sit at the byte codes themselves.
-QString ToQString(const std::string& bytes, bool rawSymbols);
+// The coding of text in a font of this name and character set.
+TTextCoding CodingOf(const std::string& name, uint8_t charset);
+// The program's single-byte text for Qt in the given coding.
+QString ToQString(const std::string& bytes, TTextCoding coding);
+inline QString ToQString(const std::string& bytes, bool rawSymbols) {
+    return ToQString(bytes, rawSymbols ? TTextCoding::Raw : TTextCoding::Cp1250);
+}

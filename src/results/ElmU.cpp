@@ -55,9 +55,8 @@ QString ElementUnit(const TUklad& u, int32_t index, bool* symbolFace) {
     if (index < 0 || index >= static_cast<int32_t>(u.Elementy.size()) || !u.Elementy[index])
         return {};
     const TElementKindInfo& kind = KindInfo(u.Elementy[index]->Kind());
-    // The list shows the unit of the sources and the resistor only.
-    if (!kind.HasDirection && kind.Kind != TElementKind::Rezystor) return {};
-    if (symbolFace) *symbolFace = kind.UnitInSymbolFace;
+    // Every row ends in its unit; the ohm sign is a Unicode letter of the list's own font.
+    if (kind.Kind == TElementKind::Rezystor) return QString(QChar(0x03A9));
     return QString::fromLatin1(kind.UnitGlyph);
 }
 

@@ -6,17 +6,16 @@
 #include "results/Report.h"
 
 void ShowPreviewPage(TEditor& ed, TCanvas* image, int32_t width, int32_t height, bool grid,
-                     int32_t index) {
+                     int32_t index, const TRect& sheetMm) {
     if (image == nullptr) return;
     image->Brush.Color = 0xFFFFFF;
     image->Brush.Style = bsSolid;
     image->FillRect(TRect{0, 0, width, height});
 
-    // The 210 x 250 mm sheet is stretched over the whole image, each axis on its own scale,
-    // with the board's margin.
+    // The sheet (the preview's 210 x 250 mm unless told) is stretched over the whole image,
+    // each axis on its own scale, with the board's margin.
     const TRect screen{0, 0, width + 1, height + 1};
-    TPageRenderer sheet(ed.Page,
-                        ScreenTarget(image, kPreviewSheet, ed.Board.MarginRect, screen, screen));
+    TPageRenderer sheet(ed.Page, ScreenTarget(image, sheetMm, ed.Board.MarginRect, screen, screen));
     if (index == 0) {
         if (grid) sheet.Render(0);
         sheet.Render(1);

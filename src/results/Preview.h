@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor/EditorState.h"
+#include "model/BoardGeometry.h"
 #include "platform/Numbers.h"
 
 class TCanvas;
@@ -35,7 +36,7 @@ inline constexpr int32_t kPreviewScrollMargin = 16;
 // filled white first; Page is attached to it for the rendering and then given back to the board
 // (canvas, rectangles and screen output as the board set-up leaves them).
 void ShowPreviewPage(TEditor& ed, TCanvas* image, int32_t width, int32_t height, bool grid,
-                     int32_t index);
+                     int32_t index, const TRect& sheetMm = kPreviewSheet);
 
 class TPreview {
 public:

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "editor/BoardEditing.h"
+#include "analysis/NoiseFloor.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/BoardGeometry.h"
@@ -25,6 +25,12 @@ constexpr TColor kLoopArrowColor = 0x800080;  // purple
 constexpr Extended kRowY =
     kBoardSheetHeight;  // the first row sits on the board sheet's bottom edge
 
+// A diagram label starting right of this would cross the diagram's frame (at 55.55 mm).
+constexpr Extended kDiagramLabelRightmost = 50;
+
+// Under the frames of the three tables.
+constexpr Extended kReferenceNoteY = 218.5L;
+
 std::string Number(int32_t v) {
     return std::to_string(v);
 }
@@ -38,6 +44,20 @@ struct TReportContext {
     Extended h;       // row height: an AC value takes a second line
     size_t n;         // the number of rows: entries of Prady
     Extended yJ = 0;  // where the next current-source voltage goes in the third column
+    TResultScale scale{};
+
+    // A branch's current and voltage with noise taken off, both in the branch's reference
+    // direction (the current's, the arrow's); its impedance with noise taken off.
+    TComplex Current(size_t b) const {
+        const TComplex i = Cleaned(u.Prady[b], scale.I);
+        return Oriented(i, ReferenceSign(i));
+    }
+    Extended Reference(size_t b) const { return ReferenceSign(Cleaned(u.Prady[b], scale.I)); }
+    TComplex Voltage(size_t b) const {
+        const Extended s = b < u.Prady.size() ? Reference(b) : 1;
+        return Oriented(Cleaned(u.Napiecia[b], scale.U), s);
+    }
+    TComplex Impedance(size_t b) const { return Cleaned(u.Impedancje[b], scale.Z); }
 };
 
 void RecordFramesAndHeadings(TReportContext& c) {
@@ -87,23 +107,34 @@ Extended DiagramY(int32_t y) {
     return static_cast<Extended>(steps) * kMmPerGridStep / 3 + kRowY;
 }
 
+// The direction of a segment in radians, counter-clockwise as seen on the page, from its
+// earlier point to its later one.
+Extended SegmentAngle(const TPkt& p0, const TPkt& p1) {
+    return std::atan2(-(static_cast<Extended>(p1.Y) - p0.Y), static_cast<Extended>(p1.X) - p0.X);
+}
+
 void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
     TLumoPage& pg = c.pg;
     const Extended mx = (static_cast<Extended>(p0.X) + p1.X) / 2;
     const Extended my = (static_cast<Extended>(p0.Y) + p1.Y) / 2;
-    Extended theta = 0;
-    const TBranchHit hit = FindBranchAt(c.u, RoundHalfEven(mx), RoundHalfEven(my));
-    if (hit.row != -1) theta = hit.angle;
-    theta = theta * kPi / 180;
-    // The arrow shows where the real part of the current actually flows.
-    const Extended re = c.u.Prady[b].re;
-    if (re < 0) theta = theta + kPi;
+    // The arrow lies on the branch's own first segment and points in its reference direction.
+    Extended theta = SegmentAngle(p0, p1);
+    if (c.Reference(b) < 0) theta = theta + kPi;
 
     const Extended px = mx / kGridStep * kMmPerGridStep / 3;
     const Extended py = my / kGridStep * kMmPerGridStep / 3 + kRowY;
     const auto [tx, ty] = RotatePoint(px, py, px + 1.2L, py, theta);
-    pg.MarkupText(tx + 1, ty + 1, "I/#D/" + Number(static_cast<int32_t>(b) + 1));
-    if (std::fabs(re) > 1e-15L) {
+    // Near the diagram's right frame the label goes left of the tip, clear of the currents.
+    const std::string label = "I/#D/" + Number(static_cast<int32_t>(b) + 1);
+    if (tx > kDiagramLabelRightmost) {
+        pg.SetTextJustify(tjRight);
+        pg.MarkupText(tx - 1, ty + 1, label);
+        pg.SetTextJustify(0);
+    } else {
+        pg.MarkupText(tx + 1, ty + 1, label);
+    }
+    const TComplex i = c.Current(b);
+    if (i.re != 0 || i.im != 0) {
         const auto [ax, ay] = RotatePoint(tx, ty, tx - 1.2L, ty - 1, theta);
         const auto [bx, by] = RotatePoint(tx, ty, tx - 1.2L, ty + 1, theta);
         pg.Line(tx, ty, ax, ay);
@@ -169,16 +200,14 @@ void RecordCurrents(TReportContext& c) {
     pg.SetFontStyle(fsBold);
     pg.SetFontColor(c.ed.CurrentColor);
     for (size_t i = 0; i < c.n; ++i) {
-        const TComplex I = c.u.Prady[i];
+        const TComplex I = c.Current(i);
         const Extended y = kRowY + static_cast<Extended>(i) * c.h;
         pg.SetTextJustify(0);
         pg.MarkupText(57.5L, y, "I/#D/" + Number(static_cast<int32_t>(i) + 1) + "/#-/ =");
         pg.SetTextJustify(tjRight);
-        // Shown in the direction of the diagram's arrow: without the sign of the real part,
-        // the imaginary part multiplied by it.
-        RecordValue(
-            c, 89.5L, y, FormatValue(std::fabs(I.re), c.ed.NumberFormat) + " ", "A",
-            c.ac ? FormatValue(Sign(I.re) * I.im, c.ed.NumberFormat) + "j A" : std::string());
+        // In the direction of the diagram's arrow.
+        RecordValue(c, 89.5L, y, FormatValue(I.re, c.ed.NumberFormat) + " ", "A",
+                    c.ac ? FormatValue(I.im, c.ed.NumberFormat) + "j A" : std::string());
     }
 }
 
@@ -197,14 +226,14 @@ void RecordThirdColumn(TReportContext& c) {
                           Number(static_cast<int32_t>(i) + 1) + "/#-/ =");
         pg.SetTextJustify(tjRight);
         if (c.imp) {
-            const TComplex Z = u.Impedancje[i];
+            const TComplex Z = c.Impedance(i);
             RecordValue(c, 124, y, FormatValue(Z.re, c.ed.NumberFormat) + " ", "V",
                         FormatValue(Z.im, c.ed.NumberFormat) + "j /$S/W");
         } else {
-            const TComplex U = u.Napiecia[i];
-            RecordValue(
-                c, 124, y, FormatValue(std::fabs(U.re), c.ed.NumberFormat) + " ", "V",
-                c.ac ? FormatValue(Sign(U.re) * U.im, c.ed.NumberFormat) + "j V" : std::string());
+            // In the same reference direction as the branch's current.
+            const TComplex U = c.Voltage(i);
+            RecordValue(c, 124, y, FormatValue(U.re, c.ed.NumberFormat) + " ", "V",
+                        c.ac ? FormatValue(U.im, c.ed.NumberFormat) + "j V" : std::string());
         }
     }
 }
@@ -215,8 +244,9 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     pg.SetFontColor(c.ed.VoltageColor);
     pg.MarkupText(92, c.yJ, "U/#D/X/#D/" + MarkupLiteral(j.Nazwa) + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    RecordValue(c, 124, c.yJ, FormatValue(j.Napiecie.re, c.ed.NumberFormat) + " ", "V",
-                FormatValue(j.Napiecie.im, c.ed.NumberFormat) + "j V");
+    const TComplex v = Cleaned(j.Napiecie, c.scale.U);
+    RecordValue(c, 124, c.yJ, FormatValue(v.re, c.ed.NumberFormat) + " ", "V",
+                FormatValue(v.im, c.ed.NumberFormat) + "j V");
     pg.SetFontColor(clBlack);
     c.yJ = c.yJ + c.h;
 }
@@ -233,7 +263,8 @@ void RecordParameters(TReportContext& c) {
         pg.SetTextJustify(0);
         pg.MarkupText(126.5L, kRowY, "/$S/w/$-/ =");
         pg.SetTextJustify(tjRight);
-        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja, c.ed.NumberFormat) + "/$-/ Hz");
+        // The angular frequency, as typed.
+        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja, c.ed.NumberFormat) + " rad//s");
         yP = 143;
     }
     // Elements in branch order; one on no branch is not listed.
@@ -266,6 +297,19 @@ void RecordParameters(TReportContext& c) {
     }
 }
 
+// Says in which direction the tables' currents and voltages are taken.
+void RecordReferenceNote(TReportContext& c) {
+    static const std::string sNote =
+        Utf8ToCp1250Lossy("I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.");
+    if (c.n == 0) return;
+    TLumoPage& pg = c.pg;
+    pg.SetTextJustify(0);
+    pg.SetFontStyle(0);
+    pg.SetFontColor(clBlack);
+    pg.SetFontHeight(2.5L);
+    pg.TextOut(57, kReferenceNoteY, sNote);
+}
+
 }  // namespace
 
 void BuildReport(TEditor& ed) {
@@ -273,6 +317,7 @@ void BuildReport(TEditor& ed) {
     TLumoPage& pg = ed.Page;
     const bool ac = ed.AcMode;
     TReportContext c{ed, pg, ed.Uklad, ac, ac && ed.ImpOn, ac ? 5.5L : 3.0L, ed.Uklad.Prady.size()};
+    c.scale = ResultScale(ed.Uklad);
 
     if (pg.PageCount() > 3) pg.ClearPages({3});
     pg.SetPageNumber(3);
@@ -281,6 +326,7 @@ void BuildReport(TEditor& ed) {
     RecordCurrents(c);
     RecordThirdColumn(c);
     RecordParameters(c);
+    RecordReferenceNote(c);
 
     while (pg.PageCount() - 1 >= 4) pg.DeleteLastPage();
     if (ac && ed.Lista.SelectedCount() > 0) RecordWaveformPages(ed);

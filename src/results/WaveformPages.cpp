@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/NoiseFloor.h"
 #include "editor/ElementValues.h"
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
@@ -33,11 +34,13 @@ struct TPlot {
         pg.Line(ax, ay, bx, by);
     }
     // One period of a unit sine shifted by phi, in 50 straight pieces: it shows phase only.
-    void Curve(Extended phi) const {
+    // A quantity that is zero is a flat line on the time axis.
+    void Curve(Extended phi, bool zero) const {
+        const Extended amp = zero ? 0 : 1;
         for (int s = 0; s < 50; ++s) {
             const Extended a = static_cast<Extended>(s) / 50 * 2 * kPi;
             const Extended b = static_cast<Extended>(s + 1) / 50 * 2 * kPi;
-            Line(a, std::sin(a + phi), b, std::sin(b + phi));
+            Line(a, amp * std::sin(a + phi), b, amp * std::sin(b + phi));
         }
     }
     void Axes() const {
@@ -60,16 +63,53 @@ std::string Phasor(TComplex z, const char* unit, const TNumberFormat& fmt) {
     return FormatValue(z.re, fmt) + "  " + FormatValue(z.im, fmt) + "j " + unit;
 }
 
+// A value's label ends just before the value at 97 mm, so that branch numbers of any length
+// fit; the text style is left as it was.
+void Label(TLumoPage& pg, Extended y, const std::string& text) {
+    pg.SetTextJustify(tjRight);
+    pg.MarkupText(96.5L, y, text);
+    pg.SetTextJustify(0);
+}
+
+bool IsZero(TComplex z) {
+    return z.re == 0 && z.im == 0;
+}
+
+// The phase in (-pi, pi]; 0 for a zero phasor.
+Extended Phase(TComplex z) {
+    if (IsZero(z)) return 0;
+    Extended a = CArg(z);
+    if (a > kPi) a = a - 2 * kPi;
+    return a;
+}
+
+// Voltage resonance needs a reactance that cancels: an inductor and a capacitor on the branch.
+bool HoldsInductorAndCapacitor(const TUklad& u, int32_t branch) {
+    bool l = false, c = false;
+    for (const int32_t e : u.Galezie[static_cast<size_t>(branch)].Elementy) {
+        if (e < 0 || static_cast<size_t>(e) >= u.Elementy.size() || !u.Elementy[e]) continue;
+        l = l || u.Elementy[e]->Kind() == TElementKind::Cewka;
+        c = c || u.Elementy[e]->Kind() == TElementKind::Kondensator;
+    }
+    return l && c;
+}
+
 void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     // The page's texts are Windows-1250 bytes.
     static const std::string sCharacter = Utf8ToCp1250Lossy("Gałąź ma charakter ");
     static const std::string sCapacitive = Utf8ToCp1250Lossy("pojemnościowy");
     static const std::string sResonance = Utf8ToCp1250Lossy("Występuje rezonans napięć (X=0)");
+    static const std::string sNoImpedance = Utf8ToCp1250Lossy("Gałąź bez impedancji");
     TLumoPage& pg = ed.Page;
     const TUklad& u = ed.Uklad;
-    const TComplex I = u.Prady[i];
-    const TComplex U = u.Napiecia[i];
-    const TComplex Z = u.Impedancje[i];
+    // Noise taken off; current and voltage in the branch's reference direction, as on the
+    // results page.
+    const TResultScale scale = ResultScale(u);
+    const TComplex Ic = Cleaned(u.Prady[i], scale.I);
+    const Extended ref = ReferenceSign(Ic);
+    const TComplex I = Oriented(Ic, ref);
+    const TComplex U = Oriented(Cleaned(u.Napiecia[i], scale.U), ref);
+    const TComplex Z = Cleaned(u.Impedancje[i], scale.Z);
     const std::string nr = std::to_string(i + 1);
 
     pg.SetPenColor(clGray);
@@ -83,9 +123,8 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     kal.WorldRect = RealRect(0, -1, 2 * kPi, 1);
     kal.DeviceRect = RealRect(3, Y + 10, 80, Y + 37);
     const TPlot plot{pg, kal};
-    const Extended phiI = CArg(I);
-    const Extended phiU = CArg(U);
-    const Extended phi = BranchPhase(U, I);
+    const Extended phiI = Phase(I);
+    const Extended phiU = Phase(U);
     if (kal.Calibrate()) {
         pg.SetPenColor(clBlack);
         plot.Axes();
@@ -94,14 +133,14 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
         pg.SetFontStyle(fsBold);
 
         pg.SetFontColor(clGreen);
-        pg.MarkupText(90, Y + 3, "I/#D/" + nr + "/#-/ =");
+        Label(pg, Y + 3, "I/#D/" + nr + "/#-/ =");
         pg.MarkupText(97, Y + 3, Phasor(I, "A", ed.NumberFormat));
         pg.MarkupText(97, Y + 7, PhaseText("y", phiI, ed.NumberFormat));
         pg.SetPenColor(clGreen);
-        plot.Curve(phiI);
+        plot.Curve(phiI, IsZero(I));
 
         pg.SetFontColor(clBlue);
-        pg.MarkupText(90, Y + 12, "U/#D/" + nr + "/#-/ =");
+        Label(pg, Y + 12, "U/#D/" + nr + "/#-/ =");
         pg.MarkupText(97, Y + 12, Phasor(U, "V", ed.NumberFormat));
         pg.MarkupText(97, Y + 16, PhaseText("y", phiU, ed.NumberFormat));
         // A voltage in phase with the current is drawn purple, over the green curve. The
@@ -109,21 +148,30 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
         Extended shift = phiU - phiI;
         if (shift > kPi) shift = shift - 2 * kPi;
         if (shift <= -kPi) shift = shift + 2 * kPi;
-        pg.SetPenColor(std::fabs(shift) > 1e-10L ? clBlue : clPurple);
-        plot.Curve(phiU);
+        const bool same = IsZero(U) == IsZero(I) && std::fabs(shift) <= 1e-10L;
+        pg.SetPenColor(same ? clPurple : clBlue);
+        plot.Curve(phiU, IsZero(U));
     }
 
     pg.SetFontColor(clRed);
-    pg.MarkupText(90, Y + 21, "Z/#D/" + nr + "/#-/ =");
+    Label(pg, Y + 21, "Z/#D/" + nr + "/#-/ =");
     pg.MarkupText(97, Y + 21, Phasor(Z, "/$S/W", ed.NumberFormat));
     pg.SetFontColor(clBlack);
 
-    pg.MarkupText(97, Y + 25, PhaseText("j", phi, ed.NumberFormat));
-    const std::string word = phi > 0    ? std::string("indukcyjny")
-                             : phi == 0 ? std::string("rezystancyjny")
-                                        : sCapacitive;
-    pg.TextOut(97, Y + 30, sCharacter + word);
-    if (std::fabs(std::tan(phi)) < 1e-8L) pg.TextOut(97, Y + 34, sResonance);
+    // The branch's phase shift is that of its impedance; a branch without one (a source alone,
+    // a bare wire) has no phase shift and no character.
+    if (IsZero(Z)) {
+        pg.TextOut(97, Y + 30, sNoImpedance);
+    } else {
+        Extended phi = Phase(Z);
+        if (std::fabs(phi) < 1e-8L) phi = 0;
+        pg.MarkupText(97, Y + 25, PhaseText("j", phi, ed.NumberFormat));
+        const std::string word = phi > 0    ? std::string("indukcyjny")
+                                 : phi == 0 ? std::string("rezystancyjny")
+                                            : sCapacitive;
+        pg.TextOut(97, Y + 30, sCharacter + word);
+        if (Z.im == 0 && HoldsInductorAndCapacitor(u, i)) pg.TextOut(97, Y + 34, sResonance);
+    }
     pg.MarkupText(77, Y + 18, "/$S/w/$-/t");
 }
 

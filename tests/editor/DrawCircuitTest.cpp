@@ -330,12 +330,13 @@ TEST_F(DrawBoard, ResistorBoxAndCapacitorPlatesFollowTheSegment) {
     b.Capacitor(g, 1e-6, "C", {1, 48, 0, 0.0});
     Redraw();
     auto d = Drawings(Page(2));
-    ASSERT_GE(d.size(), 3u);
+    ASSERT_GE(d.size(), 4u);
     EXPECT_EQ(d[0].first.v, (std::vector<Extended>{14, 0, 18, 0}));
     EXPECT_EQ(d[0].second.pen, kWhiteC) << "the wire between the plates is wiped";
-    EXPECT_EQ(d[1].first.v, (std::vector<Extended>{14, -4, 14, 4}));
-    EXPECT_EQ(d[1].second.pen, kBlackC);
-    EXPECT_EQ(d[2].first.v, (std::vector<Extended>{18, -4, 18, 4}));
+    EXPECT_EQ(d[1].second.pen, kWhiteC) << "and the grid cross under the centre";
+    EXPECT_EQ(d[2].first.v, (std::vector<Extended>{14, -4, 14, 4}));
+    EXPECT_EQ(d[2].second.pen, kBlackC);
+    EXPECT_EQ(d[3].first.v, (std::vector<Extended>{18, -4, 18, 4}));
 }
 
 TEST_F(DrawBoard, SourceAgainstTheBranchPointsLeft) {

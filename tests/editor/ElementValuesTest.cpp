@@ -93,29 +93,45 @@ TEST(DmsToDegrees, ReadsDegreesMinutesSeconds) {
                 1e-12);
 }
 
-TEST(FormatValue, PrefixesAndMarkup) {
+TEST(FormatValue, PrefixChosenAfterRoundingSiLettersOneZero) {
     const std::pair<long double, const char*> cases[] = {
-        {4700, "4.700K"},
+        {4700, "4.700k"},
         {12, "12.000"},
         {0, "0.000"},
+        {-0.0L, "0.000"},
         {1, "1.000"},
         {999, "999.000"},
-        {1000, "1.000K"},
+        {1000, "1.000k"},
         {2.5e6L, "2.500M"},
         {-7.25e9L, "-7.250G"},
         {3e21L, "3000.000E"},
         {0.0047L, "4.700m"},
         {0.5L, "500.000m"},
         {-0.0000047L, "-4.700/$S/m/$-/"},
-        {2.2e-9L, "2.200/$S/h/$-/"},
+        {2.2e-9L, "2.200n"},
         {3.3e-12L, "3.300p"},
         {1.5e-15L, "1.500f"},
-        {5e-16L, "0"},
-        {-5e-16L, "0"},
+        // Rounding to three decimals carries into the next prefix.
+        {0.9999996L, "1.000"},
+        {999.9996L, "1.000k"},
+        {1e-6L * 0.99999999L, "1.000/$S/m/$-/"},
+        {0.99999999e-9L, "1.000n"},
+        {999999.9999L, "1.000M"},
+        // Below the smallest prefix: femto, and what rounds away is one zero form.
+        {5e-16L, "0.500f"},
+        {4e-19L, "0.000"},
+        {-4e-19L, "0.000"},
+        // A huge typed value is cut, not printed in hundreds of digits.
+        {1e30L,
+         "100000\x85"
+         "E"},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(FormatValue(v, kCNumberFormat), text) << static_cast<double>(v);
-    EXPECT_EQ(FormatValue(4700, kComma), "4,700K");
+    EXPECT_EQ(FormatValue(4700, kComma), "4,700k");
+    EXPECT_EQ(FormatValue(0, kComma), "0,000");
+    EXPECT_EQ(FormatWithPrefix(1e-4L, kCNumberFormat, TPrefixForm::Plain), "100.000\xB5");
+    EXPECT_LE(FormatValue(1e400L, kCNumberFormat).size(), 8u);
 }
 
 TEST(Sign, NegativeOnlyBelowZero) {
@@ -236,6 +252,12 @@ TEST_F(ElementValuesTest, ShowElementPageFillsThePageWithTextsThatReadBack) {
     EXPECT_EQ(ed.Pages.Value[0], "3-4j");
     EXPECT_TRUE(ed.Pages.ZRKier);
     EXPECT_EQ(ParseValue(ed.Pages.Value[0], kCNumberFormat), Cmplx(3, -4));
+    // Complex and fractional values read back too.
+    for (const TComplex v : {Cmplx(9, 0), Cmplx(3, 4), Cmplx(-2.5L, -0.5L), Cmplx(0, 10)}) {
+        static_cast<TZrodlo&>(*ed.Uklad.Elementy[0]).Wartosc = v;
+        ShowElementPage(ed, 0);
+        EXPECT_EQ(ParseValue(ed.Pages.Value[0], kCNumberFormat), v) << ed.Pages.Value[0];
+    }
 
     ShowElementPage(ed, 1);
     EXPECT_EQ(ed.Pages.ActivePage, 1);

@@ -101,7 +101,8 @@ TEST_F(ElmWindowTest, RowsColumnsAndUnits) {
         const char* text;
         bool symbol;
     };
-    const Unit units[] = {{"V", false}, {"W", true}, {"A", false}, {"", false}, {"", false}};
+    const Unit units[] = {
+        {"V", false}, {"\u03A9", false}, {"A", false}, {"F", false}, {"H", false}};
     for (int i = 0; i < 5; ++i) {
         bool symbol = !units[i].symbol;
         EXPECT_EQ(ElementUnit(ed.Uklad, i, &symbol), QString(units[i].text)) << i;
@@ -110,9 +111,9 @@ TEST_F(ElmWindowTest, RowsColumnsAndUnits) {
     // A row beyond the circuit's elements gets no unit rather than a read out of bounds.
     EXPECT_EQ(ElementUnit(ed.Uklad, 5), QString());
     EXPECT_EQ(ElementUnit(ed.Uklad, -1), QString());
-    // The ohm sign's face is the symbol font, which draws Ω at the code of "W".
+    // Greek letters of the pages come from a text font that has them.
     QFont sf(MapFontFamily("Symbol"));
-    EXPECT_TRUE(QFontInfo(sf).family().startsWith("Standard Symbols PS"))
+    EXPECT_TRUE(QFontInfo(sf).family().startsWith("Liberation Sans"))
         << QFontInfo(sf).family().toStdString();
 }
 

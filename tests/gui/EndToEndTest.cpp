@@ -154,7 +154,7 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
     EXPECT_TRUE(elm.isVisible());
     EXPECT_EQ(elm.Model()->rowCount(), 4);
     EXPECT_EQ(elm.Model()->data(elm.Model()->index(3, 2), Qt::DisplayRole).toString(),
-              QString("L = 0.100"));
+              QString("L = 100.000m"));
 
     // DC: 10 V over 10 Ω parallel to 20 Ω (the inductor is a short).
     Press(w.PDC);
@@ -211,7 +211,7 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
         EXPECT_TRUE(PageHasText(ed().Page, 3, "IMPEDANCJE"));
         EXPECT_TRUE(PageHasText(ed().Page, 3, "20.000 "));
         EXPECT_TRUE(PageHasText(ed().Page, 3, "10.000j /$S/W"));
-        EXPECT_TRUE(PageHasText(ed().Page, 3, "100.000/$-/ Hz"));
+        EXPECT_TRUE(PageHasText(ed().Page, 3, "100.000 rad//s"));
         Press(v.ImpOn);
         EXPECT_FALSE(PageHasText(ed().Page, 3, "IMPEDANCJE"));
         Press(v.ImpOn);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,7 +112,8 @@ protected:
 
 TEST_F(MainWindow, StartUpState) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ampernik - wersja 1.1 beta"));
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Ampernik , v.1.0"));
+    // No display name of its own, which Qt would append to the caption on a desktop.
+    EXPECT_EQ(QApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_TRUE(ed().Uklad.Punkty.empty() && ed().Uklad.Galezie.empty());
     EXPECT_EQ(ed().Mode, TEditMode::Nodes);
     EXPECT_TRUE(w.EdWezB->isChecked());
@@ -180,7 +182,8 @@ TEST_F(MainWindow, CaptionsHintsAndAccelerators) {
         for (auto* l : w.Panel->findChildren<QLabel*>()) r << l->text();
         return r;
     }();
-    EXPECT_TRUE(panel.contains(QStringLiteral("Pulsacja")) && panel.contains(QStringLiteral("Hz")));
+    EXPECT_TRUE(panel.contains(QStringLiteral("Pulsacja")) &&
+                panel.contains(QStringLiteral("rad/s")));
     // The underlined letters are the buttons' accelerators.
     for (auto [b, keys] : {std::pair{w.New, "Alt+W"}, std::pair{w.Load, "Alt+O"},
                            std::pair{w.Save, "Alt+Z"}, std::pair{w.CalcB, "Alt+B"},
@@ -582,4 +585,25 @@ TEST_F(MainWindow, PulsacjaTakesEitherSeparatorAsTheValueFieldsDo) {
         EXPECT_EQ(w.PSValue->text().toStdString(), "31" + s + "4" + s + "1x");
         EXPECT_EQ(ed().PSValueText, "31" + s + "4" + s + "1x");
     }
+}
+
+TEST_F(MainWindow, ElementTabsFitTheToolColumnInBothModes) {
+    w.show();
+    QTest::mouseClick(w.InsElB, Qt::LeftButton);
+    for (QAbstractButton* mode :
+         {static_cast<QAbstractButton*>(w.PAC), static_cast<QAbstractButton*>(w.PDC)}) {
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QApplication::processEvents();
+        const QTabBar* bar = w.Pager->tabBar();
+        for (int p = 0; p < w.Pager->count(); ++p) {
+            if (!w.Pager->isTabVisible(p)) continue;
+            const QRect tab = bar->tabRect(p);
+            EXPECT_LE(bar->mapTo(w.Pager, tab.topRight()).x(), w.Pager->width()) << p;
+            EXPECT_LE(tab.right(), bar->width()) << p;
+        }
+        // No scroll arrows: they are tool buttons of the tab bar.
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible());
+    }
+    EXPECT_FALSE(w.Pager->isTabVisible(4));  // DC again: the inductor tab is hidden
 }

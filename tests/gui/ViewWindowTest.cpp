@@ -13,15 +13,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <functional>
 
 #include "commands/ComputeCommand.h"
 #include "editor/AmpernikU.h"
+#include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "gui/OutputFileChecks.h"
 #include "platform/Cp1250.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
+#include "results/Preview.h"
 #include "results/ViewU.h"
 #include "support/CircuitBuilder.h"
 
@@ -348,4 +351,103 @@ TEST_F(ViewWindowTest, ShownAgainWhereItWasLeft) {
     view.hide();
 }
 
+// The first page of a PDF rasterised by pdftoppm at 50 dpi; a null image without it.
+QImage Rasterise(const QString& pdf) {
+    const QString base = pdf + "-png";
+    const std::string cmd = "pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.toStdString() + "' '" +
+                            base.toStdString() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) return {};
+    for (const char* suffix : {"-1.png", "-01.png"}) {
+        QImage img(base + suffix);
+        if (!img.isNull()) return img;
+    }
+    return {};
+}
+
+// Pixels of the title band's text (the top 12 % of the sheet, its middle third) that are
+// clearly coloured, and those that are dark.
+std::pair<int, int> TitleInk(const QImage& img) {
+    int coloured = 0, dark = 0;
+    for (int y = 0; y < img.height() * 12 / 100; ++y)
+        for (int x = img.width() / 3; x < img.width() * 2 / 3; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.blue() > c.red() + 60) ++coloured;
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+        }
+    return {coloured, dark};
+}
+
 }  // namespace
+
+// Through the window and a real PDF: the composite sheet, then the waveform page twice. Each
+// waveform sheet's title is black, not a colour left by the texts printed before it.
+TEST_F(ViewWindowTest, WaveformTitleStaysBlackOnEveryPrint) {
+    if (std::system("pdftoppm -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    std::vector<QString> sheets;
+    open.WhileOpen = [&] {
+        pdf.Path = dir.filePath("composite.pdf");
+        Click(view.PrintB);
+        for (int k = 0; k < 2; ++k) {
+            ClickPage(1);
+            pdf.Path = dir.filePath(QString("wave%1.pdf").arg(k));
+            Click(view.PrintB);
+            sheets.push_back(pdf.Path);
+            ClickPage(0);
+        }
+    };
+    Compute(TwoLoops(100), true);
+    ASSERT_EQ(sheets.size(), 2u);
+    for (const QString& s : sheets) {
+        const QImage img = Rasterise(s);
+        ASSERT_FALSE(img.isNull()) << s.toStdString();
+        const auto [coloured, dark] = TitleInk(img);
+        EXPECT_GT(dark, 50) << s.toStdString();
+        EXPECT_EQ(coloured, 0) << s.toStdString();
+    }
+}
+
+// A capacitor or a coil centred on a grid point, rendered at 10 pixels per millimetre: no mark
+// of the grid shows between the capacitor's plates or inside the coil's turns.
+TEST_F(ViewWindowTest, NoGridStubsInsideCapacitorAndCoil) {
+    for (const bool coil : {false, true}) {
+        CircuitBuilder b;
+        const int32_t g = b.Branch({b.Node(48, 48), b.Node(144, 48)});
+        if (coil)
+            b.Inductor(g, 1, "1");
+        else
+            b.Capacitor(g, 1, "1");
+        AdoptLoadedCircuit(ed, b.Take());
+        DrawCircuit(ed);
+        auto render = [&](bool grid) {
+            QImage img(2100, 2500, QImage::Format_RGB32);
+            TQtCanvas canvas(&img);
+            ShowPreviewPage(ed, &canvas, img.width(), img.height(), grid, 0);
+            canvas.Finish();
+            return img;
+        };
+        const QImage without = render(false), with = render(true);
+        // The symbol's box: ink near the wire's row, off it, without the grid. The wire is the
+        // longest row of ink shorter than the frame's edges.
+        int wireRow = -1, best = 0;
+        // (below the title band, which is 2 cm above the wire)
+        for (int y = 250; y < without.height() / 2; ++y) {
+            const int n = Ink(without, 0, y, without.width() - 1, y);
+            if (n > best && n < 1000) best = n, wireRow = y;
+        }
+        ASSERT_GT(wireRow, 0);
+        QRect box;
+        for (int y = wireRow - 60; y <= wireRow + 60; ++y)
+            for (int x = 300; x < without.width() - 300; ++x)
+                if (std::abs(y - wireRow) > 3 && (without.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    box |= QRect(x, y, 1, 1);
+        // Only the symbol's own strokes, not its label below it.
+        box.setBottom(std::min(box.bottom(), wireRow + 38));
+        ASSERT_GT(box.width(), 20) << coil;
+        int marks = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                marks += (with.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF &&
+                         (without.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        EXPECT_EQ(marks, 0) << (coil ? "coil" : "capacitor");
+    }
+}

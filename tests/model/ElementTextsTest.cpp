@@ -11,6 +11,7 @@ TEST(ElementTexts, ListTextsOfEachClass) {
     b.Resistor(g, 10, "1");
     b.Resistor(g, 4.7L, "");
     b.Capacitor(g, 0.0022L, "\xB3");  // "ł"
+    b.Capacitor(g, 100e-6L, "2");
     b.Inductor(g, 2, "L1");
     b.Source(g, Cmplx(10, 0), "1");
     b.Source(g, Cmplx(0, -1), "2");
@@ -25,7 +26,8 @@ TEST(ElementTexts, ListTextsOfEachClass) {
     const Want want[] = {
         {"R[1]", "R = 10.000", "R = 10,000"},
         {"R[]", "R = 4.700", "R = 4,700"},
-        {"C[\xB3]", "C = 0.002", "C = 0,002"},
+        {"C[\xB3]", "C = 2.200m", "C = 2,200m"},
+        {"C[2]", "C = 100.000\xB5", "C = 100,000\xB5"},
         {"L[L1]", "L = 2.000", "L = 2,000"},
         {"E[1]", "U = 10.000", "U = 10,000"},
         {"E[2]", "U = -j", "U = -j"},

@@ -183,10 +183,10 @@ QImage Glyph(const std::string& font, const std::string& text, bool viaQt = fals
     img.fill(Qt::white);
     if (viaQt) {
         QPainter p(&img);
-        QFont f("Standard Symbols PS");
+        QFont f("Liberation Sans");
         f.setPixelSize(24);
         p.setFont(f);
-        p.drawText(5, 30, QString::fromLatin1(text.data(), qsizetype(text.size())));
+        p.drawText(5, 30, QString::fromUtf8(text.data(), qsizetype(text.size())));
     } else {
         TQtCanvas c(&img);
         c.Font.Name = font;
@@ -205,11 +205,11 @@ QRect InkOf(const QImage& img) {
     return r;
 }
 
-TEST(QtCanvas, SymbolFontTakesRawCodes) {
-    // 'm' in the Symbol face goes to Standard Symbols PS as the raw code, where it is the
-    // Greek mu (the face has no Unicode Greek, so a translated text would draw nothing).
+TEST(QtCanvas, SymbolFontDrawsUnicodeGreekFromATextFont) {
+    // 'm' in the Symbol face is the Greek mu, drawn as U+03BC from the text font, so that a
+    // PDF's text layer reads it as mu, not as the Latin m.
     const QImage viaRaw = Glyph("Symbol", "m");
-    const QImage viaUnicode = Glyph("", "m", true);
+    const QImage viaUnicode = Glyph("", "\u03BC", true);
     const QImage latin = Glyph("Times New Roman", "m");
     const QRect a = InkOf(viaRaw), b = InkOf(viaUnicode), l = InkOf(latin);
     ASSERT_FALSE(a.isNull());

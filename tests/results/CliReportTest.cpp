@@ -95,7 +95,7 @@ protected:
     std::string circuit;
 };
 
-TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
+TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScaleOverAWholeA4Sheet) {
     const fs::path out = dir / "r.png";
     const ProcessResult r = Run({circuit, "--out", out.string(), "--branches", "1,2,3,2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -110,7 +110,7 @@ TEST_F(CliReportTest, PngPerViewAtTheLargePreviewScale) {
         ASSERT_GT(png.size(), 24u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
         EXPECT_EQ(BigEndian(png, 16), 969u) << name;
-        EXPECT_EQ(BigEndian(png, 20), 1105u) << name;
+        EXPECT_EQ(BigEndian(png, 20), 1370u) << name;
     }
     EXPECT_FALSE(fs::exists(dir / "r-6.png"));
 }
@@ -124,7 +124,7 @@ TEST_F(CliReportTest, DcGivesOneBmpWhateverIsSelected) {
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(LittleEndian(bmp, 18), 969u);
-    EXPECT_EQ(LittleEndian(bmp, 22), 1105u);
+    EXPECT_EQ(LittleEndian(bmp, 22), 1370u);
     EXPECT_EQ(bmp[28], 24);  // bits per pixel
     EXPECT_FALSE(fs::exists(dir / "r-2.bmp"));
 }

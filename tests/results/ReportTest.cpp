@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/ObwodyU.h"
+#include "editor/DrawCircuit.h"
 #include "platform/Numbers.h"
 #include "results/PageDecoder.h"
 #include "support/CircuitBuilder.h"
@@ -245,9 +246,12 @@ TEST_F(ReportTest, AcWithoutImpedanceViewListsBranchVoltages) {
     EXPECT_TRUE(TextsEqual(all, kImpedancje).empty());
     ExpectText(all, kNapiecia, 92, 133, kLeftTop);
     ExpectText(all, "U/#D/1/#-/ =", 92, 140, kLeftTop);
-    ExpectText(all, "3.000  ", 124, 140, kRightTop);
-    ExpectText(all, "-4.000j V", 124, 142.5L, kRightTop);
-    EXPECT_EQ(ExpectText(all, "10.000  ", 124, 145.5L, kRightTop).FontColor, ed.VoltageColor);
+    // Each voltage in its branch's reference direction, the current's: branch 1 keeps its
+    // direction (Re I > 0), branch 2 is turned round (Re I < 0), both parts alike.
+    ExpectText(all, "-3.000  ", 124, 140, kRightTop);
+    ExpectText(all, "4.000j V", 124, 142.5L, kRightTop);
+    EXPECT_EQ(ExpectText(all, "-10.000  ", 124, 145.5L, kRightTop).FontColor, ed.VoltageColor);
+    ExpectText(all, "0.000j V", 124, 148, kRightTop);
     // Without the impedance block the source voltages follow the branch voltages directly.
     ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 151.5L, kLeftTop);
 }
@@ -259,7 +263,7 @@ TEST_F(ReportTest, AcParameterColumnStartsWithOmegaAndStepsByElementClass) {
     const auto all = Page3();
 
     ExpectText(all, "/$S/w/$-/ =", 126.5L, 140, kLeftTop);
-    ExpectText(all, "200.000/$-/ Hz", 160, 140, kRightTop);
+    ExpectText(all, "200.000 rad//s", 160, 140, kRightTop);
     ExpectText(all, "E/#D/1 /#-/=", 126.5L, 143, kLeftTop);
     ExpectText(all, "10.000  ", 160, 143, kRightTop);
     ExpectText(all, "0.000j V", 160, 145.5L, kRightTop);
@@ -356,7 +360,8 @@ TEST_F(ReportTest, DiagramScalesTheWiringAndTurnsArrowsWithTheSegment) {
 
 TEST_F(ReportTest, ZeroCurrentGetsLabelButNoArrow) {
     TwoBranchesDc(ed.Uklad);
-    ed.Uklad.Prady = {{1e-16L, 0}, {0, 0}};
+    // Branch 2's current is rounding noise beside branch 1's.
+    ed.Uklad.Prady = {{1, 0}, {-1e-13L, 0}};
     ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
     BuildReport(ed);
     const auto all = Page3();
@@ -364,7 +369,8 @@ TEST_F(ReportTest, ZeroCurrentGetsLabelButNoArrow) {
     EXPECT_NE(TextAt(all, "I/#D/2").Code, 0);
     int diagramLines = 0;
     for (const auto& l : OfCode(all, pcLine)) diagramLines += l.PenColor == ed.DiagramColor;
-    EXPECT_EQ(diagramLines, 4);  // the four wiring segments only
+    EXPECT_EQ(diagramLines, 4 + 2);  // the four wiring segments and branch 1's arrow head
+    EXPECT_EQ(TextsEqual(all, "0.000 A").size(), 1u);
 }
 
 TEST_F(ReportTest, WithoutResultsOnlyFramesHeadingsWiringAndParametersAreRecorded) {
@@ -435,3 +441,43 @@ TEST_F(ReportTest, PagesBeforeThreeAreLeftAlone) {
 }
 
 }  // namespace
+
+TEST_F(ReportTest, ArrowTakesItsDirectionFromItsOwnSegment) {
+    // Branch 2 runs rightwards on the grid line of branch 1, which runs leftwards: a search at
+    // branch 2's midpoint finds branch 1 first, whose direction is the opposite.
+    CircuitBuilder b(ed.Uklad);
+    b.Branch({b.Node(192, 0), b.Node(0, 0)});
+    b.Branch({b.Node(48, 0), b.Node(144, 0)});
+    ed.Uklad.Prady = {{1, 0}, {0.02L, 0}};
+    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    BuildReport(ed);
+    const auto all = Page3();
+    // Midpoint at 96 board units, 32/3 mm; the tip 1.2 mm further right, the label 1 mm beyond.
+    EXPECT_NEAR(TextAt(all, "I/#D/2").X1, 32 / 3.0L + 1.2L + 1, 1e-12);
+    EXPECT_NEAR(TextAt(all, "I/#D/1").X1, 32 / 3.0L - 1.2L + 1, 1e-12);
+}
+
+TEST_F(ReportTest, LabelsOnTheLastColumnAndRowStayInsideTheirFrames) {
+    // A branch down the last column (10) and one along the last row (7).
+    CircuitBuilder b(ed.Uklad);
+    const int32_t top = b.Node(10 * 48, 0), bottom = b.Node(10 * 48, 7 * 48);
+    b.Resistor(b.Branch({top, bottom}), 10, "1");
+    b.Resistor(b.Branch({bottom, b.Node(8 * 48, 7 * 48)}), 10, "2");
+    ed.Uklad.Prady = {{1, 0}, {1, 0}};
+    ed.Uklad.Napiecia = {{10, 0}, {10, 0}};
+    DrawCircuit(ed);
+    BuildReport(ed);
+    // The diagram label of branch 1 ends left of its arrow, clear of the currents column.
+    const TRecorded diagram = TextAt(Page3(), "I/#D/1");
+    EXPECT_EQ(diagram.Justify & tjRight, tjRight);
+    EXPECT_LT(diagram.X1, 55.55L);
+    // On the board: the label of the element on column 10 is right-aligned left of it; the
+    // one on row 7 goes above its symbol.
+    const auto board = Drawings(ed.Page.Pages().at(2));
+    const TRecorded r1 = TextAt(board, "R/#D/1");
+    EXPECT_EQ(r1.Justify & tjRight, tjRight);
+    EXPECT_NEAR(r1.X1, 160 - 4, 1e-9);
+    const TRecorded r2 = TextAt(board, "R/#D/2");
+    EXPECT_EQ(r2.Justify & tjRight, 0);
+    EXPECT_LT(r2.Y1 + 6, 113.5L);
+}

@@ -101,12 +101,12 @@ TEST_F(WaveformTest, OneBranchGivesPageFourWithBandAndOneBlock) {
 
     // The block is numbered after its branch.
     const TRecorded label = TextAt(all, "I/#D/2/#-/ =");
-    EXPECT_EQ(label.X1, 90);
+    EXPECT_EQ(label.X1, 96.5L);  // right-aligned before the value, whatever the number
     EXPECT_EQ(label.Y1, 3);
     EXPECT_EQ(label.FontColor, clGreen);
     EXPECT_EQ(label.FontStyle, fsBold);
     EXPECT_EQ(label.FontHeight, 3);
-    EXPECT_EQ(label.Justify, tjLeft | tjTop);
+    EXPECT_EQ(label.Justify, tjRight | tjTop);
     EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").Y1, 12);
     EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").FontColor, clBlue);
     EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").Y1, 21);
@@ -207,7 +207,7 @@ TEST_F(WaveformTest, SelectedBranchWithoutResultsGetsNoBlock) {
     EXPECT_EQ(PageList(), (std::vector<std::string>{"#1"}));
 }
 
-TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithResonanceNoteAndPurpleCurve) {
+TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithPurpleCurveAndNoResonanceNote) {
     Branches(1);
     Select({0});
     SetBranch(0, {0.3L, 0.4L}, {5, 0});
@@ -221,10 +221,8 @@ TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithResonanceNoteAndPurpleCurve) {
     const TRecorded word = TextAt(all, kCharacter + "rezystancyjny");
     ASSERT_EQ(word.Code, pcTextOut);
     EXPECT_EQ(word.Y1, 30);
-    const TRecorded note = TextAt(all, kResonance);
-    ASSERT_EQ(note.Code, pcTextOut);
-    EXPECT_EQ(note.X1, 97);
-    EXPECT_EQ(note.Y1, 34);
+    // A resistor has no reactance that could cancel: no resonance.
+    EXPECT_EQ(TextAt(all, kResonance).Code, 0);
     // Both phases read 59.0334 grads (atan(4/3)).
     EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 59.0334/#U/g").size(), 2u);
 
@@ -283,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "pojemno\x9C"
                   "ciowy"}));
 
-TEST_F(WaveformTest, ZeroCurrentPhasorStartsAtSineZero) {
-    Branches(1);
+TEST_F(WaveformTest, ZeroCurrentAndVoltageAreFlatLines) {
+    Branches(2);
     Select({0});
     SetBranch(0, {0, 0}, {5, 0});
     BuildReport(ed);
@@ -292,8 +290,79 @@ TEST_F(WaveformTest, ZeroCurrentPhasorStartsAtSineZero) {
     EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 0.0000/#U/g").size(), 2u);
     EXPECT_NE(TextAt(all, "/$S/j/$-/ = 0.0000/#U/g").Code, 0);
     const auto lines = OfCode(all, pcLine);
-    EXPECT_NEAR(lines[6].X1, 3, 1e-12);
-    EXPECT_NEAR(lines[6].Y1, 23.5L, 1e-12);
+    ASSERT_EQ(lines.size(), 106u);
+    for (size_t k = 6; k < lines.size(); ++k) {
+        EXPECT_NEAR(lines[k].Y1, 23.5L, 1e-12) << k;
+        EXPECT_NEAR(lines[k].Y2, 23.5L, 1e-12) << k;
+    }
+}
+
+TEST_F(WaveformTest, NoiseIsZeroAndPhasesLieWithinPlusMinus200Grads) {
+    Branches(2);
+    Select({0});
+    // A current of 2 A with rounding noise in its imaginary part beside the 1 A of branch 2,
+    // and a phase of -23.198 grads that CArg alone would give as 376.802.
+    SetBranch(0, {2, -6e-15L}, {5, 0});
+    const Extended psi = -23.198L * kPi / 200;
+    ed.Uklad.Prady[1] = {std::cos(psi), std::sin(psi)};
+    ed.Uklad.Napiecia[1] = ed.Uklad.Prady[1];
+    Select({1});
+    BuildReport(ed);
+    const auto all = PageOf(4);
+    EXPECT_NE(TextAt(all, "2.000  0.000j A").Code, 0);
+    EXPECT_NE(TextAt(all, "10.000  0.000j V").Code, 0);
+    EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 0.0000/#U/g").size(), 2u);
+    EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = -23.1980/#U/g").size(), 2u);
+}
+
+TEST_F(WaveformTest, CurrentAndVoltageInTheArrowsDirection) {
+    Branches(1);
+    Select({0});
+    // Re I < 0: the arrow points against the branch's order, and so are I and U taken.
+    SetBranch(0, {-1, 1.2L}, {0, 10});
+    BuildReport(ed);
+    const auto all = PageOf(4);
+    EXPECT_NE(TextAt(all, "1.000  -1.200j A").Code, 0);
+    EXPECT_NE(TextAt(all, "12.000  10.000j V").Code, 0);
+    EXPECT_NE(TextAt(all, "0.000  10.000j /$S/W").Code, 0);
+    // The results page shows the same pair.
+    const auto sheet = Drawings(ed.Page.Pages().at(3));
+    EXPECT_NE(TextAt(sheet, "-1.200j A").Code, 0);
+    EXPECT_EQ(TextAt(sheet, "1.200j A").Code, 0);
+}
+
+TEST_F(WaveformTest, BranchWithoutImpedanceHasNoCharacter) {
+    Branches(2);
+    Select({0});
+    SetBranch(0, {1, 0}, {0, 1e-15L});  // a source alone: Z is 0 up to noise
+    BuildReport(ed);
+    const auto all = PageOf(4);
+    EXPECT_NE(TextAt(all, "Ga\xB3\xB9\x9F bez impedancji").Code, 0);
+    for (const auto& r : all) {
+        if (r.Code == pcTextOut) {
+            EXPECT_EQ(r.Text.find("charakter"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(TextAt(all, kResonance).Code, 0);
+}
+
+TEST_F(WaveformTest, ResonanceNoteOnlyWhereAnInductorAndACapacitorCancel) {
+    // 1 H and 1 F at 1 rad/s on branch 1, an inductor only on branch 2 (its X is 1, not 0).
+    CircuitBuilder b(ed.Uklad);
+    const int32_t g0 = b.Branch({b.Node(0, 0), b.Bend(0, 48), b.Node(0, 96)});
+    b.Inductor(g0, 1, "1");
+    b.Capacitor(g0, 1, "1", ElementPlace::OnSegment(2));
+    b.Resistor(g0, 2, "1");
+    ed.Lista.Add("1");
+    ed.Uklad.Pulsacja = 1;
+    ed.Uklad.Prady = {{1, 0}};
+    ed.Uklad.Impedancje = {{2, 1e-16L}};
+    ed.Uklad.Napiecia = {{2, 0}};
+    Select({0});
+    BuildReport(ed);
+    const auto all = PageOf(4);
+    EXPECT_NE(TextAt(all, kResonance).Code, 0);
+    EXPECT_NE(TextAt(all, kCharacter + "rezystancyjny").Code, 0);
 }
 
 TEST(BranchPhase, ReducesAndSnaps) {

@@ -1,10 +1,10 @@
 // ampernik-report report FILE.uel (what `ampernik-cli report` runs) (--out PATH | --printer [NAME])
 // [--dc | --omega W] [--branches 1,3] [--no-impedance] [--no-grid] [--no-equations]
-// [--no-balance] [--sweep W1:W2]: solves a circuit file with its stored loops, records the report
-// with the given branches selected and writes every view of the preview's page list: to one A4 PDF,
-// to one PNG or BMP image per view at the preview's large scale, or as one print job of A4 sheets
-// to a printer queue (the default one without a name). With --sweep the frequency
-// characteristics of the given branches over W1 .. W2 rad/s come last.
+// [--no-balance] [--sweep W1:W2] [--decimal-comma]: solves a circuit file with its stored loops,
+// records the report with the given branches selected and writes every view of the preview's page
+// list: to one A4 PDF, to one PNG or BMP image per view at the preview's large scale, or as one
+// print job of A4 sheets to a printer queue (the default one without a name). With --sweep the
+// frequency characteristics of the given branches over W1 .. W2 rad/s come last.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -57,6 +57,7 @@ struct ReportOptions {
     bool noBalance = false;
     bool autoLoops = false;
     std::string sweep;
+    bool decimalComma = false;
 };
 
 // "W1:W2", each written with a point.
@@ -76,9 +77,10 @@ TSweepOptions ParseSweepRange(const std::string& text) {
     return o;
 }
 
-// The preview's large scale, d = 1.3.
+// The preview's large scale, d = 1.3, over a whole A4 sheet: the image holds all that the PDF
+// holds, rows that run on below the preview's 250 mm included.
 constexpr int32_t kImageWidth = 969;
-constexpr int32_t kImageHeight = 1105;
+constexpr int32_t kImageHeight = kImageWidth * kA4SheetHeight / kSheetWidth;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -119,7 +121,7 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
         {
             TQtCanvas canvas(&image);
-            ShowPreviewPage(ed, &canvas, kImageWidth, kImageHeight, grid, v);
+            ShowPreviewPage(ed, &canvas, kImageWidth, kImageHeight, grid, v, kA4Sheet);
             canvas.Finish();
         }
         const std::string path = ViewPath(out, v + 1);
@@ -209,6 +211,9 @@ int RunReport(const ReportOptions& o) {
     std::setlocale(LC_NUMERIC, "C");
 
     auto ed = std::make_unique<TEditor>();
+    // The report's numbers follow the option, not the environment: the same command gives the
+    // same sheet on every machine.
+    if (o.decimalComma) ed->NumberFormat.DecimalSeparator = ',';
     QImage boardImage(ed->BoardWidth, ed->BoardHeight, QImage::Format_RGB32);
     TQtCanvas boardCanvas(&boardImage);
     ed->BoardCanvas = &boardCanvas;
@@ -270,8 +275,8 @@ void SetupReport(CLI::App& app, int& exitCode) {
         "PNG/BMP images or to a printer queue");
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     cmd->add_option("--out", opts->out,
-                    "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1105, one file "
-                    "per view, numbered -2, -3, ... after the first)");
+                    "output: .pdf (A4, one sheet per view) or .png/.bmp (969 x 1370, a whole A4 "
+                    "sheet, one file per view, numbered -2, -3, ... after the first)");
     CLI::Option* printer =
         cmd->add_option("--printer", opts->printer,
                         "print the sheets (A4, one per view) on this printer queue instead; "
@@ -291,6 +296,8 @@ void SetupReport(CLI::App& app, int& exitCode) {
     cmd->add_option("--sweep", opts->sweep,
                     "AC: frequency characteristics of the --branches over W1:W2 rad/s "
                     "(200 points, logarithmic), as the last pages");
+    cmd->add_flag("--decimal-comma", opts->decimalComma,
+                  "numbers on the sheets with a decimal comma (1,000 A), as written in Polish");
     cmd->callback([opts, printer, &exitCode] {
         opts->toPrinter = printer->count() > 0;
         exitCode = RunGuarded([&] { return RunReport(*opts); });
