@@ -8,6 +8,7 @@
 #include "editor/ElementValues.h"
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
+#include "results/PageBand.h"
 #include "results/WaveformPages.h"
 
 namespace {
@@ -231,7 +232,7 @@ void RecordResonanceList(const TPageContext& c, const std::vector<const TResonan
 }
 
 void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
-    RecordTitledPage(ed);
+    RecordPageBand(ed);
     TLumoPage& pg = ed.Page;
     const TSweep& sw = ed.Sweep;
     const TNumberFormat& fmt = ed.NumberFormat;

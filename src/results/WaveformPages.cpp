@@ -177,24 +177,6 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
 
 }  // namespace
 
-void RecordTitledPage(TEditor& ed) {
-    static const std::string sTitle = Utf8ToCp1250Lossy("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH");
-    TLumoPage& pg = ed.Page;
-    pg.NewPage();
-    pg.SetBrushColor(clWhite);
-    pg.SetBrushStyle(bsClear);
-    pg.SetPenColor(clGray);
-    pg.SetPenWidth(0.35L);
-    pg.StretchBitmap(0, -10, 30, -5, &ed.BoardPicture);
-    pg.StretchBitmap(130, -10, 160, -5, &ed.BoardPicture);
-    pg.SetBrushStyle(bsClear);
-    pg.SetTextJustify(tjCenter | tjMiddle);
-    pg.SetFontColor(clBlack);
-    pg.SetFontStyle(fsBold | fsUnderline);
-    pg.SetFontHeight(5);
-    pg.TextOut(80, -7.5L, sTitle);
-}
-
 Extended BranchPhase(TComplex u, TComplex i) {
     // Reduced to (-pi, pi]: phases either side of the positive real axis would otherwise give a
     // shift near a full turn and the wrong character of the branch.
@@ -215,7 +197,7 @@ void RecordWaveformPages(TEditor& ed) {
         // empty: such a branch has nothing to show.
         if (k >= u.Prady.size() || k >= u.Napiecia.size() || k >= u.Impedancje.size()) continue;
         if (Y + kBlockHeight > kPageBottom) {
-            RecordTitledPage(ed);
+            RecordPageBand(ed);
             Y = 0;
         }
         RecordBlock(ed, i, Y);

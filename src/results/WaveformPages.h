@@ -12,7 +12,3 @@ void RecordWaveformPages(TEditor& ed);
 // The phase shift of voltage u against current i in radians, as printed and judged on the
 // pages: CArg(u) - CArg(i) taken into (-pi, pi], and 0 when within 1e-8 of 0.
 Extended BranchPhase(TComplex u, TComplex i);
-
-// Starts a new report page after the current one with the title band of the circuit drawing:
-// the board picture twice and "ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH".
-void RecordTitledPage(TEditor& ed);
