@@ -179,7 +179,8 @@ TEST_F(PrintQueue, PreviewSheetAndWaveformPageReachTheQueue) {
     int opened = 0;
     view.SetModalRunner([&](TViewF& v) {
         ++opened;
-        ASSERT_EQ(v.PageL->count(), 2);
+        // The sheet, the waveform page, then the pages that show the work.
+        ASSERT_GE(v.PageL->count(), 2);
         QTest::mouseClick(v.PrintB, Qt::LeftButton);
         ClickPage(1);
         QTest::mouseClick(v.PrintB, Qt::LeftButton);
@@ -192,7 +193,7 @@ TEST_F(PrintQueue, PreviewSheetAndWaveformPageReachTheQueue) {
     ASSERT_EQ(pdfs.size(), 2);
     ExpectSheet(pdfs[0], {"OBWODÓW ELEKTRYCZNYCH", "R1", "IMPEDANCJE", "PARAMETRY", "998.005m"},
                 {"charakter"});
-    ExpectSheet(pdfs[1], {"I1 = 998.005m", "charakter poj"}, {"PARAMETRY", "IMPEDANCJE"});
+    ExpectSheet(pdfs[1], {"I1 = 998.005m", "bez impedancji"}, {"PARAMETRY", "IMPEDANCJE"});
 }
 
 // The queue stops or goes away between the printer set-up dialog and the job: a message that
@@ -300,10 +301,11 @@ TEST_F(PrintQueue, CliPrintsTheReportOnAQueue) {
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_EQ(named.Out, queue.Name() + "-" + pdfs[0].section("-job_", -1).section('.', 0, 0));
     ASSERT_FALSE(pdfs[0].isEmpty());
-    EXPECT_EQ(PdfPages(pdfs[0]), 2) << "the composite view and the waveform page";
+    EXPECT_EQ(PdfPages(pdfs[0]), 5) << "the composite view, the waveform page, the loop "
+                                       "equations, the power balance and the phasor diagram";
     EXPECT_TRUE(PdfInfo(pdfs[0], "Page size").contains("(A4)"));
     const QString text = PdfText(pdfs[0]);
-    EXPECT_TRUE(text.contains("PARAMETRY") && text.contains("charakter poj")) << text.toStdString();
+    EXPECT_TRUE(text.contains("PARAMETRY") && text.contains("bez impedancji")) << text.toStdString();
 
     // --printer alone: the default queue, whose job is found by the id the command printed.
     const TCliRun byDefault = Cli({"report", kRlc, "--printer"});
@@ -314,7 +316,7 @@ TEST_F(PrintQueue, CliPrintsTheReportOnAQueue) {
     ASSERT_GT(id, 0);
     const QString pdf = WaitForJobPdf(*server, id);
     ASSERT_FALSE(pdf.isEmpty());
-    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(PdfPages(pdf), 3) << "the composite view, the loop equations, the power balance";
     EXPECT_TRUE(PdfText(pdf).contains("IMPEDANCJE"));
 }
 
