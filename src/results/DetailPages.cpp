@@ -1,11 +1,44 @@
 #include "results/DetailPages.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/NoiseFloor.h"
+
+TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u) {
+    const TResultScale s = ResultScale(u);
+    TLoopEquations& q = d.Equations;
+    const int32_t n = q.Loops;
+    const int32_t N = static_cast<int32_t>(q.Unknowns.size());
+    // Loop rows sum impedances and voltages; a current-source row holds ±1 and its current.
+    for (int32_t i = 0; i < N && i < static_cast<int32_t>(q.Matrix.size()); ++i) {
+        for (int32_t j = 0; j < static_cast<int32_t>(q.Matrix[i].size()); ++j)
+            if (i < n && j < n) q.Matrix[i][j] = Cleaned(q.Matrix[i][j], s.Z);
+        if (i < static_cast<int32_t>(q.Rhs.size())) q.Rhs[i] = Cleaned(q.Rhs[i], i < n ? s.U : s.I);
+    }
+    for (int32_t j = 0; j < static_cast<int32_t>(q.Solution.size()); ++j)
+        q.Solution[j] = Cleaned(q.Solution[j], j < n ? s.I : s.U);
+    // Powers against the largest power of an element.
+    Extended power = 0;
+    for (const TElementResult& r : d.Elements)
+        if (std::isfinite(CAbs(r.Power))) power = std::max(power, CAbs(r.Power));
+    for (TElementResult& r : d.Elements) {
+        r.Voltage = Cleaned(r.Voltage, s.U);
+        r.Current = Cleaned(r.Current, s.I);
+        r.Power = Cleaned(r.Power, power);
+    }
+    for (TNodePotential& p : d.Nodes) p.Potential = Cleaned(p.Potential, s.U);
+    d.Balance.Delivered = Cleaned(d.Balance.Delivered, power);
+    d.Balance.Received = Cleaned(d.Balance.Received, power);
+    return d;
+}
+
 void RecordDetailPages(TEditor& ed) {
     const TUklad& u = ed.Uklad;
     if (u.Prady.size() != u.Galezie.size() || u.Oczka.empty()) return;
     if (!ed.ReportEquations && !ed.ReportBalance && !ed.AcMode) return;
     // The analysis has just solved this circuit: solving it again gives the same numbers.
-    const TCircuitDetails d = ComputeDetails(u, ed.AcMode);
+    const TCircuitDetails d = PrintedDetails(ComputeDetails(u, ed.AcMode), u);
     if (ed.ReportEquations) RecordEquationPages(ed, d);
     if (ed.ReportBalance) RecordBalancePages(ed, d);
     if (ed.AcMode) RecordPhasorPage(ed);

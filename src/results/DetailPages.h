@@ -11,7 +11,12 @@
 // results (Prady not one entry per branch).
 void RecordDetailPages(TEditor& ed);
 
-// The single pages, each appended after the current page of ed.Page.
+// d as the pages print it: every component below the noise floor of its quantity in u (loop
+// impedances, currents, voltages, and powers against the largest element power) made zero.
+TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u);
+
+// The single pages, taking d as PrintedDetails gives it, each appended after the current page of
+// ed.Page.
 void RecordEquationPages(TEditor& ed, const TCircuitDetails& d);
 void RecordBalancePages(TEditor& ed, const TCircuitDetails& d);
 // Nothing when no branch of ed.Lista is selected.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/NoiseFloor.h"
 #include "editor/ElementValues.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
@@ -92,10 +93,15 @@ void RecordPhasorPage(TEditor& ed) {
             static_cast<std::size_t>(i) < u.Napiecia.size())
             branches.push_back(i);
     if (branches.empty()) return;
+    // Noise is no phasor: it would set the scale and be drawn at full length.
+    const TResultScale scale = ResultScale(u);
+    std::vector<TComplex> I, U;
     Extended maxI = 0, maxU = 0;
     for (int32_t b : branches) {
-        maxI = std::max(maxI, std::hypot(u.Prady[b].re, u.Prady[b].im));
-        maxU = std::max(maxU, std::hypot(u.Napiecia[b].re, u.Napiecia[b].im));
+        I.push_back(Cleaned(u.Prady[b], scale.I));
+        U.push_back(Cleaned(u.Napiecia[b], scale.U));
+        maxI = std::max(maxI, CAbs(I.back()));
+        maxU = std::max(maxU, CAbs(U.back()));
     }
     const Extended stepI = ScaleStep(maxI);
     const Extended stepU = ScaleStep(maxU);
@@ -117,9 +123,9 @@ void RecordPhasorPage(TEditor& ed) {
     Axes(f);
     TLumoPage& pg = f.Page();
     TLabels labels;
-    for (int32_t b : branches) {
-        const std::string nr = std::to_string(b + 1);
-        Arrow(pg, u.Napiecia[b], 10 / stepU, clBlue, "U/#D/" + nr, f, labels);
-        Arrow(pg, u.Prady[b], 10 / stepI, clGreen, "I/#D/" + nr, f, labels);
+    for (std::size_t k = 0; k < branches.size(); ++k) {
+        const std::string nr = std::to_string(branches[k] + 1);
+        Arrow(pg, U[k], 10 / stepU, clBlue, "U/#D/" + nr, f, labels);
+        Arrow(pg, I[k], 10 / stepI, clGreen, "I/#D/" + nr, f, labels);
     }
 }

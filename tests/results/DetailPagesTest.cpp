@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,51 @@ TEST_F(DetailPagesTest, LongTablesAndEquationsContinue) {
     EXPECT_EQ(equation[0].rfind("(R/#D/1/#-/ + R/#D/3/#-/", 0), 0u);
     EXPECT_NE(equation.back().find("= E/#D/1/#-/"), std::string::npos);
     for (const std::string& line : equation) EXPECT_LE(MarkupWidth(line, 3), kFlowRight - 12);
+}
+
+// A balanced bridge: the bridge branch carries no current, which the solution gives only up
+// to rounding noise. The pages that show the work print that noise as the zero it is, as the
+// results sheet does, and the phasor diagram draws no arrow for it.
+TEST_F(DetailPagesTest, RoundingNoiseIsPrintedAsZero) {
+    CircuitBuilder b(ed.Uklad);
+    const int32_t a = b.Node(96, 0), l = b.Node(0, 96), r = b.Node(192, 96), d = b.Node(96, 192);
+    const int32_t e = b.Branch({d, b.Bend(288, 192), b.Bend(288, 0), a});
+    const int32_t r1 = b.Branch({a, l}), r2 = b.Branch({a, r}), r3 = b.Branch({l, d}),
+                  r4 = b.Branch({r, d}), r5 = b.Branch({l, r});
+    b.Source(e, {1.7e3L, 0}, "1");
+    b.Resistor(r1, 0.3e-3L, "1");
+    b.Resistor(r2, 0.7e-3L, "2");
+    b.Resistor(r3, 0.9e-3L, "3");
+    b.Resistor(r4, 2.1e-3L, "4");
+    b.Resistor(r5, 1.3e-3L, "5");
+    b.Loop({e, r2, r4});
+    b.Loop({r1, r5, r2});
+    b.Loop({r3, r4, r5});
+    b.Pulsacja(100);
+    for (int k = 1; k <= 6; ++k) ed.Lista.Add(std::to_string(k));
+    ed.Lista.Items[5].Selected = true;  // the bridge alone
+    ed.AcMode = true;
+    Solve();
+    const TCircuitDetails raw = ComputeDetails(ed.Uklad, true);
+    // The fixture only shows the fault if the bridge's current is noise, not an exact zero.
+    ASSERT_NE(raw.Elements.back().Current.re, 0);
+    ASSERT_LT(CAbs(raw.Elements.back().Current), 1e-12);
+
+    BuildReport(ed);
+    ASSERT_TRUE(Has(5, Cp("RÓWNANIA OCZKOWE")));
+    // Every page alike: the results sheet, the bridge's waveforms and the pages of the work.
+    const std::regex tiny(R"(\d[pfazy](j|\s|$))");
+    for (int p = 0; p < ed.Page.PageCount(); ++p)
+        for (const std::string& t : Texts(p)) {
+            // Pico and below: in this circuit of megaamperes and kilovolts, that is noise.
+            EXPECT_FALSE(std::regex_search(t, tiny)) << p << ": " << t;
+            EXPECT_EQ(t.find("-0.000"), std::string::npos) << p << ": " << t;
+        }
+    const int phasor = ed.Page.PageCount() - 1;
+    ASSERT_TRUE(Has(phasor, Cp("WYKRES WSKAZOWY")));
+    for (const TRecorded& l : OfCode(PageOf(phasor), pcLine))
+        EXPECT_FALSE(l.PenColor == clGreen && std::hypot(l.X2 - l.X1, l.Y2 - l.Y1) > 0.5L)
+            << "an arrow for the bridge's zero current";
 }
 
 TEST_F(DetailPagesTest, NothingWithoutResults) {

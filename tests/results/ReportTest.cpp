@@ -8,6 +8,7 @@
 #include "editor/DrawCircuit.h"
 #include "platform/Numbers.h"
 #include "results/PageDecoder.h"
+#include "results/PageFlow.h"
 #include "support/CircuitBuilder.h"
 
 namespace {
@@ -481,3 +482,42 @@ TEST_F(ReportTest, LabelsOnTheLastColumnAndRowStayInsideTheirFrames) {
     EXPECT_EQ(r2.Justify & tjRight, 0);
     EXPECT_LT(r2.Y1 + 6, 113.5L);
 }
+
+namespace {
+
+// Labels with three-digit branch numbers beside the widest values a column prints: in every
+// row each label ends before the value right of it begins, measured in the page font.
+class ReportRowWidthTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
+    TEditor ed;
+    ed.DrawSuspended = false;
+    ed.AcMode = GetParam();
+    CircuitBuilder b(ed.Uklad);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    const std::size_t n = 157;
+    for (std::size_t k = 0; k < n; ++k) b.Resistor(b.Branch({a, c}), 10, std::to_string(k + 1));
+    // -999.999m: the most characters FormatValue gives.
+    ed.Uklad.Prady.assign(n, {-0.999999L, -0.999999L});
+    ed.Uklad.Napiecia.assign(n, {-0.999999L, -0.999999L});
+    ed.Uklad.Impedancje.assign(n, {-0.999999L, -0.999999L});
+    BuildReport(ed);
+    const auto all = Drawings(ed.Page.Pages().at(3));
+    std::vector<TRecorded> texts = OfCode(all, pcMarkupText);
+    int labels = 0;
+    for (const TRecorded& l : texts) {
+        if (l.Justify & tjRight || l.Text.find("/#-/ =") == std::string::npos) continue;
+        ++labels;
+        const Extended end = l.X1 + MarkupWidth(l.Text, l.FontHeight);
+        for (const TRecorded& v : texts)
+            if (v.Y1 == l.Y1 && v.X1 > l.X1 && v.X1 < l.X1 + 40 && (v.Justify & tjRight)) {
+                const Extended begin = v.X1 - MarkupWidth(v.Text, v.FontHeight);
+                EXPECT_LT(end + 0.5L, begin) << l.Text << " | " << v.Text;
+            }
+    }
+    EXPECT_GE(labels, static_cast<int>(2 * n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReportRowWidthTest, ::testing::Values(false, true));
+
+}  // namespace
