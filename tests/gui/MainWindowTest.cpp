@@ -575,16 +575,23 @@ TEST_F(MainWindow, BoardExportAndPrintFromTheWindow) {
     w.SetPrinterSetup(nullptr);
 }
 
-TEST_F(MainWindow, PulsacjaTakesEitherSeparatorAsTheValueFieldsDo) {
+TEST_F(MainWindow, PulsacjaAndTheSweepRangeTakeEitherSeparatorAsTheValueFieldsDo) {
     QTest::mouseClick(w.PAC, Qt::LeftButton);
-    for (char sep : {',', '.'}) {
-        ed().NumberFormat.DecimalSeparator = sep;
-        w.PSValue->clear();
-        QTest::keyClicks(w.PSValue, "31.4,1x");
-        const std::string s(1, sep);
-        EXPECT_EQ(w.PSValue->text().toStdString(), "31" + s + "4" + s + "1x");
-        EXPECT_EQ(ed().PSValueText, "31" + s + "4" + s + "1x");
-    }
+    const std::pair<QLineEdit*, const std::string*> fields[] = {
+        {w.PSValue, &ed().PSValueText},
+        {w.SweepFromValue, &ed().SweepFromText},
+        {w.SweepToValue, &ed().SweepToText},
+    };
+    for (const auto& [field, text] : fields)
+        for (char sep : {',', '.'}) {
+            ed().NumberFormat.DecimalSeparator = sep;
+            field->clear();
+            QTest::keyClicks(field, "31.4,1x");
+            const std::string s(1, sep);
+            EXPECT_EQ(field->text().toStdString(), "31" + s + "4" + s + "1x")
+                << field->objectName().toStdString();
+            EXPECT_EQ(*text, "31" + s + "4" + s + "1x") << field->objectName().toStdString();
+        }
 }
 
 TEST_F(MainWindow, ElementTabsFitTheToolColumnInBothModes) {
