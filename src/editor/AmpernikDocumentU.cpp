@@ -199,12 +199,21 @@ void TAmpernikF::AddRecentFile(const QString& path) {
     PushRecentFile(list, QFileInfo(path).absoluteFilePath().toStdString());
     QStringList out;
     for (const std::string& f : list) out << QString::fromStdString(f);
+    StoreRecentFiles(out);
+}
+
+void TAmpernikF::ForgetRecentFile(const QString& path) {
+    QStringList list = RecentFiles();
+    if (list.removeAll(QFileInfo(path).absoluteFilePath()) > 0) StoreRecentFiles(list);
+}
+
+void TAmpernikF::StoreRecentFiles(const QStringList& files) {
     QSettings* s = settings_ ? settings_ : defaultSettings_.get();
     if (!s) {
         defaultSettings_ = std::make_unique<QSettings>();
         s = defaultSettings_.get();
     }
-    s->setValue(kRecentKey, out);
+    s->setValue(kRecentKey, files);
     s->sync();
     RefreshRecentMenu();
 }
@@ -298,7 +307,11 @@ bool TAmpernikF::OpenFile(const QString& path) {
         OpenCommand(ed_, LocalPath(path));
         ok = true;
     });
-    if (ok) StartHistory(path);
+    // A file that is gone or cannot be read as a circuit has no place among the recent ones.
+    if (ok)
+        StartHistory(path);
+    else
+        ForgetRecentFile(path);
     return ok;
 }
 

@@ -2,6 +2,7 @@
 // the unsaved-changes question before "Wyczyść", "Otwórz" and closing, the file in the title,
 // the program's arguments, dropping a file, the recent files, "Zmień" and names that count up.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -356,6 +357,45 @@ TEST_F(DocumentWindow, DroppedCircuitFileOpensAndGoesIntoTheRecentFiles) {
     TAmpernikF next;
     next.SetSettings(settings.get());
     EXPECT_EQ(next.RecentFiles().value(0), Path("c9.uel"));
+}
+
+TEST_F(DocumentWindow, RecentFileThatFailsToOpenLeavesTheListACancelKeepsIt) {
+    for (const char* name : {"gone.uel", "garbage.uel", "kept.uel"}) {
+        ASSERT_TRUE(QFile::copy(kExample, Path(name)));
+        ASSERT_TRUE(w().OpenFile(Path(name)));
+    }
+    ASSERT_EQ(w().RecentFiles(),
+              (QStringList{Path("kept.uel"), Path("garbage.uel"), Path("gone.uel")}));
+    auto trigger = [&](const QString& path) {
+        for (QAction* a : w().RecentMenu->actions())
+            if (a->data().toString() == path) return a->trigger(), true;
+        return false;
+    };
+
+    // Asked about unsaved changes and cancelled: nothing was tried, the entry stays.
+    Click(0, 0);
+    answer = kAnswerCancel;
+    ASSERT_TRUE(trigger(Path("gone.uel")));
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(w().RecentFiles().size(), 3);
+    answer = kAnswerNo;
+
+    // Gone from the disk, or no circuit file any more: the message, and out of the list.
+    ASSERT_TRUE(QFile::remove(Path("gone.uel")));
+    {
+        QFile f(Path("garbage.uel"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a circuit");
+    }
+    for (const char* name : {"gone.uel", "garbage.uel"}) {
+        const qsizetype shown = errors.Texts.size();
+        ASSERT_TRUE(trigger(Path(name))) << name;
+        EXPECT_EQ(errors.Texts.size(), shown + 1) << name;
+        EXPECT_FALSE(w().RecentFiles().contains(Path(name))) << name;
+        EXPECT_FALSE(trigger(Path(name))) << name << " is still in the menu";
+    }
+    EXPECT_EQ(w().RecentFiles(), QStringList{Path("kept.uel")});
+    EXPECT_EQ(settings->value("recentFiles").toStringList(), QStringList{Path("kept.uel")});
 }
 
 TEST_F(DocumentWindow, ZmienAppliesThePageToTheSelectedElementAndNamesCountUp) {
