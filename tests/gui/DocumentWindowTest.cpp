@@ -227,6 +227,74 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
 
+TEST_F(DocumentWindow, UndoKeysGoToTheFieldWhileItHasTypingThenToTheCircuit) {
+    OpenExampleAndSave();
+    QTest::mouseClick(w().PAC, Qt::LeftButton);
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    const struct {
+        const char* name;
+        std::function<QLineEdit*()> field;
+    } cases[] = {
+        {"Pulsacja", [&] { return w().PSValue; }},
+        {"Zakres od", [&] { return w().SweepFromValue; }},
+        {"Zakres do", [&] { return w().SweepToValue; }},
+        {"nazwa",
+         [&] {
+             QTest::mouseClick(w().InsElB, Qt::LeftButton);
+             return w().Pager->NameField(w().Pager->currentIndex());
+         }},
+        {"wartosc",
+         [&] {
+             QTest::mouseClick(w().InsElB, Qt::LeftButton);
+             return w().Pager->ValueField(w().Pager->currentIndex());
+         }},
+    };
+    int column = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(w().EdWezB, Qt::LeftButton);
+        Click(48 * column++, 0);  // the circuit's last step: a new node
+        const size_t nodes = ed().Uklad.Punkty.size();
+        QLineEdit* f = c.field();
+        f->setFocus();
+        ASSERT_TRUE(f->hasFocus());
+        f->end(false);
+        const QString before = f->text();
+        QTest::keyClicks(f, QStringLiteral("5"));
+        // The typing is the field's to undo and redo.
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f->text(), before);
+        EXPECT_EQ(ed().Uklad.Punkty.size(), nodes);
+        QTest::keyClick(f, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(f->text(), before + QStringLiteral("5"));
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f->text(), before);
+        // Nothing left in the field: the keys undo and redo the circuit.
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ed().Uklad.Punkty.size(), nodes - 1);
+        EXPECT_EQ(f->text(), before);
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ed().Uklad.Punkty.size(), nodes);
+    }
+
+    // Typing finished with Return is the circuit's step: Ctrl+Z in the field takes it back.
+    QTest::mouseClick(w().EdWezB, Qt::LeftButton);
+    w().PSValue->setFocus();
+    w().PSValue->end(false);  // focus that came by the chain selected the whole text
+    const std::string before = ed().PSValueText;
+    QTest::keyClicks(w().PSValue, QStringLiteral("5"));
+    QTest::keyClick(w().PSValue, Qt::Key_Return);
+    ASSERT_EQ(ed().PSValueText, before + "5");
+    const size_t nodes = ed().Uklad.Punkty.size();
+    QTest::keyClick(w().PSValue, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed().PSValueText, before);
+    EXPECT_EQ(w().PSValue->text().toStdString(), before);
+    EXPECT_EQ(ed().Uklad.Punkty.size(), nodes);
+    QTest::keyClick(w().PSValue, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ed().PSValueText, before + "5");
+}
+
 TEST_F(DocumentWindow, UndoKeepsAtLeastAHundredSteps) {
     for (int i = 0; i < 110; ++i)
         Click(48 * (i % 11), 48 * ((i / 11) % 8), i < 88 ? Qt::LeftButton : Qt::RightButton);
