@@ -9,7 +9,9 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -84,6 +86,57 @@ private:
     QScrollArea* scroller_;
     QWidget* board_;
     QSize base_;
+};
+
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in a text field: the field's own undo and redo while it
+// holds typing not yet finished (Return or leaving the field), the circuit's otherwise, so
+// that the circuit can be undone from the keyboard wherever the focus is.
+class TFieldUndoKeys : public QObject {
+public:
+    using QObject::QObject;
+
+    // Starts the field's own history anew once its typing is finished.
+    void Watch(QLineEdit* field) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::editingFinished, this, [field] { ForgetTyping(*field); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        const int which = field ? Which(*static_cast<QKeyEvent*>(e)) : kNone;
+        if (which == kNone) return false;
+        const bool own = which == kUndo ? field->isUndoAvailable() : field->isRedoAvailable();
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Accepted, the key stays with the field; ignored, the window's shortcut takes it,
+            // and a redo the field still had would only come between the circuit's steps.
+            if (!own) ForgetTyping(*field);
+            e->setAccepted(own);
+            return true;
+        }
+        if (own) which == kUndo ? field->undo() : field->redo();
+        return true;
+    }
+
+private:
+    static void ForgetTyping(QLineEdit& field) {
+        if (!field.isUndoAvailable() && !field.isRedoAvailable()) return;
+        const int pos = field.cursorPosition();
+        field.setText(field.text());  // setText empties the field's undo history
+        field.setCursorPosition(pos);
+    }
+
+    static constexpr int kNone = -1, kUndo = 0, kRedo = 1;
+    static int Which(const QKeyEvent& k) {
+        const Qt::KeyboardModifiers mods =
+            k.modifiers() &
+            (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (k.key() == Qt::Key_Z && mods == Qt::ControlModifier) return kUndo;
+        if (k.key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)) return kRedo;
+        if (k.key() == Qt::Key_Y && mods == Qt::ControlModifier) return kRedo;
+        return kNone;
+    }
 };
 
 }  // namespace
@@ -165,6 +218,10 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, k.run);
     }
+    auto* fieldKeys = new TFieldUndoKeys(this);
+    for (QLineEdit* f : {PSValue, SweepFromValue, SweepToValue}) fieldKeys->Watch(f);
+    for (int p = 0; p < kPagerPageCount; ++p)
+        for (QLineEdit* f : {Pager->NameField(p), Pager->ValueField(p)}) fieldKeys->Watch(f);
 
     // The angular frequency is part of the document: a finished edit is one undo step.
     connect(PSValue, &QLineEdit::textEdited, this, [this] { UpdateDocumentView(); });
@@ -199,12 +256,21 @@ void TAmpernikF::AddRecentFile(const QString& path) {
     PushRecentFile(list, QFileInfo(path).absoluteFilePath().toStdString());
     QStringList out;
     for (const std::string& f : list) out << QString::fromStdString(f);
+    StoreRecentFiles(out);
+}
+
+void TAmpernikF::ForgetRecentFile(const QString& path) {
+    QStringList list = RecentFiles();
+    if (list.removeAll(QFileInfo(path).absoluteFilePath()) > 0) StoreRecentFiles(list);
+}
+
+void TAmpernikF::StoreRecentFiles(const QStringList& files) {
     QSettings* s = settings_ ? settings_ : defaultSettings_.get();
     if (!s) {
         defaultSettings_ = std::make_unique<QSettings>();
         s = defaultSettings_.get();
     }
-    s->setValue(kRecentKey, out);
+    s->setValue(kRecentKey, files);
     s->sync();
     RefreshRecentMenu();
 }
@@ -298,7 +364,11 @@ bool TAmpernikF::OpenFile(const QString& path) {
         OpenCommand(ed_, LocalPath(path));
         ok = true;
     });
-    if (ok) StartHistory(path);
+    // A file that is gone or cannot be read as a circuit has no place among the recent ones.
+    if (ok)
+        StartHistory(path);
+    else
+        ForgetRecentFile(path);
     return ok;
 }
 

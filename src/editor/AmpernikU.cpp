@@ -488,9 +488,10 @@ void TAmpernikF::BuildSweepRangeFields(QWidget* parent, QBoxLayout* layout) {
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    SweepFromValue = new QLineEdit(SweepPanel);
+    // Typed like "Pulsacja": either separator key gives the user's own.
+    SweepFromValue = new TSeparatorEdit(ed_.NumberFormat, SweepPanel);
     SweepFromValue->setObjectName(QStringLiteral("SweepFromValue"));
-    SweepToValue = new QLineEdit(SweepPanel);
+    SweepToValue = new TSeparatorEdit(ed_.NumberFormat, SweepPanel);
     SweepToValue->setObjectName(QStringLiteral("SweepToValue"));
     h->addWidget(label);
     h->addWidget(SweepFromValue, 1);

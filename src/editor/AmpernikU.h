@@ -229,6 +229,8 @@ private:
     void UpdateCaption();
     void StartHistory(const QString& path);
     void AddRecentFile(const QString& path);
+    void ForgetRecentFile(const QString& path);
+    void StoreRecentFiles(const QStringList& files);
     void RefreshRecentMenu();
     bool SaveTo(const QString& path);
 

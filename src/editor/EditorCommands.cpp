@@ -13,6 +13,10 @@ void ClearListsAndCircuit(TEditor& ed) {
     ed.ListaO.Clear();
     ed.ListaEl.Clear();
     ed.PSValueText = "200";
+    // The sweep range goes back to its default around the new angular frequency.
+    ed.SweepFromText.clear();
+    ed.SweepToText.clear();
+    ed.Sweep = TSweep{};
     ed.Uklad.Clear();
     // The branch under construction went with the branch array.
     ed.BranchOpen = false;

@@ -28,9 +28,9 @@ private:
     const TNumberFormat& format_;
 };
 
-// The angular frequency field "Pulsacja": a typed "," or "." becomes the separator of the given
-// format (the editor's), as in the value fields; every other key goes in as typed, so that a
-// text that is no number still reaches the compute command's error message.
+// The angular frequency field "Pulsacja" and the sweep range beside it: a typed "," or "." becomes
+// the separator of the given format (the editor's), as in the value fields; every other key goes in
+// as typed, so that a text that is no number still reaches the compute command's error message.
 class TSeparatorEdit : public QLineEdit {
     Q_OBJECT
 public:

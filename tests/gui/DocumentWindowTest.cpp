@@ -2,6 +2,7 @@
 // the unsaved-changes question before "Wyczyść", "Otwórz" and closing, the file in the title,
 // the program's arguments, dropping a file, the recent files, "Zmień" and names that count up.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -226,6 +227,74 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
 
+TEST_F(DocumentWindow, UndoKeysGoToTheFieldWhileItHasTypingThenToTheCircuit) {
+    OpenExampleAndSave();
+    QTest::mouseClick(w().PAC, Qt::LeftButton);
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    const struct {
+        const char* name;
+        std::function<QLineEdit*()> field;
+    } cases[] = {
+        {"Pulsacja", [&] { return w().PSValue; }},
+        {"Zakres od", [&] { return w().SweepFromValue; }},
+        {"Zakres do", [&] { return w().SweepToValue; }},
+        {"nazwa",
+         [&] {
+             QTest::mouseClick(w().InsElB, Qt::LeftButton);
+             return w().Pager->NameField(w().Pager->currentIndex());
+         }},
+        {"wartosc",
+         [&] {
+             QTest::mouseClick(w().InsElB, Qt::LeftButton);
+             return w().Pager->ValueField(w().Pager->currentIndex());
+         }},
+    };
+    int column = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(w().EdWezB, Qt::LeftButton);
+        Click(48 * column++, 0);  // the circuit's last step: a new node
+        const size_t nodes = ed().Uklad.Punkty.size();
+        QLineEdit* f = c.field();
+        f->setFocus();
+        ASSERT_TRUE(f->hasFocus());
+        f->end(false);
+        const QString before = f->text();
+        QTest::keyClicks(f, QStringLiteral("5"));
+        // The typing is the field's to undo and redo.
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f->text(), before);
+        EXPECT_EQ(ed().Uklad.Punkty.size(), nodes);
+        QTest::keyClick(f, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(f->text(), before + QStringLiteral("5"));
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f->text(), before);
+        // Nothing left in the field: the keys undo and redo the circuit.
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ed().Uklad.Punkty.size(), nodes - 1);
+        EXPECT_EQ(f->text(), before);
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ed().Uklad.Punkty.size(), nodes);
+    }
+
+    // Typing finished with Return is the circuit's step: Ctrl+Z in the field takes it back.
+    QTest::mouseClick(w().EdWezB, Qt::LeftButton);
+    w().PSValue->setFocus();
+    w().PSValue->end(false);  // focus that came by the chain selected the whole text
+    const std::string before = ed().PSValueText;
+    QTest::keyClicks(w().PSValue, QStringLiteral("5"));
+    QTest::keyClick(w().PSValue, Qt::Key_Return);
+    ASSERT_EQ(ed().PSValueText, before + "5");
+    const size_t nodes = ed().Uklad.Punkty.size();
+    QTest::keyClick(w().PSValue, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed().PSValueText, before);
+    EXPECT_EQ(w().PSValue->text().toStdString(), before);
+    EXPECT_EQ(ed().Uklad.Punkty.size(), nodes);
+    QTest::keyClick(w().PSValue, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ed().PSValueText, before + "5");
+}
+
 TEST_F(DocumentWindow, UndoKeepsAtLeastAHundredSteps) {
     for (int i = 0; i < 110; ++i)
         Click(48 * (i % 11), 48 * ((i / 11) % 8), i < 88 ? Qt::LeftButton : Qt::RightButton);
@@ -356,6 +425,45 @@ TEST_F(DocumentWindow, DroppedCircuitFileOpensAndGoesIntoTheRecentFiles) {
     TAmpernikF next;
     next.SetSettings(settings.get());
     EXPECT_EQ(next.RecentFiles().value(0), Path("c9.uel"));
+}
+
+TEST_F(DocumentWindow, RecentFileThatFailsToOpenLeavesTheListACancelKeepsIt) {
+    for (const char* name : {"gone.uel", "garbage.uel", "kept.uel"}) {
+        ASSERT_TRUE(QFile::copy(kExample, Path(name)));
+        ASSERT_TRUE(w().OpenFile(Path(name)));
+    }
+    ASSERT_EQ(w().RecentFiles(),
+              (QStringList{Path("kept.uel"), Path("garbage.uel"), Path("gone.uel")}));
+    auto trigger = [&](const QString& path) {
+        for (QAction* a : w().RecentMenu->actions())
+            if (a->data().toString() == path) return a->trigger(), true;
+        return false;
+    };
+
+    // Asked about unsaved changes and cancelled: nothing was tried, the entry stays.
+    Click(0, 0);
+    answer = kAnswerCancel;
+    ASSERT_TRUE(trigger(Path("gone.uel")));
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(w().RecentFiles().size(), 3);
+    answer = kAnswerNo;
+
+    // Gone from the disk, or no circuit file any more: the message, and out of the list.
+    ASSERT_TRUE(QFile::remove(Path("gone.uel")));
+    {
+        QFile f(Path("garbage.uel"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a circuit");
+    }
+    for (const char* name : {"gone.uel", "garbage.uel"}) {
+        const qsizetype shown = errors.Texts.size();
+        ASSERT_TRUE(trigger(Path(name))) << name;
+        EXPECT_EQ(errors.Texts.size(), shown + 1) << name;
+        EXPECT_FALSE(w().RecentFiles().contains(Path(name))) << name;
+        EXPECT_FALSE(trigger(Path(name))) << name << " is still in the menu";
+    }
+    EXPECT_EQ(w().RecentFiles(), QStringList{Path("kept.uel")});
+    EXPECT_EQ(settings->value("recentFiles").toStringList(), QStringList{Path("kept.uel")});
 }
 
 TEST_F(DocumentWindow, ZmienAppliesThePageToTheSelectedElementAndNamesCountUp) {

@@ -26,6 +26,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/ElementPagerU.h"
 #include "editor/ListViewsU.h"
+#include "editor/SweepRange.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
@@ -219,12 +220,19 @@ TEST_F(MainWindow, ClearInAcKeepsAcPagesAndPanel) {
     w.PSValue->setText(QStringLiteral("50"));
     QTest::keyClick(w.PSValue, Qt::Key_0);
     EXPECT_EQ(ed().PSValueText, "500");
+    QTest::keyClicks(w.SweepFromValue, QStringLiteral("7"));
+    QTest::keyClicks(w.SweepToValue, QStringLiteral("9000"));
     QTest::mouseClick(w.New, Qt::LeftButton);
     EXPECT_TRUE(ed().AcMode);
     EXPECT_TRUE(w.PAC->isChecked());
     EXPECT_TRUE(w.Panel->isVisibleTo(&w));
     EXPECT_TRUE(AcTabsVisible());
     EXPECT_EQ(w.PSValue->text(), QStringLiteral("200"));
+    // The range is back to its default, two decades either side of the cleared 200 rad/s.
+    for (QLineEdit* f : {w.SweepFromValue, w.SweepToValue}) EXPECT_TRUE(f->text().isEmpty());
+    EXPECT_TRUE(ed().SweepFromText.empty() && ed().SweepToText.empty());
+    EXPECT_EQ(w.SweepFromValue->placeholderText(), QStringLiteral("2"));
+    EXPECT_EQ(w.SweepToValue->placeholderText(), QStringLiteral("20000"));
     EXPECT_TRUE(ed().Uklad.Galezie.empty());
     EXPECT_EQ(ed().Lista.Count() + ed().ListaO.Count() + ed().ListaEl.Count(), 0);
 }
@@ -265,8 +273,9 @@ TEST_F(MainWindow, SaveAndOpenRoundTripThroughTheWindow) {
     EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(' ').toStdString();
     EXPECT_EQ(LoadCircuit(Path("ac.uel").toStdString()).Pulsacja, 314);
 
-    // Back to an empty DC board, then open.
+    // Back to an empty DC board, then open; the range typed before goes with the old circuit.
     QTest::mouseClick(w.New, Qt::LeftButton);
+    QTest::keyClicks(w.SweepFromValue, QStringLiteral("7"));
     QTest::mouseClick(w.PDC, Qt::LeftButton);
     dialogs.Next = Path("ac.uel");
     QTest::mouseClick(w.Load, Qt::LeftButton);
@@ -275,6 +284,9 @@ TEST_F(MainWindow, SaveAndOpenRoundTripThroughTheWindow) {
     EXPECT_TRUE(w.Panel->isVisibleTo(&w));
     EXPECT_TRUE(AcTabsVisible());
     EXPECT_EQ(w.PSValue->text(), QStringLiteral("314"));
+    EXPECT_TRUE(w.SweepFromValue->text().isEmpty());
+    EXPECT_EQ(w.SweepFromValue->placeholderText().toStdString(),
+              SweepDefaultFromText(314, ed().NumberFormat));
     EXPECT_EQ(ed().Uklad.Galezie.size(), 2u);
     ASSERT_EQ(ed().ListaEl.Count(), 2);
     EXPECT_EQ(ed().ListaEl.Items[0].SubItems[0], "R[1]");
@@ -575,16 +587,23 @@ TEST_F(MainWindow, BoardExportAndPrintFromTheWindow) {
     w.SetPrinterSetup(nullptr);
 }
 
-TEST_F(MainWindow, PulsacjaTakesEitherSeparatorAsTheValueFieldsDo) {
+TEST_F(MainWindow, PulsacjaAndTheSweepRangeTakeEitherSeparatorAsTheValueFieldsDo) {
     QTest::mouseClick(w.PAC, Qt::LeftButton);
-    for (char sep : {',', '.'}) {
-        ed().NumberFormat.DecimalSeparator = sep;
-        w.PSValue->clear();
-        QTest::keyClicks(w.PSValue, "31.4,1x");
-        const std::string s(1, sep);
-        EXPECT_EQ(w.PSValue->text().toStdString(), "31" + s + "4" + s + "1x");
-        EXPECT_EQ(ed().PSValueText, "31" + s + "4" + s + "1x");
-    }
+    const std::pair<QLineEdit*, const std::string*> fields[] = {
+        {w.PSValue, &ed().PSValueText},
+        {w.SweepFromValue, &ed().SweepFromText},
+        {w.SweepToValue, &ed().SweepToText},
+    };
+    for (const auto& [field, text] : fields)
+        for (char sep : {',', '.'}) {
+            ed().NumberFormat.DecimalSeparator = sep;
+            field->clear();
+            QTest::keyClicks(field, "31.4,1x");
+            const std::string s(1, sep);
+            EXPECT_EQ(field->text().toStdString(), "31" + s + "4" + s + "1x")
+                << field->objectName().toStdString();
+            EXPECT_EQ(*text, "31" + s + "4" + s + "1x") << field->objectName().toStdString();
+        }
 }
 
 TEST_F(MainWindow, ElementTabsFitTheToolColumnInBothModes) {
