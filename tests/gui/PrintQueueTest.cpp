@@ -305,7 +305,8 @@ TEST_F(PrintQueue, CliPrintsTheReportOnAQueue) {
                                        "equations, the power balance and the phasor diagram";
     EXPECT_TRUE(PdfInfo(pdfs[0], "Page size").contains("(A4)"));
     const QString text = PdfText(pdfs[0]);
-    EXPECT_TRUE(text.contains("PARAMETRY") && text.contains("bez impedancji")) << text.toStdString();
+    EXPECT_TRUE(text.contains("PARAMETRY") && text.contains("bez impedancji"))
+        << text.toStdString();
 
     // --printer alone: the default queue, whose job is found by the id the command printed.
     const TCliRun byDefault = Cli({"report", kRlc, "--printer"});
