@@ -3,6 +3,10 @@
 // rendered at the preview's "&Układ" scale on a fresh image and canvas, as the preview window
 // does on every rescale; then the board redrawn with its highlights. DC and AC, cold (the text
 // caches emptied before each run, as at the first compute after start-up) and warm.
+// Plain: no branch selected, as after loading a circuit: the results sheet and the pages that
+// show the work (equations, balance). AllBranches: every branch selected in the branch list,
+// which adds a waveform page per branch, the phasor page and the frequency characteristics
+// (a sweep of the default 200 points over every branch) in AC.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -14,8 +18,13 @@ namespace {
 
 using bench::TSession;
 
-void Run(benchmark::State& state, bool ac, bool cold) {
+void SelectAllBranches(TSession& s) {
+    for (TListItem& it : s.Ed->Lista.Items) it.Selected = true;
+}
+
+void Run(benchmark::State& state, bool ac, bool cold, bool allBranches) {
     TSession s(ac);
+    if (allBranches) SelectAllBranches(s);
     s.Compute();
     for (auto _ : state) {
         if (cold) {
@@ -30,48 +39,89 @@ void Run(benchmark::State& state, bool ac, bool cold) {
     }
     state.counters["loops"] = static_cast<double>(s.Ed->Uklad.Oczka.size());
     state.counters["branches"] = static_cast<double>(s.Ed->Uklad.Galezie.size());
+    state.counters["pages"] = static_cast<double>(s.Ed->PageL.Count());
 }
 
-void BM_ComputeToPreviewDC_Cold(benchmark::State& state) {
-    Run(state, false, true);
+void BM_ComputeToPreviewDC_Plain_Cold(benchmark::State& state) {
+    Run(state, false, true, false);
 }
-void BM_ComputeToPreviewDC_Warm(benchmark::State& state) {
-    Run(state, false, false);
+void BM_ComputeToPreviewDC_Plain_Warm(benchmark::State& state) {
+    Run(state, false, false, false);
 }
-void BM_ComputeToPreviewAC_Cold(benchmark::State& state) {
-    Run(state, true, true);
+void BM_ComputeToPreviewAC_Plain_Cold(benchmark::State& state) {
+    Run(state, true, true, false);
 }
-void BM_ComputeToPreviewAC_Warm(benchmark::State& state) {
-    Run(state, true, false);
+void BM_ComputeToPreviewAC_Plain_Warm(benchmark::State& state) {
+    Run(state, true, false, false);
+}
+void BM_ComputeToPreviewDC_AllBranches_Cold(benchmark::State& state) {
+    Run(state, false, true, true);
+}
+void BM_ComputeToPreviewDC_AllBranches_Warm(benchmark::State& state) {
+    Run(state, false, false, true);
+}
+void BM_ComputeToPreviewAC_AllBranches_Cold(benchmark::State& state) {
+    Run(state, true, true, true);
+}
+void BM_ComputeToPreviewAC_AllBranches_Warm(benchmark::State& state) {
+    Run(state, true, false, true);
 }
 
 // The parts on their own (AC, warm): the analysis, the report recording, the rendering.
-void BM_AC_SolveOnly(benchmark::State& state) {
+void SolveOnly(benchmark::State& state, bool allBranches) {
     TSession s(true);
+    if (allBranches) SelectAllBranches(s);
     for (auto _ : state) SolveForCompute(*s.Ed);
 }
-void BM_AC_ReportOnly(benchmark::State& state) {
+void ReportOnly(benchmark::State& state, bool allBranches) {
     TSession s(true);
+    if (allBranches) SelectAllBranches(s);
     SolveForCompute(*s.Ed);
     s.Ed->PrintMode = true;
     DrawCircuit(*s.Ed);
     for (auto _ : state) BuildReport(*s.Ed);
 }
-void BM_AC_RenderOnly(benchmark::State& state) {
+void RenderOnly(benchmark::State& state, bool allBranches) {
     TSession s(true);
+    if (allBranches) SelectAllBranches(s);
     s.Compute();
     for (auto _ : state) s.Preview->Res1Click();
+}
+void BM_AC_Plain_SolveOnly(benchmark::State& state) {
+    SolveOnly(state, false);
+}
+void BM_AC_Plain_ReportOnly(benchmark::State& state) {
+    ReportOnly(state, false);
+}
+void BM_AC_Plain_RenderOnly(benchmark::State& state) {
+    RenderOnly(state, false);
+}
+void BM_AC_AllBranches_SolveOnly(benchmark::State& state) {
+    SolveOnly(state, true);
+}
+void BM_AC_AllBranches_ReportOnly(benchmark::State& state) {
+    ReportOnly(state, true);
+}
+void BM_AC_AllBranches_RenderOnly(benchmark::State& state) {
+    RenderOnly(state, true);
 }
 
 #define AMPERNIK_COMPUTE_BENCH(f) \
     BENCHMARK(f)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
-AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewDC_Cold);
-AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewDC_Warm);
-AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_Cold);
-AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_Warm);
-AMPERNIK_COMPUTE_BENCH(BM_AC_SolveOnly);
-AMPERNIK_COMPUTE_BENCH(BM_AC_ReportOnly);
-AMPERNIK_COMPUTE_BENCH(BM_AC_RenderOnly);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewDC_Plain_Cold);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewDC_Plain_Warm);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_Plain_Cold);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_Plain_Warm);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewDC_AllBranches_Cold);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewDC_AllBranches_Warm);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_AllBranches_Cold);
+AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_AllBranches_Warm);
+AMPERNIK_COMPUTE_BENCH(BM_AC_Plain_SolveOnly);
+AMPERNIK_COMPUTE_BENCH(BM_AC_Plain_ReportOnly);
+AMPERNIK_COMPUTE_BENCH(BM_AC_Plain_RenderOnly);
+AMPERNIK_COMPUTE_BENCH(BM_AC_AllBranches_SolveOnly);
+AMPERNIK_COMPUTE_BENCH(BM_AC_AllBranches_ReportOnly);
+AMPERNIK_COMPUTE_BENCH(BM_AC_AllBranches_RenderOnly);
 
 }  // namespace
 
