@@ -1,6 +1,7 @@
 // "RÓWNANIA OCZKOWE": the loop equations in symbols, the numeric matrix with the right side,
 // and the solution.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -158,6 +159,7 @@ void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool a
     f.Text(-1, y0 + 1,
            PageText("Macierz układu A i prawa strona b (A·x = b, kolumny jak niewiadome x):"), 0,
            fsBold);
+    const std::string zero = FormatValue(0, fmt);
     // Columns 0..N-1 of A, then b as column N; as many blocks as the width needs.
     for (int32_t first = 0; first <= N; first += perBlock) {
         const int32_t last = std::min(N, first + perBlock - 1);
@@ -170,15 +172,18 @@ void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool a
         });
         for (int32_t i = 0; i < N; ++i) {
             const Extended y = f.Take(rowHeight) + 0.5L;
+            // Most of a loop matrix is zeros: their text is formatted once, not per cell.
+            auto text = [&](Extended v) {
+                return v == 0 && !std::signbit(v) ? zero : FormatValue(v, fmt);
+            };
             f.Text(-1, y, "(" + std::to_string(i + 1) + ")");
             for (int32_t c = first; c <= last; ++c) {
                 const TComplex v = c < N ? q.Matrix[i][c] : q.Rhs[i];
                 const Extended x = kEquationX + static_cast<Extended>(c - first + 1) * cell - 1;
-                f.Text(x, y, FormatValue(v.re, fmt) + (ac ? " " : ""), tjRight, 0,
-                       c < N ? clBlack : clBlue);
+                f.Text(x, y, text(v.re) + (ac ? " " : ""), tjRight, 0, c < N ? clBlack : clBlue);
                 if (ac)
-                    f.Text(x, y + 2.8L, (v.im < 0 ? "" : "+") + FormatValue(v.im, fmt) + "j",
-                           tjRight, 0, c < N ? clBlack : clBlue);
+                    f.Text(x, y + 2.8L, (v.im < 0 ? "" : "+") + text(v.im) + "j", tjRight, 0,
+                           c < N ? clBlack : clBlue);
             }
         }
         f.SetTableHead(0, nullptr);
