@@ -9,9 +9,9 @@
 // (a sweep of the default 200 points over every branch) in AC.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
 #include "FullMesh.h"
+#include "QtBenchMain.h"
 #include "qt/QtFonts.h"
 
 namespace {
@@ -126,10 +126,5 @@ AMPERNIK_COMPUTE_BENCH(BM_AC_AllBranches_RenderOnly);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

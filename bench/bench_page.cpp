@@ -3,10 +3,10 @@
 // page 2, replayed onto the 630 x 420 board image.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <string>
 
+#include "QtBenchMain.h"
 #include "page/LumoPage.h"
 #include "platform/Bitmap.h"
 #include "qt/QtCanvas.h"
@@ -180,10 +180,5 @@ BENCHMARK(BM_RecordAndReplay)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <future>
 #include <vector>
 
 #include "FullMesh.h"
+#include "QtBenchMain.h"
 #include "qt/QtSafeSave.h"
 
 namespace {
@@ -93,10 +93,5 @@ BENCHMARK(BM_PngViews_PageEncoderParallel)->Unit(benchmark::kMillisecond)->UseRe
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }
