@@ -9,7 +9,6 @@
 // (a sweep of the default 200 points over every branch) in AC.
 #include <benchmark/benchmark.h>
 
-
 #include "FullMesh.h"
 #include "QtBenchMain.h"
 #include "qt/QtFonts.h"
