@@ -4,6 +4,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliTexts.h"
 
 namespace {
 char** gArgv = nullptr;
@@ -20,11 +21,13 @@ char** CliArgv() {
 
 int main(int argc, char** argv) {
     gArgv = argv;
+    ChooseCliLanguage(argc, argv);
     int exitCode = 0;
     const int rc = RunGuarded([&] {
         CLI::App app{"ampernik-cli: circuit files, analyses and reports without the window"};
         app.require_subcommand(1);
         for (CliSetup setup : CliCommands()) setup(app, exitCode);
+        AddLanguageOption(app);
         try {
             app.parse(argc, argv);
         } catch (const CLI::ParseError& e) {

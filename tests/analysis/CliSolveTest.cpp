@@ -337,3 +337,58 @@ TEST_F(CliSolveTest, DcAndOmegaExcludeEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// The language: --lang before or after the subcommand, else the locale's when it is English;
+// a language the program does not have is refused.
+TEST_F(CliSolveTest, MessagesInTheChosenLanguage) {
+    const std::string file = Save(Sample(0), "lang.uel");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string err;
+    } cases[] = {
+        {"default", {"solve", file, "--omega", "abc"}, {}, "Nieprawidłowa pulsacja: 'abc'.\n"},
+        {"option first",
+         {"--lang", "en", "solve", file, "--omega", "abc"},
+         {},
+         "Invalid angular frequency: 'abc'.\n"},
+        {"option last",
+         {"solve", file, "--omega", "abc", "--lang=en"},
+         {},
+         "Invalid angular frequency: 'abc'.\n"},
+        {"English locale",
+         {"solve", file, "--omega", "0"},
+         {{"LANG", "en_GB.UTF-8"}},
+         "An angular frequency of 0 means DC analysis: use --dc.\n"},
+        {"LC_ALL over LANG",
+         {"solve", file, "--omega", "0"},
+         {{"LANG", "en_GB.UTF-8"}, {"LC_ALL", "pl_PL.UTF-8"}},
+         "Pulsacja 0 oznacza analizę DC: użyj --dc.\n"},
+        {"option over the locale",
+         {"solve", file, "--omega", "0", "--lang", "pl"},
+         {{"LANG", "en_US.UTF-8"}},
+         "Pulsacja 0 oznacza analizę DC: użyj --dc.\n"},
+        {"another language", {"--lang", "de", "solve", file}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessOptions o;
+        o.env = c.env;
+        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, c.args, o);
+        EXPECT_EQ(r.exitCode, 1);
+        if (c.err.empty())
+            EXPECT_NE(r.err.find("Nieznany język 'de'"), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, c.err);
+    }
+    // The same results whatever the language.
+    const ProcessResult pl = Solve({file});
+    const ProcessResult en = Solve({file, "--lang", "en"});
+    ASSERT_EQ(pl.exitCode, 0) << pl.err;
+    EXPECT_EQ(pl.out, en.out);
+}
+
+}  // namespace

@@ -8,7 +8,25 @@
 
 #include "analysis/Loops.h"
 #include "analysis/ObwodyU.h"
+#include "app/cli/CliTexts.h"
 #include "model/CircuitFile.h"
+
+void AddLanguageOption(CLI::App& app) {
+    // Only checked here: ChooseCliLanguage has already acted on it before the texts were made.
+    const auto add = [](CLI::App* to) {
+        to->add_option("--lang",
+                       "language of the messages and the report: pl or en (default: "
+                       "the locale's when it is English, else pl)")
+            ->check([](const std::string& v) {
+                return ParseLanguage(v) ? std::string() : Text(TCliText::BadLanguage, {v});
+            });
+    };
+    add(&app);
+    // Before or after the subcommand: `ampernik-cli solve x.uel --lang en`. A subcommand that
+    // hands its arguments on unchanged (report) leaves it to the program it starts.
+    for (CLI::App* sub : app.get_subcommands({}))
+        if (!sub->get_prefix_command()) add(sub);
+}
 
 void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o) {
     CLI::Option* dc = cmd->add_flag("--dc", o.dc, "DC analysis, whatever the file stores");
@@ -30,9 +48,9 @@ Extended ParseOmega(const std::string& typed) {
     const char* const end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, w, std::chars_format::general);
     if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
-        throw CliError("Nieprawidłowa pulsacja: '" + typed + "'.");
-    if (w == 0) throw CliError("Pulsacja 0 oznacza analizę DC: użyj --dc.");
-    if (w < 0) throw CliError(std::string(kPulsacjaMessage) + ": '" + typed + "'.");
+        throw CliError(Text(TCliText::BadOmega, {typed}));
+    if (w == 0) throw CliError(std::string(Text(TCliText::OmegaZeroIsDc)));
+    if (w < 0) throw CliError(Text(TCliText::OmegaNotPositive, {kPulsacjaMessage, typed}));
     return w;
 }
 
@@ -48,13 +66,12 @@ double JsonNumber(Extended v, const std::string& what) {
     if (!std::isfinite(d)) {
         char text[64];
         std::snprintf(text, sizeof text, "%.6Lg", v);
-        throw CliError("Wartość " + what + " (" + text +
-                       ") wykracza poza zakres liczb zapisywanych w JSON.");
+        throw CliError(Text(TCliText::BeyondJson, {what, text}));
     }
     return d;
 }
 
-std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, const char* what) {
+std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count) {
     std::vector<int32_t> rows;
     size_t at = 0;
     while (at <= text.size()) {
@@ -64,8 +81,7 @@ std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, con
         const char* const end = item.data() + item.size();
         const auto [ptr, ec] = std::from_chars(item.data(), end, v);
         if (item.empty() || ec != std::errc{} || ptr != end || v < 1 || v > count)
-            throw CliError(std::string("Nie ma ") + what + " '" + item + "' (układ ma " +
-                           std::to_string(count) + " " + what + ").");
+            throw CliError(Text(TCliText::NoSuchBranch, {item, std::to_string(count)}));
         rows.push_back(v - 1);
         at = comma + 1;
     }
@@ -76,8 +92,7 @@ TUklad LoadCircuitWithLoops(const std::string& path, bool autoLoops) {
     TUklad u = LoadCircuit(path);
     if (autoLoops) u.Oczka = SuggestLoops(u).Loops;
     const TLoopCheck check = CheckLoops(u);
-    if (u.Oczka.empty() && check.Needed == 0)
-        throw CliError("Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.");
+    if (u.Oczka.empty() && check.Needed == 0) throw CliError(std::string(Text(TCliText::NoLoops)));
     // The loop method gives the circuit's currents only with a complete independent set.
     if (!check.Ok) throw CliError(LoopCheckMessage(check));
     return u;
@@ -100,11 +115,11 @@ int RunGuarded(const std::function<int()>& command) {
         std::set_new_handler(&ReleaseReserveAndFail);
         return command();
     } catch (const std::bad_alloc&) {
-        std::cerr << "Za mało pamięci do wykonania polecenia.\n";
+        std::cerr << Text(TCliText::OutOfMemory) << "\n";
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
     } catch (...) {
-        std::cerr << "Nieznany błąd: polecenie przerwane.\n";
+        std::cerr << Text(TCliText::UnknownError) << "\n";
     }
     return 1;
 }

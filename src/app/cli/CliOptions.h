@@ -44,9 +44,12 @@ struct Analysis {
 // --dc wins, then --omega, then the file's stored angular frequency (0 means DC).
 Analysis ChooseAnalysis(const AnalysisOptions& o, Extended stored);
 
-// "1,3": numbers from 1 up to `count`, as the list of `what` shows them; returned as indices
-// from 0, in the order given.
-std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count, const char* what);
+// "1,3": branch numbers from 1 up to `count`, as the branch list shows them; returned as
+// indices from 0, in the order given.
+std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count);
+
+// --lang pl|en (the language itself is chosen from argv before parsing: ChooseCliLanguage).
+void AddLanguageOption(CLI::App& app);
 
 // The circuit file, with its own loops or (autoLoops) the suggested ones in their place;
 // refused with the loop checker's message unless the loops are a complete independent set,

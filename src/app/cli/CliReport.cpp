@@ -29,6 +29,7 @@
 #include "analysis/Sweep.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliTexts.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "model/BoardGeometry.h"
@@ -71,8 +72,7 @@ TSweepOptions ParseSweepRange(const std::string& text) {
     };
     if (colon == std::string::npos || !end(text.substr(0, colon), o.From) ||
         !end(text.substr(colon + 1), o.To))
-        throw CliError("Nieprawidłowy zakres pulsacji --sweep: '" + text +
-                       "' (oczekiwano W1:W2, np. 10:1e5).");
+        throw CliError(Text(TCliText::BadSweepRange, {text}));
     (void)SweepOmegas(o);
     return o;
 }
@@ -182,20 +182,16 @@ void PrintOnQueue(TEditor& ed, const std::string& queue, bool grid) {
 int RunReport(const ReportOptions& o) {
     const std::string ext = Lower(QFileInfo(QString::fromStdString(o.out)).suffix().toStdString());
     if (o.toPrinter == !o.out.empty())
-        throw CliError("Podaj plik wynikowy (--out) albo drukarkę (--printer).");
+        throw CliError(std::string(Text(TCliText::NeedOutOrPrinter)));
     if (!o.toPrinter && ext != "pdf" && ext != "png" && ext != "bmp")
-        throw CliError("Plik wynikowy musi mieć rozszerzenie .pdf, .png lub .bmp: '" + o.out +
-                       "'.");
+        throw CliError(Text(TCliText::BadOutExtension, {o.out}));
     // Before Qt starts: it sets the C locale from the environment.
     (void)ChooseAnalysis(o.analysis, 0);
     const bool sweep = !o.sweep.empty();
     TSweepOptions sweepOptions;
     if (sweep) {
         sweepOptions = ParseSweepRange(o.sweep);
-        if (o.branches.empty())
-            throw CliError(
-                "Charakterystyki (--sweep) rysuje się dla wybranych gałęzi: podaj "
-                "--branches, np. --branches 1,3.");
+        if (o.branches.empty()) throw CliError(std::string(Text(TCliText::SweepNeedsBranches)));
     }
 
     // Headless by default: the report needs fonts and painting, not a screen.
@@ -230,14 +226,11 @@ int RunReport(const ReportOptions& o) {
         SwitchAC(*ed);
         u.Pulsacja = ChooseAnalysis(o.analysis, u.Pulsacja).omega;
     }
-    const std::vector<int32_t> rows =
-        o.branches.empty() ? std::vector<int32_t>{}
-                           : ParseNumberList(o.branches, ed->Lista.Count(), "gałęzi");
+    const std::vector<int32_t> rows = o.branches.empty()
+                                          ? std::vector<int32_t>{}
+                                          : ParseNumberList(o.branches, ed->Lista.Count());
 
-    if (sweep && !ed->AcMode)
-        throw CliError(
-            "Charakterystyki (--sweep) wymagają analizy AC: podaj --omega W albo "
-            "otwórz układ zapisany w AC.");
+    if (sweep && !ed->AcMode) throw CliError(std::string(Text(TCliText::SweepNeedsAc)));
     ClearFpuErrors();
     if (ed->AcMode)
         SolveAC(u);

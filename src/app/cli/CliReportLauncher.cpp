@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliTexts.h"
 
 namespace {
 
@@ -42,19 +43,17 @@ int RunReportProgram() {
         if (access(path.c_str(), X_OK) != 0) continue;
         argv[0] = const_cast<char*>(path.c_str());
         execv(path.c_str(), argv);
-        std::cerr << "Nie można uruchomić programu '" << path << "': " << std::strerror(errno)
-                  << ".\n";
+        std::cerr << Text(TCliText::CannotStartReport, {path, std::strerror(errno)}) << "\n";
         return 1;
     }
-    std::cerr << "Nie znaleziono programu ampernik-report, który tworzy raporty (szukano:";
-    for (const std::string& path : paths) std::cerr << " " << path;
-    std::cerr << ").\n";
+    std::string list;
+    for (const std::string& path : paths) list += " " + path;
+    std::cerr << Text(TCliText::ReportProgramNotFound, {list}) << "\n";
     return 1;
 }
 #else
 int RunReportProgram() {
-    std::cerr << "Ta wersja ampernik-cli została zbudowana bez Qt i nie tworzy raportów: "
-                 "polecenie report jest niedostępne.\n";
+    std::cerr << Text(TCliText::NoReportsInThisBuild) << "\n";
     return 1;
 }
 #endif

@@ -12,6 +12,7 @@
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliTexts.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 
@@ -37,25 +38,26 @@ json ResultsJson(const TUklad& u, const Analysis& a) {
     json branches = json::array();
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
         const std::string n = std::to_string(b + 1);
-        json br = {{"current", Pair(b < u.Prady.size() ? u.Prady[b] : none, "prądu gałęzi " + n)},
-                   {"voltage",
-                    Pair(b < u.Napiecia.size() ? u.Napiecia[b] : none, "napięcia gałęzi " + n)}};
+        json br = {{"current", Pair(b < u.Prady.size() ? u.Prady[b] : none,
+                                    Text(TCliText::WhatBranchCurrent, {n}))},
+                   {"voltage", Pair(b < u.Napiecia.size() ? u.Napiecia[b] : none,
+                                    Text(TCliText::WhatBranchVoltage, {n}))}};
         if (a.ac)
-            br["impedance"] =
-                Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none, "impedancji gałęzi " + n);
+            br["impedance"] = Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none,
+                                   Text(TCliText::WhatBranchImpedance, {n}));
         branches.push_back(std::move(br));
     }
     json sources = json::array();
     for (std::size_t e = 0; e < u.Elementy.size(); ++e) {
         const TZrodloPr* j = ElementAs<TZrodloPr>(u.Elementy[e].get());
         if (!j) continue;
-        sources.push_back(
-            {{"element", e + 1},
-             {"nazwa", Cp1250ToUtf8(j->Nazwa)},
-             {"voltage", Pair(j->Napiecie, "napięcia źródła prądowego " + std::to_string(e + 1))}});
+        sources.push_back({{"element", e + 1},
+                           {"nazwa", Cp1250ToUtf8(j->Nazwa)},
+                           {"voltage", Pair(j->Napiecie, Text(TCliText::WhatSourceVoltage,
+                                                              {std::to_string(e + 1)}))}});
     }
     return {{"mode", a.ac ? "ac" : "dc"},
-            {"omega", JsonNumber(a.omega, "pulsacji")},
+            {"omega", JsonNumber(a.omega, std::string(Text(TCliText::WhatOmega)))},
             {"branches", std::move(branches)},
             {"current_sources", std::move(sources)}};
 }
@@ -70,31 +72,34 @@ void AddDetails(json& out, const TUklad& u, const TCircuitDetails& d) {
     json elements = json::array();
     for (const TElementResult& r : d.Elements) {
         const TElement* el = u.Elementy[r.Element].get();
-        const std::string n = " elementu " + std::to_string(r.Element + 1);
+        const std::string n = std::to_string(r.Element + 1);
         elements.push_back({{"element", r.Element + 1},
                             {"nazwa", Cp1250ToUtf8(el->Nazwa)},
                             {"kind", ElementLetter(el->Kind())},
-                            {"current", Pair(r.Current, "prądu" + n)},
-                            {"voltage", Pair(r.Voltage, "napięcia" + n)},
-                            {"power", Pair(r.Power, "mocy" + n)}});
+                            {"current", Pair(r.Current, Text(TCliText::WhatElementCurrent, {n}))},
+                            {"voltage", Pair(r.Voltage, Text(TCliText::WhatElementVoltage, {n}))},
+                            {"power", Pair(r.Power, Text(TCliText::WhatElementPower, {n}))}});
     }
     json nodes = json::array();
     for (const TNodePotential& n : d.Nodes)
-        nodes.push_back(
-            {{"point", n.Point + 1},
-             {"potential", Pair(n.Potential, "potencjału węzła " + std::to_string(n.Point + 1))}});
+        nodes.push_back({{"point", n.Point + 1},
+                         {"potential", Pair(n.Potential, Text(TCliText::WhatNodePotential,
+                                                              {std::to_string(n.Point + 1)}))}});
     const TLoopEquations& q = d.Equations;
     json matrix = json::array();
-    for (const auto& row : q.Matrix) matrix.push_back(Pairs(row, "macierzy równań oczkowych"));
+    for (const auto& row : q.Matrix)
+        matrix.push_back(Pairs(row, std::string(Text(TCliText::WhatMatrix))));
     out["elements"] = std::move(elements);
     out["nodes"] = std::move(nodes);
-    out["loop_equations"] = {{"unknowns", q.Unknowns},
-                             {"matrix", std::move(matrix)},
-                             {"rhs", Pairs(q.Rhs, "prawej strony równań oczkowych")},
-                             {"solution", Pairs(q.Solution, "rozwiązania równań oczkowych")}};
-    out["balance"] = {{"delivered", Pair(d.Balance.Delivered, "mocy oddanej")},
-                      {"received", Pair(d.Balance.Received, "mocy pobranej")},
-                      {"residual", JsonNumber(d.Balance.Residual, "niezbilansowania mocy")}};
+    out["loop_equations"] = {
+        {"unknowns", q.Unknowns},
+        {"matrix", std::move(matrix)},
+        {"rhs", Pairs(q.Rhs, std::string(Text(TCliText::WhatRhs)))},
+        {"solution", Pairs(q.Solution, std::string(Text(TCliText::WhatSolution)))}};
+    out["balance"] = {
+        {"delivered", Pair(d.Balance.Delivered, std::string(Text(TCliText::WhatDelivered)))},
+        {"received", Pair(d.Balance.Received, std::string(Text(TCliText::WhatReceived)))},
+        {"residual", JsonNumber(d.Balance.Residual, std::string(Text(TCliText::WhatResidual)))}};
 }
 
 int RunSolve(const SolveOptions& o) {

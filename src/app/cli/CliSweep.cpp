@@ -13,6 +13,7 @@
 #include "analysis/Sweep.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliTexts.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -31,7 +32,7 @@ Extended ParseRangeEnd(const std::string& text, const char* option) {
     const char* const end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, w, std::chars_format::general);
     if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
-        throw CliError(std::string("Nieprawidłowa pulsacja ") + option + ": '" + text + "'.");
+        throw CliError(Text(TCliText::BadRangeEnd, {option, text}));
     return w;
 }
 
@@ -112,7 +113,7 @@ int RunSweepCommand(const SweepCliOptions& o) {
     (void)SweepOmegas(so);  // a bad range is refused before the file is read
     const TUklad u = LoadCircuitWithLoops(o.file);
     if (!o.branches.empty())
-        so.Branches = ParseNumberList(o.branches, static_cast<int32_t>(u.Galezie.size()), "gałęzi");
+        so.Branches = ParseNumberList(o.branches, static_cast<int32_t>(u.Galezie.size()));
     const TSweep sw = RunSweep(u, so);
     if (o.csv)
         WriteCsv(sw);

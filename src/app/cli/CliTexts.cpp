@@ -1,0 +1,112 @@
+#include "app/cli/CliTexts.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using T = TCliText;
+
+constexpr auto Table = MakeTextTable<T>({
+    {T::BadOmega, {"Nieprawidłowa pulsacja: '%1'.", "Invalid angular frequency: '%1'."}},
+    {T::OmegaZeroIsDc,
+     {"Pulsacja 0 oznacza analizę DC: użyj --dc.",
+      "An angular frequency of 0 means DC analysis: use --dc."}},
+    {T::OmegaNotPositive, {"%1: '%2'.", "%1: '%2'."}},
+    {T::BeyondJson,
+     {"Wartość %1 (%2) wykracza poza zakres liczb zapisywanych w JSON.",
+      "The value of the %1 (%2) is beyond the range of numbers JSON can hold."}},
+    {T::NoSuchBranch,
+     {"Nie ma gałęzi '%1' (układ ma %2 gałęzi).",
+      "There is no branch '%1' (the circuit has %2 branches)."}},
+    {T::NoLoops,
+     {"Układ nie ma zdefiniowanych oczek: nie ma czego obliczać.",
+      "The circuit has no loops defined: there is nothing to solve."}},
+    {T::OutOfMemory,
+     {"Za mało pamięci do wykonania polecenia.", "Not enough memory to carry out the command."}},
+    {T::UnknownError,
+     {"Nieznany błąd: polecenie przerwane.", "Unknown error: the command was stopped."}},
+    {T::BadSweepRange,
+     {"Nieprawidłowy zakres pulsacji --sweep: '%1' (oczekiwano W1:W2, np. 10:1e5).",
+      "Invalid angular frequency range --sweep: '%1' (expected W1:W2, e.g. 10:1e5)."}},
+    {T::NeedOutOrPrinter,
+     {"Podaj plik wynikowy (--out) albo drukarkę (--printer).",
+      "Give an output file (--out) or a printer (--printer)."}},
+    {T::BadOutExtension,
+     {"Plik wynikowy musi mieć rozszerzenie .pdf, .png lub .bmp: '%1'.",
+      "The output file must end in .pdf, .png or .bmp: '%1'."}},
+    {T::SweepNeedsBranches,
+     {"Charakterystyki (--sweep) rysuje się dla wybranych gałęzi: podaj --branches, np. "
+      "--branches 1,3.",
+      "Frequency characteristics (--sweep) are drawn for chosen branches: give --branches, "
+      "e.g. --branches 1,3."}},
+    {T::SweepNeedsAc,
+     {"Charakterystyki (--sweep) wymagają analizy AC: podaj --omega W albo otwórz układ "
+      "zapisany w AC.",
+      "Frequency characteristics (--sweep) need AC analysis: give --omega W or open a circuit "
+      "saved in AC."}},
+    {T::CannotStartReport,
+     {"Nie można uruchomić programu '%1': %2.", "Cannot start the program '%1': %2."}},
+    {T::ReportProgramNotFound,
+     {"Nie znaleziono programu ampernik-report, który tworzy raporty (szukano:%1).",
+      "The program ampernik-report, which makes the reports, was not found (looked for:%1)."}},
+    {T::NoReportsInThisBuild,
+     {"Ta wersja ampernik-cli została zbudowana bez Qt i nie tworzy raportów: polecenie report "
+      "jest niedostępne.",
+      "This ampernik-cli was built without Qt and makes no reports: the report command is not "
+      "available."}},
+    {T::BadRangeEnd, {"Nieprawidłowa pulsacja %1: '%2'.", "Invalid angular frequency %1: '%2'."}},
+    {T::BadLanguage,
+     {"Nieznany język '%1': dostępne są pl i en.", "Unknown language '%1': pl and en exist."}},
+    {T::WhatBranchCurrent, {"prądu gałęzi %1", "current of branch %1"}},
+    {T::WhatBranchVoltage, {"napięcia gałęzi %1", "voltage of branch %1"}},
+    {T::WhatBranchImpedance, {"impedancji gałęzi %1", "impedance of branch %1"}},
+    {T::WhatSourceVoltage, {"napięcia źródła prądowego %1", "voltage of current source %1"}},
+    {T::WhatElementCurrent, {"prądu elementu %1", "current of element %1"}},
+    {T::WhatElementVoltage, {"napięcia elementu %1", "voltage of element %1"}},
+    {T::WhatElementPower, {"mocy elementu %1", "power of element %1"}},
+    {T::WhatNodePotential, {"potencjału węzła %1", "potential of node %1"}},
+    {T::WhatMatrix, {"macierzy równań oczkowych", "matrix of the loop equations"}},
+    {T::WhatRhs, {"prawej strony równań oczkowych", "right-hand side of the loop equations"}},
+    {T::WhatSolution, {"rozwiązania równań oczkowych", "solution of the loop equations"}},
+    {T::WhatDelivered, {"mocy oddanej", "power delivered"}},
+    {T::WhatReceived, {"mocy pobranej", "power received"}},
+    {T::WhatResidual, {"niezbilansowania mocy", "power balance residual"}},
+    {T::WhatOmega, {"pulsacji", "angular frequency"}},
+});
+static_assert(Table.Complete());
+
+const char* LocaleName() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return v;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string_view Text(TCliText id) {
+    return Table(id);
+}
+std::string Text(TCliText id, std::initializer_list<std::string_view> args) {
+    return Table(id, args);
+}
+std::vector<TTextPair> CliTexts() {
+    return Table.All();
+}
+
+void ChooseCliLanguage(int argc, char** argv) {
+    TLanguage language = LanguageFromLocaleName(LocaleName());
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const char* value = nullptr;
+        if (std::strcmp(a, "--lang") == 0 && i + 1 < argc)
+            value = argv[i + 1];
+        else if (std::strncmp(a, "--lang=", 7) == 0)
+            value = a + 7;
+        if (value)
+            if (auto l = ParseLanguage(value)) language = *l;
+    }
+    SetLanguage(language);
+}

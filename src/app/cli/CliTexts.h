@@ -1,0 +1,55 @@
+#pragma once
+// The messages of ampernik-cli and ampernik-report in both languages (the help texts of the
+// options are English, as command-line tools have them).
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Texts.h"
+
+enum class TCliText {
+    BadOmega,
+    OmegaZeroIsDc,
+    OmegaNotPositive,
+    BeyondJson,
+    NoSuchBranch,
+    NoLoops,
+    OutOfMemory,
+    UnknownError,
+    BadSweepRange,
+    NeedOutOrPrinter,
+    BadOutExtension,
+    SweepNeedsBranches,
+    SweepNeedsAc,
+    CannotStartReport,
+    ReportProgramNotFound,
+    NoReportsInThisBuild,
+    BadRangeEnd,
+    BadLanguage,
+    WhatBranchCurrent,
+    WhatBranchVoltage,
+    WhatBranchImpedance,
+    WhatSourceVoltage,
+    WhatElementCurrent,
+    WhatElementVoltage,
+    WhatElementPower,
+    WhatNodePotential,
+    WhatMatrix,
+    WhatRhs,
+    WhatSolution,
+    WhatDelivered,
+    WhatReceived,
+    WhatResidual,
+    WhatOmega,
+    Count
+};
+
+std::string_view Text(TCliText id);
+std::string Text(TCliText id, std::initializer_list<std::string_view> args);
+std::vector<TTextPair> CliTexts();
+
+// The language before anything is said: --lang in argv (either program, before or after the
+// subcommand), else the locale's (LC_ALL, LC_MESSAGES, LANG: English when it names English).
+// A --lang value that is neither "pl" nor "en" is left for the option's own check to refuse.
+void ChooseCliLanguage(int argc, char** argv);
