@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "app/cli/CliTexts.h"
+
 namespace {
 
 bool IsWordByte(unsigned char c) {
@@ -49,6 +51,9 @@ bool HasPolishLetter(std::string_view w) {
 TLanguageCheck::TLanguageCheck(const std::vector<TTextPair>& pairs) {
     std::set<std::string> pl, en;
     for (const auto& p : pairs) {
+        // A text that reads the same in both (a unit, the runtime's English texts) teaches
+        // nothing, and an entry left untranslated must not make its words count as English.
+        if (p.Pl == p.En) continue;
         ForEachWord(p.Pl, [&](std::string_view w) { pl.insert(Lower(w)); });
         ForEachWord(p.En, [&](std::string_view w) { en.insert(Lower(w)); });
     }
@@ -74,6 +79,10 @@ std::optional<std::string> TLanguageCheck::ForeignWord(std::string_view text, TL
 
 std::vector<TTextPair> CoreTextPairs() {
     std::vector<TTextPair> all;
+    const auto add = [&all](const std::vector<TTextPair>& table) {
+        all.insert(all.end(), table.begin(), table.end());
+    };
     // Each layer's table adds its texts here.
+    add(CliTexts());
     return all;
 }

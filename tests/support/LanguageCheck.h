@@ -29,5 +29,6 @@ private:
     std::set<std::string> englishOnly_;
 };
 
-// Every text pair of the core's tables (each layer's table is listed in LanguageCheck.cpp).
+// Every text pair of the program's own tables: each layer's and the command-line tools' (listed
+// in LanguageCheck.cpp).
 std::vector<TTextPair> CoreTextPairs();
