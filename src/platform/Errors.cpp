@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cfenv>
 
+#include "platform/PlatformTexts.h"
+
 void ClearFpuErrors() {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
@@ -43,4 +45,9 @@ EInOutError EInOutError::FromErrno(int err) {
         default:
             return EInOutError("I/O error " + std::to_string(err));
     }
+}
+
+EInOutError EInOutError::ReadBeyondEnd() {
+    return EInOutError(std::string(Text(TPlatformText::CircuitFileIncomplete)) +
+                       " (Read beyond end of file)");
 }

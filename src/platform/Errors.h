@@ -11,8 +11,8 @@ public:
 };
 
 // Floating-point errors (invalid operation, division by zero, overflow). Where the program
-// knows the cause it is given in Polish before the platform's text: "Pojemność C2 wynosi 0:
-// dzielenie przez zero (Floating point division by zero)".
+// knows the cause it is given in the program's language before the platform's text: "Pojemność C2
+// wynosi 0: dzielenie przez zero (Floating point division by zero)".
 class EMathError : public EAmpernikError {
 public:
     using EAmpernikError::EAmpernikError;
@@ -50,22 +50,20 @@ class EInOutError : public EAmpernikError {
 public:
     using EAmpernikError::EAmpernikError;
     // A circuit file that ends too early.
-    static EInOutError ReadBeyondEnd() {
-        return EInOutError("Plik układu jest niepełny (Read beyond end of file)");
-    }
+    static EInOutError ReadBeyondEnd();
     // The runtime's text for a system error number ("File not found", "File access denied",
     // "Disk full", ..., otherwise "I/O error <n>").
     static EInOutError FromErrno(int err);
 };
 
-// A circuit file whose contents cannot form a valid circuit; the message (Polish) says why.
+// A circuit file whose contents cannot form a valid circuit; the message says why.
 class EFileFormatError : public EAmpernikError {
 public:
     using EAmpernikError::EAmpernikError;
 };
 
 // A circuit the analyses refuse before any arithmetic (for example a loop naming a branch that
-// no longer exists); the message is Polish and names the loop.
+// no longer exists); the message names the loop.
 class ECircuitError : public EAmpernikError {
 public:
     using EAmpernikError::EAmpernikError;

@@ -14,10 +14,11 @@
 #include <utility>
 
 #include "platform/Errors.h"
+#include "platform/PlatformTexts.h"
 
 namespace {
 std::string Quoted(const std::string& path) {
-    return "„" + path + "”";
+    return Text(TPlatformText::Quoted, {path});
 }
 
 std::string RuntimeText(int err) {
@@ -65,24 +66,22 @@ bool WriteAll(int fd, const uint8_t* at, size_t n, off_t offset) {
 std::string WriteFailure(const std::string& path, int err) {
     switch (err) {
         case 0:
-            return "Nie zapisano pliku " + Quoted(path) + ": błąd zapisu.";
+            return Text(TPlatformText::WriteError, {Quoted(path)});
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return "Brak miejsca na dysku: nie zapisano pliku " + Quoted(path) + " (" +
-                   RuntimeText(err) + ").";
+            return Text(TPlatformText::DiskFull, {Quoted(path), RuntimeText(err)});
         case EROFS:
-            return "System plików jest tylko do odczytu: nie zapisano pliku " + Quoted(path) +
-                   " (" + RuntimeText(err) + ").";
+            return Text(TPlatformText::ReadOnlyFileSystem, {Quoted(path), RuntimeText(err)});
         case EACCES:
         case EPERM:
-            return "Brak prawa zapisu do pliku " + Quoted(path) + " (" + RuntimeText(err) + ").";
+            return Text(TPlatformText::NoWritePermission, {Quoted(path), RuntimeText(err)});
         case ENOENT:
         case ENOTDIR:
-            return "Folder " + Quoted(FolderOf(path)) + " nie istnieje: nie zapisano pliku " +
-                   Quoted(path) + " (" + RuntimeText(err) + ").";
+            return Text(TPlatformText::FolderMissing,
+                        {Quoted(FolderOf(path)), Quoted(path), RuntimeText(err)});
         default:
-            return "Nie zapisano pliku " + Quoted(path) + " (" + RuntimeText(err) + ").";
+            return Text(TPlatformText::NotSaved, {Quoted(path), RuntimeText(err)});
     }
 }
 
@@ -106,8 +105,7 @@ std::string ResolveLinks(const std::string& given, const std::string& shown) {
             p = std::move(joined);
         }
     }
-    Throw("Nie zapisano pliku " + Quoted(shown) + ": za dużo dowiązań symbolicznych (" +
-          RuntimeText(ELOOP) + ").");
+    Throw(Text(TPlatformText::TooManyLinks, {Quoted(shown), RuntimeText(ELOOP)}));
 }
 
 constexpr const char* kTempMark = ".~";
@@ -178,28 +176,28 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path, size_t maxBytes) {
         switch (err) {
             case ENOENT:
             case ENOTDIR:
-                Throw("Plik " + Quoted(path) + " nie istnieje (" + RuntimeText(err) + ").");
+                Throw(Text(TPlatformText::FileMissing, {Quoted(path), RuntimeText(err)}));
             case EACCES:
             case EPERM:
-                Throw("Brak prawa odczytu pliku " + Quoted(path) + " (" + RuntimeText(err) + ").");
+                Throw(Text(TPlatformText::NoReadPermission, {Quoted(path), RuntimeText(err)}));
             default:
-                Throw("Nie można otworzyć pliku " + Quoted(path) + " (" + RuntimeText(err) + ").");
+                Throw(Text(TPlatformText::CannotOpen, {Quoted(path), RuntimeText(err)}));
         }
     }
     FdGuard guard{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        Throw("Nie można odczytać pliku " + Quoted(path) + " (" + RuntimeText(errno) + ").");
-    if (S_ISDIR(st.st_mode)) Throw(Quoted(path) + " jest folderem, a nie plikiem.");
+        Throw(Text(TPlatformText::CannotRead, {Quoted(path), RuntimeText(errno)}));
+    if (S_ISDIR(st.st_mode)) Throw(Text(TPlatformText::IsFolder, {Quoted(path)}));
     if (!S_ISREG(st.st_mode)) {
-        const char* kind = S_ISFIFO(st.st_mode)   ? "potok (FIFO)"
-                           : S_ISSOCK(st.st_mode) ? "gniazdo"
-                                                  : "urządzenie";
-        Throw(Quoted(path) + " nie jest zwykłym plikiem, lecz to " + kind + ".");
+        const TPlatformText kind = S_ISFIFO(st.st_mode)   ? TPlatformText::KindFifo
+                                   : S_ISSOCK(st.st_mode) ? TPlatformText::KindSocket
+                                                          : TPlatformText::KindDevice;
+        Throw(Text(TPlatformText::NotRegularFile, {Quoted(path), Text(kind)}));
     }
     auto tooLarge = [&](uint64_t size) {
-        Throw("Plik " + Quoted(path) + " jest za duży: ma " + std::to_string(size) +
-              " bajtów, a wczytywane są pliki do " + std::to_string(maxBytes) + " bajtów.");
+        Throw(Text(TPlatformText::FileTooLarge,
+                   {Quoted(path), std::to_string(size), std::to_string(maxBytes)}));
     };
     if (static_cast<uint64_t>(st.st_size) > maxBytes) tooLarge(static_cast<uint64_t>(st.st_size));
     // Back to blocking reads: a regular file never blocks, and EAGAIN must not end the read.
@@ -215,8 +213,7 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path, size_t maxBytes) {
         }
         const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0)
-            Throw("Nie można odczytać pliku " + Quoted(path) + " (" + RuntimeText(errno) + ").");
+        if (got < 0) Throw(Text(TPlatformText::CannotRead, {Quoted(path), RuntimeText(errno)}));
         if (got == 0) break;
         have += static_cast<size_t>(got);
     }
@@ -226,15 +223,13 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path, size_t maxBytes) {
 }
 
 TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
-    if (path.empty()) Throw("Nie podano nazwy pliku do zapisu.");
+    if (path.empty()) Throw(std::string(Text(TPlatformText::NoFileName)));
     target_ = ResolveLinks(path, path);
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            Throw(Quoted(path) + " jest folderem: nie można zapisać w jego miejscu pliku (" +
-                  RuntimeText(EISDIR) + ").");
-        if (!S_ISREG(st.st_mode))
-            Throw(Quoted(path) + " nie jest zwykłym plikiem: nie można go zastąpić.");
+            Throw(Text(TPlatformText::FolderInPlace, {Quoted(path), RuntimeText(EISDIR)}));
+        if (!S_ISREG(st.st_mode)) Throw(Text(TPlatformText::CannotReplace, {Quoted(path)}));
         if (MayNotWrite(target_, st)) Throw(WriteFailure(path, EACCES));
         exists_ = true;
         mode_ = st.st_mode & 07777;
@@ -265,8 +260,8 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
     if (fd_ < 0) {
         temp_.clear();
         if (err == EACCES || err == EPERM)
-            Throw("Brak prawa zapisu w folderze " + Quoted(FolderOf(target_)) +
-                  ": nie zapisano pliku " + Quoted(path) + " (" + RuntimeText(err) + ").");
+            Throw(Text(TPlatformText::NoFolderWritePermission,
+                       {Quoted(FolderOf(target_)), Quoted(path), RuntimeText(err)}));
         Throw(WriteFailure(path, err));
     }
     ::flock(fd_, LOCK_EX | LOCK_NB);  // marks the temporary as in use (RemoveStaleTemporaries)

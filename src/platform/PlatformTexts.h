@@ -1,0 +1,40 @@
+#pragma once
+// The platform layer's own messages (file reading and saving) in both languages. The runtime's
+// English texts that these messages quote in brackets ("File not found", ...) stay as they are.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Texts.h"
+
+enum class TPlatformText {
+    Quoted,
+    CircuitFileIncomplete,
+    WriteError,
+    DiskFull,
+    ReadOnlyFileSystem,
+    NoWritePermission,
+    FolderMissing,
+    NotSaved,
+    TooManyLinks,
+    FileMissing,
+    NoReadPermission,
+    CannotOpen,
+    CannotRead,
+    IsFolder,
+    NotRegularFile,
+    KindFifo,
+    KindSocket,
+    KindDevice,
+    FileTooLarge,
+    NoFileName,
+    FolderInPlace,
+    CannotReplace,
+    NoFolderWritePermission,
+    Count
+};
+
+std::string_view Text(TPlatformText id);
+std::string Text(TPlatformText id, std::initializer_list<std::string_view> args);
+std::vector<TTextPair> PlatformTexts();
