@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "model/ModelTexts.h"
 #include "platform/Errors.h"
 #include "platform/Extended80.h"
 #include "platform/SafeFile.h"
@@ -15,7 +16,7 @@ constexpr size_t kMinBranchRecord = 8;    // two counts
 constexpr size_t kMinLoopRecord = 4;      // one count
 
 [[noreturn]] void Bad(const std::string& what) {
-    throw EFileFormatError("Nieprawidłowy plik układu: " + what + ".");
+    throw EFileFormatError(Text(TModelText::InvalidFile, {what}));
 }
 
 class Reader {
@@ -62,13 +63,13 @@ public:
     template <class What>
     size_t Count(const What& what, size_t minRecord, size_t max) {
         const int32_t n = I32();
-        if (n < 0) Bad("ujemna liczba " + what() + " (" + std::to_string(n) + ")");
+        if (n < 0) Bad(Text(TModelText::NegativeCount, {what(), std::to_string(n)}));
         if (static_cast<uint64_t>(n) * minRecord > Left())
-            Bad("liczba " + what() + " (" + std::to_string(n) +
-                ") przekracza to, co mieści reszta pliku (bajtów: " + std::to_string(Left()) + ")");
+            Bad(Text(TModelText::CountBeyondFile,
+                     {what(), std::to_string(n), std::to_string(Left())}));
         if (static_cast<size_t>(n) > max)
-            Bad("liczba " + what() + " (" + std::to_string(n) + ") przekracza granicę " +
-                std::to_string(max));
+            Bad(Text(TModelText::CountBeyondLimit,
+                     {what(), std::to_string(n), std::to_string(max)}));
         return static_cast<size_t>(n);
     }
 
@@ -113,45 +114,41 @@ std::string Num(size_t index) {
 }
 
 // A fixed text as a `what()` for the reader.
-auto Text(const char* s) {
-    return [s] { return std::string(s); };
+auto Fixed(TModelText id) {
+    return [id] { return std::string(Text(id)); };
 }
 
-// The Polish forms of what an index list refers to: "punkt", "punktu", "punktów".
-struct Noun {
-    const char* accusative;
-    const char* genitive;
-    const char* genitivePlural;
+// The messages of one kind of index list: of points or of elements.
+struct TIndexTexts {
+    TModelText counted;   // "punktów gałęzi %1"
+    TModelText negative;  // "gałąź %1 zawiera ujemny indeks punktu (%2)"
+    TModelText beyond;    // "gałąź %1 wskazuje punkt o indeksie %2, a punktów jest %3"
 };
-constexpr Noun kPoint{"punkt", "punktu", "punktów"};
-constexpr Noun kElement{"element", "elementu", "elementów"};
+constexpr TIndexTexts kPoint{TModelText::BranchPoints, TModelText::BranchNegativePoint,
+                             TModelText::BranchPointOutOfRange};
+constexpr TIndexTexts kElement{TModelText::BranchElements, TModelText::BranchNegativeElement,
+                               TModelText::BranchElementOutOfRange};
 
 // Reads one index list of branch `branch` whose entries must lie in [0, limit).
-TWsk ReadIndices(Reader& r, size_t branch, const Noun& noun, size_t limit, size_t max) {
-    const size_t n = r.Count(
-        [&] { return std::string(noun.genitivePlural) + " gałęzi " + Num(branch); }, 4, max);
+TWsk ReadIndices(Reader& r, size_t branch, const TIndexTexts& texts, size_t limit, size_t max) {
+    const size_t n = r.Count([&] { return Text(texts.counted, {Num(branch)}); }, 4, max);
     TWsk w(n);
     for (size_t i = 0; i < n; ++i) {
         const int32_t v = r.I32();
-        if (v < 0)
-            Bad("gałąź " + Num(branch) + " zawiera ujemny indeks " + noun.genitive + " (" +
-                std::to_string(v) + ")");
+        if (v < 0) Bad(Text(texts.negative, {Num(branch), std::to_string(v)}));
         if (static_cast<size_t>(v) >= limit)
-            Bad("gałąź " + Num(branch) + " wskazuje " + noun.accusative + " o indeksie " +
-                std::to_string(v) + ", a " + noun.genitivePlural + " jest " +
-                std::to_string(limit));
+            Bad(Text(texts.beyond, {Num(branch), std::to_string(v), std::to_string(limit)}));
         w[i] = v;
     }
     return w;
 }
 
 std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
-    auto owner = [index] { return "element " + Num(index); };
     const uint8_t code = r.U8();
     if (code > static_cast<uint8_t>(TElementKind::Cewka))
-        Bad(owner() + " ma nieznany kod typu " + std::to_string(code));
+        Bad(Text(TModelText::ElementUnknownType, {Num(index), std::to_string(code)}));
     std::unique_ptr<TElement> e = NewElement(static_cast<TElementKind>(code));
-    auto badValue = [&] { return owner() + " ma nieprawidłową wartość"; };
+    auto badValue = [&] { return Text(TModelText::ElementInvalidValue, {Num(index)}); };
     switch (e->Kind()) {
         case TElementKind::Rezystor:
             static_cast<TRezystor&>(*e).Wartosc = r.Ext(badValue);
@@ -178,7 +175,7 @@ std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
     e->X = r.I32();
     e->Y = r.I32();
     double kat = r.F64();
-    if (!std::isfinite(kat)) Bad(owner() + " ma nieprawidłowy kąt");
+    if (!std::isfinite(kat)) Bad(Text(TModelText::ElementInvalidAngle, {Num(index)}));
     // The program writes 0 <= Kat < 360, and older files hold negative angles down to -360.
     // Anything else is folded into the same range, so that reading is idempotent.
     if (kat < 0) kat += 360;
@@ -200,8 +197,7 @@ std::unique_ptr<TElement> ReadElement(Reader& r, size_t index) {
 
 std::vector<uint8_t> SaveCircuitToBytes(const TUklad& u) {
     for (size_t i = 0; i < u.Elementy.size(); ++i)
-        if (u.Elementy[i]->Nazwa.size() > 255)
-            Bad("nazwa elementu " + Num(i) + " jest dłuższa niż 255 bajtów");
+        if (u.Elementy[i]->Nazwa.size() > 255) Bad(Text(TModelText::NameTooLong, {Num(i)}));
     Writer w;
     // Enough for most circuits in one allocation (names and long lists may grow it).
     w.Bytes.reserve(26 + 12 * u.Punkty.size() + 48 * u.Elementy.size() + 24 * u.Galezie.size() +
@@ -257,9 +253,9 @@ std::vector<uint8_t> SaveCircuitToBytes(const TUklad& u) {
 TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
     Reader r(data, size);
     TUklad u;
-    u.Pulsacja = r.Ext(Text("nieprawidłowa pulsacja"));
+    u.Pulsacja = r.Ext(Fixed(TModelText::InvalidPulsacja));
 
-    u.Punkty.resize(r.Count(Text("punktów"), kPointRecord, kMaxFilePoints));
+    u.Punkty.resize(r.Count(Fixed(TModelText::CountedPoints), kPointRecord, kMaxFilePoints));
     for (TPkt& p : u.Punkty) {
         p.X = r.I32();
         p.Y = r.I32();
@@ -267,11 +263,13 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
         r.Take(3);  // reserved
     }
 
-    const size_t m = r.Count(Text("elementów"), kMinElementRecord, kMaxFileElements);
+    const size_t m =
+        r.Count(Fixed(TModelText::CountedElements), kMinElementRecord, kMaxFileElements);
     u.Elementy.reserve(m);
     for (size_t i = 0; i < m; ++i) u.Elementy.push_back(ReadElement(r, i));
 
-    const size_t b = r.Count(Text("gałęzi"), kMinBranchRecord, kMaxFileBranches);
+    const size_t b =
+        r.Count(Fixed(TModelText::CountedBranches), kMinBranchRecord, kMaxFileBranches);
     u.Galezie.resize(b);
     // The branch that holds each element, so that every element lies on exactly one branch, once.
     std::vector<int32_t> branchOf(m, -1);
@@ -280,46 +278,42 @@ TUklad LoadCircuitFromBytes(const uint8_t* data, size_t size) {
         TGalaz& g = u.Galezie[i];
         g.Punkty = ReadIndices(r, i, kPoint, u.Punkty.size(), kMaxBranchPoints);
         // A branch under construction may have a single point, but never none.
-        if (g.Punkty.empty()) Bad("gałąź " + Num(i) + " nie ma żadnego punktu");
+        if (g.Punkty.empty()) Bad(Text(TModelText::BranchWithoutPoints, {Num(i)}));
         branchPoints += g.Punkty.size();
         if (branchPoints > kMaxAllBranchPoints)
-            Bad("gałęzie mają razem więcej punktów niż granica " +
-                std::to_string(kMaxAllBranchPoints));
+            Bad(Text(TModelText::BranchPointsBeyondLimit, {std::to_string(kMaxAllBranchPoints)}));
         g.Elementy = ReadIndices(r, i, kElement, u.Elementy.size(), kMaxFileElements);
         for (const int32_t e : g.Elementy) {
             if (branchOf[e] == static_cast<int32_t>(i))
-                Bad("element " + Num(e) + " występuje w gałęzi " + Num(i) + " dwa razy");
+                Bad(Text(TModelText::ElementTwiceInBranch, {Num(e), Num(i)}));
             if (branchOf[e] >= 0)
-                Bad("element " + Num(e) + " należy do dwóch gałęzi: " + Num(branchOf[e]) + " i " +
-                    Num(i));
+                Bad(Text(TModelText::ElementInTwoBranches, {Num(e), Num(branchOf[e]), Num(i)}));
             branchOf[e] = static_cast<int32_t>(i);
         }
     }
     for (size_t e = 0; e < m; ++e)
-        if (branchOf[e] < 0) Bad("element " + Num(e) + " nie należy do żadnej gałęzi");
+        if (branchOf[e] < 0) Bad(Text(TModelText::ElementInNoBranch, {Num(e)}));
 
-    const size_t k = r.Count(Text("oczek"), kMinLoopRecord, kMaxFileLoops);
+    const size_t k = r.Count(Fixed(TModelText::CountedLoops), kMinLoopRecord, kMaxFileLoops);
     u.Oczka.resize(k);
     size_t loopEntries = 0;
     for (size_t i = 0; i < k; ++i) {
-        auto owner = [i] { return "oczko " + Num(i); };
         TWsk& o = u.Oczka[i];
-        const size_t c = r.Count([i] { return "gałęzi oczka " + Num(i); }, 4, kMaxFileBranches);
-        if (c == 0) Bad(owner() + " nie zawiera żadnej gałęzi");
+        const size_t c =
+            r.Count([i] { return Text(TModelText::LoopBranches, {Num(i)}); }, 4, kMaxFileBranches);
+        if (c == 0) Bad(Text(TModelText::LoopWithoutBranches, {Num(i)}));
         loopEntries += c;
         if (loopEntries > kMaxAllLoopEntries)
-            Bad("oczka wymieniają razem więcej gałęzi niż granica " +
-                std::to_string(kMaxAllLoopEntries));
+            Bad(Text(TModelText::LoopEntriesBeyondLimit, {std::to_string(kMaxAllLoopEntries)}));
         o.resize(c);
         // Entries past the branch array are kept: the editor leaves them after deleting a
         // branch, and the analyses refuse them.
         for (int32_t& v : o) {
             v = r.I32();
-            if (v < 0) Bad(owner() + " zawiera ujemny indeks gałęzi (" + std::to_string(v) + ")");
+            if (v < 0) Bad(Text(TModelText::LoopNegativeBranch, {Num(i), std::to_string(v)}));
         }
     }
-    if (r.Left() != 0)
-        Bad("za ostatnim oczkiem są jeszcze dane (bajtów: " + std::to_string(r.Left()) + ")");
+    if (r.Left() != 0) Bad(Text(TModelText::DataAfterLastLoop, {std::to_string(r.Left())}));
     return u;
 }
 
@@ -334,8 +328,7 @@ void SaveCircuit(const TUklad& uklad, const std::string& path) {
     try {
         (void)LoadCircuitFromBytes(bytes);
     } catch (const EAmpernikError& e) {
-        throw EFileFormatError(std::string("Nie zapisano układu, bo nie dałoby się go wczytać. ") +
-                               e.what());
+        throw EFileFormatError(Text(TModelText::NotSavedUnloadable, {e.what()}));
     }
     AtomicWriteFile(path, bytes);
 }
