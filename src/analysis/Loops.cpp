@@ -8,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+#include "analysis/AnalysisTexts.h"
+
 namespace {
 
 __extension__ typedef __int128 Wide;
@@ -85,8 +87,8 @@ struct Graph {
 
 std::string NodeLabel(const TUklad& u, int32_t point) {
     const TPkt& p = u.Punkty[point];
-    return "(kolumna " + std::to_string(p.X / 48 + 1) + ", wiersz " + std::to_string(p.Y / 48 + 1) +
-           ")";
+    return Text(TAnalysisText::NodeLabel,
+                {std::to_string(p.X / 48 + 1), std::to_string(p.Y / 48 + 1)});
 }
 
 std::string JoinNumbers(const std::vector<int32_t>& v) {
@@ -302,32 +304,30 @@ void CheckOne(const TUklad& u, const Graph& g, const TWsk& loop, TLoopInfo& info
 }
 
 std::string ProblemText(const TUklad& u, int32_t l, const TLoopInfo& info) {
-    const std::string name = "Oczko " + std::to_string(l + 1);
-    if (info.Empty) return name + " nie zawiera żadnej gałęzi.";
+    using T = TAnalysisText;
+    const std::string name = Text(T::LoopName, {std::to_string(l + 1)});
+    if (info.Empty) return Text(T::LoopEmpty, {name});
     if (info.Stale)
-        return name + " odwołuje się do nieistniejącej gałęzi " +
-               std::to_string(static_cast<int64_t>(info.StaleEntry) + 1) + ".";
+        return Text(T::LoopStaleBranch,
+                    {name, std::to_string(static_cast<int64_t>(info.StaleEntry) + 1)});
     if (info.PointlessBranch >= 0) {
         const std::string b = std::to_string(info.PointlessBranch + 1);
         if (u.Galezie[info.PointlessBranch].Punkty.size() < 2)
-            return name + " zawiera niedokończoną gałąź " + b + ".";
-        return name + " zawiera gałąź " + b + ", która odwołuje się do nieistniejącego punktu.";
+            return Text(T::LoopUnfinishedBranch, {name, b});
+        return Text(T::LoopBranchStalePoint, {name, b});
     }
     if (info.DuplicateBranch >= 0)
-        return name + " wymienia gałąź " + std::to_string(info.DuplicateBranch + 1) +
-               " więcej niż raz.";
+        return Text(T::LoopDuplicateBranch, {name, std::to_string(info.DuplicateBranch + 1)});
     if (info.BreakNode >= 0 && info.BreakNodeEnds == 1)
-        return name + " nie jest zamknięte: urywa się w węźle " + NodeLabel(u, info.BreakNode) +
-               ".";
+        return Text(T::LoopNotClosed, {name, NodeLabel(u, info.BreakNode)});
     if (info.BreakNode >= 0) {
         const int32_t n = info.BreakNodeEnds;
         const bool few = n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14);
-        return name + " nie jest jedną drogą: w węźle " + NodeLabel(u, info.BreakNode) +
-               (few ? " spotykają się " : " spotyka się ") + std::to_string(n) +
-               (few ? " końce" : " końców") + " jego gałęzi.";
+        return Text(few ? T::LoopNotOnePathFew : T::LoopNotOnePathMany,
+                    {name, NodeLabel(u, info.BreakNode), std::to_string(n)});
     }
-    if (!info.Closed) return name + " składa się z rozłącznych części.";
-    if (info.Dependent) return name + " jest kombinacją wcześniejszych oczek.";
+    if (!info.Closed) return Text(T::LoopDisjoint, {name});
+    if (info.Dependent) return Text(T::LoopDependent, {name});
     return "";
 }
 
@@ -379,18 +379,18 @@ TLoopCheck CheckLoops(const TUklad& u) {
         if (g.edge[b] && cyc[b] && !covered[b]) r.UncoveredBranches.push_back(b);
     r.Ok = r.FaultyLoops.empty() && r.Good == r.Needed;
 
-    r.Summary =
-        "Oczka: " + std::to_string(r.Good) + " z " + std::to_string(r.Needed) + " potrzebnych.";
+    using T = TAnalysisText;
+    r.Summary = Text(T::SummaryLoops, {std::to_string(r.Good), std::to_string(r.Needed)});
     std::vector<int32_t> wrong;
     for (int32_t l : r.FaultyLoops)
         if (!r.Loops[l].Dependent) wrong.push_back(l);
-    if (!wrong.empty()) r.Summary += " Błędne oczka: " + JoinNumbers(wrong) + ".";
+    if (!wrong.empty()) r.Summary += Text(T::SummaryFaulty, {JoinNumbers(wrong)});
     if (!r.DependentLoops.empty())
-        r.Summary += " Oczka zależne od wcześniejszych: " + JoinNumbers(r.DependentLoops) + ".";
+        r.Summary += Text(T::SummaryDependent, {JoinNumbers(r.DependentLoops)});
     if (r.Good < r.Needed)
-        r.Summary += " Brakuje oczek: " + std::to_string(r.Needed - r.Good) + ".";
+        r.Summary += Text(T::SummaryMissing, {std::to_string(r.Needed - r.Good)});
     if (!r.UncoveredBranches.empty())
-        r.Summary += " Gałęzie poza oczkami: " + JoinNumbers(r.UncoveredBranches) + ".";
+        r.Summary += Text(T::SummaryUncovered, {JoinNumbers(r.UncoveredBranches)});
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "analysis/AnalysisTexts.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 
@@ -27,7 +28,7 @@ TEqMatrix SignTable(const TUklad& u) {
 }
 
 std::string LoopName(int32_t l) {
-    return "Oczko " + std::to_string(l + 1);
+    return Text(TAnalysisText::LoopName, {std::to_string(l + 1)});
 }
 
 // Index into Elementy of the k-th current source.
@@ -85,20 +86,20 @@ std::string LargestValueElement(const TUklad& u, bool ac) {
             best = e;
         }
     }
-    return best < 0 ? std::string("elementu") : ElementName(u, best);
+    return best < 0 ? std::string(Text(TAnalysisText::AnElement)) : ElementName(u, best);
 }
 
 // A fault raised by element e's contribution: the error names the element.
-void CheckElementFault(const TUklad& u, int32_t e, const char* before, const char* after) {
+void CheckElementFault(const TUklad& u, int32_t e, TAnalysisText reason) {
     if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0) return;
-    CheckFpuErrors(before + ElementName(u, e) + after);
+    CheckFpuErrors(Text(reason, {ElementName(u, e)}));
 }
 
 // A fault while the equations were formed is an element value too large for them.
 void CheckFormedEquations(const TUklad& u, bool ac) {
     const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
     if (raised == 0) return;
-    const std::string reason = "Wartość " + LargestValueElement(u, ac) + " jest za duża";
+    const std::string reason = Text(TAnalysisText::ValueTooLarge, {LargestValueElement(u, ac)});
     ClearFpuErrors();
     if (raised & FE_INVALID) throw EInvalidOp(reason);
     if (raised & FE_DIVBYZERO) throw EZeroDivide(reason);
@@ -118,18 +119,15 @@ template <class T>
 void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, std::vector<T>& X) {
     const int32_t N = A.RowCount();
     const int32_t m = N - n;
-    const char* impedance = ac ? "impedancji" : "rezystancji";
+    const std::string_view impedance =
+        Text(ac ? TAnalysisText::ImpedanceWord : TAnalysisText::ResistanceWord);
     for (int32_t i = 0; i < n; ++i) {
         bool empty = true;
         for (int32_t c = 0; c < N && empty; ++c) empty = IsZero(A[i][c]);
         if (!empty) continue;
         if (!IsZero(A[i][N]))
-            throw ECircuitError(LoopName(i) + " nie ma żadnej " + impedance +
-                                ", a zawiera źródło napięcia: źródło jest zwarte. Dodaj do "
-                                "oczka rezystor albo usuń zwarcie.");
-        throw ECircuitError(LoopName(i) + " nie ma żadnej " + impedance +
-                            " ani źródła prądowego: jego prąd jest nieokreślony. Dodaj do "
-                            "oczka rezystor.");
+            throw ECircuitError(Text(TAnalysisText::LoopShortedSource, {LoopName(i), impedance}));
+        throw ECircuitError(Text(TAnalysisText::LoopCurrentUndetermined, {LoopName(i), impedance}));
     }
     // Current-source rows: which loops pass each source, and how.
     for (int32_t k = 0; k < m; ++k) {
@@ -139,9 +137,8 @@ void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, st
             if (!IsZero(row[c])) first = c;
         const int32_t e = CurrentSourceElement(u, k);
         if (first < 0)
-            throw ECircuitError("Przez źródło prądowe " + ElementName(u, e) +
-                                " nie przechodzi żadne oczko: dodaj oczko zawierające gałąź " +
-                                std::to_string(BranchOf(u, e) + 1) + ".");
+            throw ECircuitError(Text(TAnalysisText::SourceInNoLoop,
+                                     {ElementName(u, e), std::to_string(BranchOf(u, e) + 1)}));
         // A source whose row is ± that of an earlier one fixes the same current.
         for (int32_t k2 = 0; k2 < k; ++k2) {
             const T* row2 = A[n + k2];
@@ -151,41 +148,25 @@ void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, st
             for (int32_t c = 0; c < n && same; ++c)
                 same = Same(flip ? Negated(row2[c]) : row2[c], row[c]);
             if (!same) continue;
-            const std::string both = "Źródła prądowe " +
-                                     ElementName(u, CurrentSourceElement(u, k2)) + " i " +
-                                     ElementName(u, e);
+            const std::string first = ElementName(u, CurrentSourceElement(u, k2));
+            const std::string second = ElementName(u, e);
             const T j2 = flip ? Negated(row2[N]) : row2[N];
             if (!Same(j2, row[N]))
-                throw ECircuitError(both +
-                                    " wymuszają ten sam prąd, każde inną wartość: usuń jedno "
-                                    "z nich albo nadaj im zgodne wartości.");
-            throw ECircuitError(both +
-                                " wymuszają ten sam prąd, więc ich napięć nie da się wyznaczyć: "
-                                "usuń jedno z nich.");
+                throw ECircuitError(Text(TAnalysisText::SourcesConflict, {first, second}));
+            throw ECircuitError(Text(TAnalysisText::SourcesSameCurrent, {first, second}));
         }
     }
     const TSolveReport r = Solve(A, X);
     if (r.SingularColumn >= 0 && r.SingularColumn < n)
-        throw ECircuitError(LoopName(r.SingularColumn) +
-                            " nie daje niezależnego równania: oczka nie są niezależne (oczko "
-                            "powtórzone lub złożone z innych) albo idealne źródło jest zwarte. "
-                            "Popraw listę oczek albo dodaj rezystor.");
+        throw ECircuitError(Text(TAnalysisText::LoopNotIndependent, {LoopName(r.SingularColumn)}));
     if (r.SingularColumn >= 0)
-        throw ECircuitError(
-            "Napięcie źródła prądowego " +
-            ElementName(u, CurrentSourceElement(u, r.SingularColumn - n)) +
-            " jest nieokreślone: źródła prądowe wymuszają prądy, które się wykluczają (np. "
-            "wszystkie gałęzie jednego węzła mają źródła prądowe), albo oczka nie są "
-            "niezależne. Usuń jedno ze źródeł albo dodaj gałąź z rezystorem.");
-    CheckFpuErrors("Wyniki przekraczają zakres liczb");
+        throw ECircuitError(Text(TAnalysisText::SourceVoltageUndetermined,
+                                 {ElementName(u, CurrentSourceElement(u, r.SingularColumn - n))}));
+    CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
     if (!(r.Residual <= kMaxResidual)) {
         char text[32];
         std::snprintf(text, sizeof text, "%.1Le", r.Residual);
-        throw ECircuitError(std::string("Układ równań jest tak źle uwarunkowany, że wynik nie "
-                                        "byłby wiarygodny (względna reszta ") +
-                            text +
-                            "). Sprawdź, czy wartości elementów nie różnią się o zbyt wiele "
-                            "rzędów wielkości.");
+        throw ECircuitError(Text(TAnalysisText::IllConditioned, {text}));
     }
 }
 
@@ -194,37 +175,36 @@ void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, st
 std::string ElementName(const TUklad& u, int32_t e) {
     TElement* el = ElementAt(u, e);
     if (!el->Nazwa.empty()) return Cp1250ToUtf8(ElementLetter(el->Kind()) + el->Nazwa);
+    // "element" is the word in both languages.
     return std::string(ElementLetter(el->Kind())) + " (element " + std::to_string(e + 1) + ")";
 }
 
 void CheckCircuitForAnalysis(const TUklad& u) {
-    if (u.Oczka.empty()) throw ECircuitError(kNoLoopsMessage);
+    if (u.Oczka.empty()) throw ECircuitError(std::string(Text(TAnalysisText::NoLoops)));
     // Bounds well above the full board (an 11 x 8 mesh has 70 loops) that still solve in a
     // fraction of a second: the dense solve takes N³ steps and AddLoopPair compares every pair
     // of loop entries. A hostile file thus ends in a message, not in minutes of arithmetic.
     const int64_t unknowns = static_cast<int64_t>(u.Oczka.size()) + CurrentSourceCount(u);
     if (unknowns > kMaxUnknowns)
-        throw ECircuitError("Układ ma za dużo niewiadomych (oczek i źródeł prądowych): " +
-                            std::to_string(unknowns) + "; analiza obsługuje najwyżej " +
-                            std::to_string(kMaxUnknowns) + ".");
+        throw ECircuitError(Text(TAnalysisText::TooManyUnknowns,
+                                 {std::to_string(unknowns), std::to_string(kMaxUnknowns)}));
     int64_t entries = 0;
     for (const TWsk& loop : u.Oczka) entries += static_cast<int64_t>(loop.size());
     if (entries > kMaxLoopEntries)
-        throw ECircuitError("Oczka wymieniają razem za dużo gałęzi: " + std::to_string(entries) +
-                            "; analiza obsługuje najwyżej " + std::to_string(kMaxLoopEntries) +
-                            ".");
+        throw ECircuitError(Text(TAnalysisText::TooManyLoopEntries,
+                                 {std::to_string(entries), std::to_string(kMaxLoopEntries)}));
     const int32_t branches = Count(u.Galezie);
     for (int32_t l = 0; l < Count(u.Oczka); ++l) {
         const TWsk& loop = u.Oczka[l];
-        const std::string name = "Oczko " + std::to_string(l + 1);
-        if (loop.empty()) throw ECircuitError(name + " nie zawiera żadnej gałęzi.");
+        const std::string name = LoopName(l);
+        if (loop.empty()) throw ECircuitError(Text(TAnalysisText::LoopEmpty, {name}));
         for (int32_t b : loop) {
             if (b < 0 || b >= branches)
-                throw ECircuitError(name + " odwołuje się do nieistniejącej gałęzi " +
-                                    std::to_string(static_cast<int64_t>(b) + 1) + ".");
+                throw ECircuitError(Text(TAnalysisText::LoopStaleBranch,
+                                         {name, std::to_string(static_cast<int64_t>(b) + 1)}));
             if (u.Galezie[b].Punkty.empty())
-                throw ECircuitError(name + " zawiera gałąź " + std::to_string(b + 1) +
-                                    " bez punktów.");
+                throw ECircuitError(
+                    Text(TAnalysisText::LoopBranchWithoutPoints, {name, std::to_string(b + 1)}));
         }
     }
     // The file reader guarantees this; a circuit built any other way is checked here as well,
@@ -233,9 +213,9 @@ void CheckCircuitForAnalysis(const TUklad& u) {
     for (int32_t b = 0; b < branches; ++b)
         for (int32_t e : u.Galezie[b].Elementy)
             if (e < 0 || e >= elements)
-                throw ECircuitError("Gałąź " + std::to_string(b + 1) +
-                                    " odwołuje się do nieistniejącego elementu " +
-                                    std::to_string(static_cast<int64_t>(e) + 1) + ".");
+                throw ECircuitError(
+                    Text(TAnalysisText::BranchStaleElement,
+                         {std::to_string(b + 1), std::to_string(static_cast<int64_t>(e) + 1)}));
     for (int32_t e = 0; e < elements; ++e) {
         TElement* el = ElementAt(u, e);
         bool finite = true;
@@ -246,7 +226,7 @@ void CheckCircuitForAnalysis(const TUklad& u) {
             finite = std::isfinite(z->Wartosc.re) && std::isfinite(z->Wartosc.im);
         if (const auto* j = ElementAs<TZrodloPr>(el))
             finite = std::isfinite(j->Wartosc.re) && std::isfinite(j->Wartosc.im);
-        if (!finite) throw ECircuitError("Wartość " + ElementName(u, e) + " nie jest liczbą.");
+        if (!finite) throw ECircuitError(Text(TAnalysisText::ValueNotANumber, {ElementName(u, e)}));
     }
 }
 
@@ -389,7 +369,7 @@ void SolveDC(TUklad& u) {
             current[b] = X[l] * sign[l][p] + current[b];
         }
     for (int32_t b = 0; b < branches; ++b) voltage[b] = BranchResistance(u, b) * current[b];
-    CheckFpuErrors("Wyniki przekraczają zakres liczb");
+    CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
 
     int32_t k = 0;
     for (const auto& el : u.Elementy)
@@ -403,10 +383,11 @@ void SolveDC(TUklad& u) {
 }
 
 static void CheckPulsacja(Extended w) {
-    if (!(w > 0)) throw ECircuitError(kPulsacjaMessage);
+    if (!(w > 0)) throw ECircuitError(std::string(Text(TAnalysisText::PulsacjaNotPositive)));
     // A subnormal ω has lost its precision, and 1/(ωC) overflows for any ordinary capacitor.
-    if (w < std::numeric_limits<Extended>::min()) throw ECircuitError(kPulsacjaTooSmallMessage);
-    if (!std::isfinite(w)) throw ECircuitError("Pulsacja jest za duża.");
+    if (w < std::numeric_limits<Extended>::min())
+        throw ECircuitError(std::string(Text(TAnalysisText::PulsacjaTooSmall)));
+    if (!std::isfinite(w)) throw ECircuitError(std::string(Text(TAnalysisText::PulsacjaTooLarge)));
 }
 
 TComplex BranchImpedanceAC(const TUklad& u, int32_t b, Extended w) {
@@ -419,18 +400,18 @@ TComplex BranchImpedanceAC(const TUklad& u, int32_t b, Extended w) {
             const Extended wc = w * c->Wartosc;
             if (wc == 0) {
                 ClearFpuErrors();
-                throw EZeroDivide("Pojemność " + ElementName(u, e) +
-                                  (c->Wartosc == 0 ? " wynosi 0" : " jest za mała") +
-                                  ": dzielenie przez zero");
+                throw EZeroDivide(Text(c->Wartosc == 0 ? TAnalysisText::CapacitanceZero
+                                                       : TAnalysisText::CapacitanceTooSmallDivision,
+                                       {ElementName(u, e)}));
             }
             z = CAdd(z, Cmplx(0, -1 / wc));
-            CheckElementFault(u, e, "Pojemność ", " jest za mała");
+            CheckElementFault(u, e, TAnalysisText::CapacitanceTooSmall);
         } else if (const TCewka* l = ElementAs<TCewka>(el)) {
             z = CAdd(z, Cmplx(0, w * l->Wartosc));
         } else {
             continue;
         }
-        CheckElementFault(u, e, "Wartość ", " jest za duża");
+        CheckElementFault(u, e, TAnalysisText::ValueTooLarge);
     }
     return z;
 }
@@ -495,7 +476,7 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
             current[b] = CAdd(current[b], CMul(X_[l], Cmplx(sign_[l][p], 0)));
         }
     for (int32_t b = 0; b < branches; ++b) voltage[b] = CMul(current[b], Z[b]);
-    CheckFpuErrors("Wyniki przekraczają zakres liczb");
+    CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
 
     r.Impedancje = std::move(Z);
     r.Prady = std::move(current);

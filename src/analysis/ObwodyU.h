@@ -83,14 +83,6 @@ private:
 // capacitor whose ωC is 0 or whose reactance overflows is refused, naming it.
 TComplex BranchImpedanceAC(const TUklad& u, int32_t b, Extended w);
 
-// The refusal of a circuit without loops, which says how to define them.
-inline constexpr const char* kNoLoopsMessage =
-    "Nie zdefiniowano żadnego oczka. Zaznacz na liście „Gałęzie” gałęzie, które tworzą jedno "
-    "oczko, i naciśnij „Dodaj”; powtórz to dla każdego oczka układu.";
-inline constexpr const char* kPulsacjaMessage = "Pulsacja musi być większa od zera";
-inline constexpr const char* kPulsacjaTooSmallMessage =
-    "Pulsacja jest za mała: najmniejsza, jaką analiza przyjmuje, to 3,4e-4932.";
-
 // The element's name for messages, in UTF-8: letter and name ("R1", "J2").
 std::string ElementName(const TUklad& u, int32_t e);
 

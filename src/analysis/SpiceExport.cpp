@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/AnalysisTexts.h"
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
 
@@ -68,18 +69,19 @@ std::vector<std::string> NodeNames(const TUklad& u) {
 }
 
 void CheckCircuit(const TUklad& u) {
-    if (u.Galezie.empty()) throw ECircuitError("Układ nie ma gałęzi: nie ma czego eksportować.");
+    if (u.Galezie.empty()) throw ECircuitError(std::string(Text(TAnalysisText::SpiceNoBranches)));
     const std::size_t np = u.Punkty.size(), ne = u.Elementy.size();
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
         const TGalaz& g = u.Galezie[b];
-        const std::string which = "Gałąź " + std::to_string(b + 1);
-        if (g.Punkty.size() < 2) throw ECircuitError(which + " nie jest zakończona.");
+        const std::string which = std::to_string(b + 1);
+        if (g.Punkty.size() < 2)
+            throw ECircuitError(Text(TAnalysisText::SpiceBranchUnfinished, {which}));
         for (int32_t p : {g.Punkty.front(), g.Punkty.back()})
             if (p < 0 || static_cast<std::size_t>(p) >= np)
-                throw ECircuitError(which + " wskazuje nieistniejący punkt.");
+                throw ECircuitError(Text(TAnalysisText::SpiceBranchStalePoint, {which}));
         for (int32_t e : g.Elementy)
             if (e < 0 || static_cast<std::size_t>(e) >= ne || !u.Elementy[e])
-                throw ECircuitError(which + " wskazuje nieistniejący element.");
+                throw ECircuitError(Text(TAnalysisText::SpiceBranchStaleElement, {which}));
     }
 }
 
@@ -111,7 +113,7 @@ std::string SpiceBranchMeter(std::size_t b) {
 std::string SpiceNetlist(const TUklad& u, const TSpiceOptions& o) {
     CheckCircuit(u);
     if (o.Ac && !(std::isfinite(o.Omega) && o.Omega > 0))
-        throw ECircuitError("Pulsacja analizy AC musi być dodatnią liczbą.");
+        throw ECircuitError(std::string(Text(TAnalysisText::SpicePulsacja)));
     const std::vector<std::string> node = NodeNames(u);
     TNames names;
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) names.Take("", SpiceBranchMeter(b));

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/ObwodyU.h"
 #include "platform/Errors.h"
 
@@ -186,16 +187,12 @@ void ForEachPoint(const TUklad& u, std::size_t count, Job job) {
 
 std::vector<Extended> SweepOmegas(const TSweepOptions& o) {
     if (o.Points < 2 || o.Points > kSweepMaxPoints)
-        throw ECircuitError("Liczba punktów charakterystyki musi wynosić od 2 do " +
-                            std::to_string(kSweepMaxPoints) + ".");
+        throw ECircuitError(
+            Text(TAnalysisText::SweepPointCount, {std::to_string(kSweepMaxPoints)}));
     if (!(o.From > 0) || !(o.To > o.From))
-        throw ECircuitError(
-            "Zakres pulsacji charakterystyk jest niepoprawny: początek musi być większy od zera, "
-            "a koniec większy od początku.");
+        throw ECircuitError(std::string(Text(TAnalysisText::SweepRangeInvalid)));
     if (o.From < DBL_MIN || o.To > DBL_MAX)
-        throw ECircuitError(
-            "Zakres pulsacji charakterystyk wykracza poza liczby, które można "
-            "zapisać (od 2,3e-308 do 1,7e308 rad/s).");
+        throw ECircuitError(std::string(Text(TAnalysisText::SweepRangeBeyond)));
     const int32_t K = o.Points;
     std::vector<Extended> w(static_cast<std::size_t>(K));
     const Extended lf = std::log(o.From), lt = std::log(o.To);
@@ -206,8 +203,7 @@ std::vector<Extended> SweepOmegas(const TSweepOptions& o) {
         if (k == K - 1) v = o.To;
         w[k] = static_cast<double>(v);
         if (k > 0 && !(w[k] > w[k - 1]))
-            throw ECircuitError("Zakres pulsacji charakterystyk jest za wąski dla " +
-                                std::to_string(K) + " punktów.");
+            throw ECircuitError(Text(TAnalysisText::SweepRangeNarrow, {std::to_string(K)}));
     }
     ClearFpuErrors();
     return w;
@@ -222,7 +218,8 @@ TSweep RunSweep(const TUklad& u, const TSweepOptions& o) {
         for (int32_t b = 0; b < branches; ++b) chosen.push_back(b);
     for (int32_t b : chosen)
         if (b < 0 || b >= branches)
-            throw ECircuitError("Układ nie ma gałęzi " + std::to_string(int64_t{b} + 1) + ".");
+            throw ECircuitError(
+                Text(TAnalysisText::NoSuchBranch, {std::to_string(int64_t{b} + 1)}));
 
     TSweep sw;
     sw.Omega = SweepOmegas(o);

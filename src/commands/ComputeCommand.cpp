@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/ObwodyU.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ListCommands.h"
@@ -11,7 +12,7 @@
 #include "results/Report.h"
 
 bool SolveForCompute(TEditor& ed) {
-    if (ed.ListaO.Count() == 0) throw ECircuitError(kNoLoopsMessage);
+    if (ed.ListaO.Count() == 0) throw ECircuitError(std::string(Text(TAnalysisText::NoLoops)));
     ClearFpuErrors();
     if (!ed.AcMode) {
         SolveDC(ed.Uklad);

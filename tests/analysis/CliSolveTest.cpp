@@ -228,7 +228,7 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
          "Nieprawidłowa pulsacja: '1,5'.\n"},
         {"negative omega stored in the file",
          {Save(Sample(-314), "neg.uel")},
-         std::string(kPulsacjaMessage) + "\n"},
+         "Pulsacja musi być większa od zera\n"},
         {"results beyond the double range",
          {Save(huge, "huge.uel"), "--dc"},
          "Wartość prądu gałęzi 1 (8.69565e+3998) wykracza poza zakres liczb zapisywanych w "

@@ -13,6 +13,11 @@
 
 namespace {
 
+// The refusal of a circuit without loops, in Polish as the tests run.
+constexpr const char* kNoLoops =
+    "Nie zdefiniowano żadnego oczka. Zaznacz na liście „Gałęzie” gałęzie, które tworzą jedno "
+    "oczko, i naciśnij „Dodaj”; powtórz to dla każdego oczka układu.";
+
 // The small systems here come out exact or within a few roundings of extended precision.
 constexpr Extended kTol = 1e-17L;
 
@@ -419,9 +424,10 @@ TEST_F(AnalysisTest, UnsolvableCircuitsAreRefusedAndChangeNothing) {
 
 TEST_F(AnalysisTest, AcRefusesAnAngularFrequencyThatIsNoPositiveNormalNumber) {
     const std::pair<Extended, const char*> cases[] = {
-        {0, kPulsacjaMessage},
-        {-2, kPulsacjaMessage},
-        {std::numeric_limits<Extended>::denorm_min() * 1000, kPulsacjaTooSmallMessage},
+        {0, "Pulsacja musi być większa od zera"},
+        {-2, "Pulsacja musi być większa od zera"},
+        {std::numeric_limits<Extended>::denorm_min() * 1000,
+         "Pulsacja jest za mała: najmniejsza, jaką analiza przyjmuje, to 3,4e-4932."},
     };
     for (const auto& [w, message] : cases) {
         SCOPED_TRACE(static_cast<double>(w));
@@ -506,7 +512,7 @@ TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
          "najwyżej 400."},
         {"too many loop entries", [](TUklad& u) { u.Oczka.push_back(TWsk(3999, 0)); },
          "Oczka wymieniają razem za dużo gałęzi: 4001; analiza obsługuje najwyżej 4000."},
-        {"no loops", [](TUklad& u) { u.Oczka.clear(); }, kNoLoopsMessage},
+        {"no loops", [](TUklad& u) { u.Oczka.clear(); }, kNoLoops},
         {"value not a number",
          [](TUklad& u) {
              static_cast<TRezystor&>(*u.Elementy[1]).Wartosc =

@@ -25,6 +25,11 @@
 
 namespace {
 
+// The refusal of a circuit without loops, in Polish as the tests run.
+constexpr const char* kNoLoops =
+    "Nie zdefiniowano żadnego oczka. Zaznacz na liście „Gałęzie” gałęzie, które tworzą jedno "
+    "oczko, i naciśnij „Dodaj”; powtórz to dla każdego oczka układu.";
+
 class TFakePrinter : public TPrinter {
 public:
     TFakeCanvas Sheet;
@@ -520,7 +525,7 @@ TEST_F(PreviewTest, ComputeWithNothingToSolveSaysSo) {
         Compute();
         ADD_FAILURE() << "no error";
     } catch (const ECircuitError& e) {
-        EXPECT_STREQ(e.what(), kNoLoopsMessage);
+        EXPECT_STREQ(e.what(), kNoLoops);
     }
     EXPECT_EQ(modal.Shown, 0);
 }
@@ -567,7 +572,7 @@ TEST_F(PreviewTest, AcReadsTheFieldAndRefusesZero) {
         Compute();
         ADD_FAILURE() << "no error";
     } catch (const ECircuitError& e) {
-        EXPECT_STREQ(e.what(), kPulsacjaMessage);
+        EXPECT_STREQ(e.what(), "Pulsacja musi być większa od zera");
     }
     EXPECT_EQ(ed.Uklad.Pulsacja, 0);
     EXPECT_EQ(modal.Shown, 1);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <new>
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/Loops.h"
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliTexts.h"
@@ -50,7 +51,9 @@ Extended ParseOmega(const std::string& typed) {
     if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
         throw CliError(Text(TCliText::BadOmega, {typed}));
     if (w == 0) throw CliError(std::string(Text(TCliText::OmegaZeroIsDc)));
-    if (w < 0) throw CliError(Text(TCliText::OmegaNotPositive, {kPulsacjaMessage, typed}));
+    if (w < 0)
+        throw CliError(
+            Text(TCliText::OmegaNotPositive, {Text(TAnalysisText::PulsacjaNotPositive), typed}));
     return w;
 }
 

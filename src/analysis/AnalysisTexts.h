@@ -1,0 +1,76 @@
+#pragma once
+// The analyses' messages in both languages: refusals of the solver, the sweep and the netlist
+// export, and the loop checker's descriptions and summary.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Texts.h"
+
+enum class TAnalysisText {
+    // Names inside messages.
+    LoopName,
+    NodeLabel,
+    AnElement,
+    ResistanceWord,
+    ImpedanceWord,
+    // Refusals before any arithmetic.
+    NoLoops,
+    TooManyUnknowns,
+    TooManyLoopEntries,
+    LoopEmpty,
+    LoopStaleBranch,
+    LoopBranchWithoutPoints,
+    BranchStaleElement,
+    ValueNotANumber,
+    PulsacjaNotPositive,
+    PulsacjaTooSmall,
+    PulsacjaTooLarge,
+    // Refusals that the equations show.
+    LoopShortedSource,
+    LoopCurrentUndetermined,
+    SourceInNoLoop,
+    SourcesConflict,
+    SourcesSameCurrent,
+    LoopNotIndependent,
+    SourceVoltageUndetermined,
+    IllConditioned,
+    // Reasons given before the floating-point error's own text.
+    ResultsOutOfRange,
+    ValueTooLarge,
+    CapacitanceZero,
+    CapacitanceTooSmallDivision,
+    CapacitanceTooSmall,
+    // The loop checker.
+    LoopUnfinishedBranch,
+    LoopBranchStalePoint,
+    LoopDuplicateBranch,
+    LoopNotClosed,
+    LoopNotOnePathFew,
+    LoopNotOnePathMany,
+    LoopDisjoint,
+    LoopDependent,
+    SummaryLoops,
+    SummaryFaulty,
+    SummaryDependent,
+    SummaryMissing,
+    SummaryUncovered,
+    // Frequency responses.
+    SweepPointCount,
+    SweepRangeInvalid,
+    SweepRangeBeyond,
+    SweepRangeNarrow,
+    NoSuchBranch,
+    // Netlist export.
+    SpiceNoBranches,
+    SpiceBranchUnfinished,
+    SpiceBranchStalePoint,
+    SpiceBranchStaleElement,
+    SpicePulsacja,
+    Count
+};
+
+std::string_view Text(TAnalysisText id);
+std::string Text(TAnalysisText id, std::initializer_list<std::string_view> args);
+std::vector<TTextPair> AnalysisTexts();
