@@ -385,7 +385,7 @@ bool TAmpernikF::ConfirmDiscard() {
     lumoD_->Buttons = btYes | btNo | btCancel;
     lumoD_->Messages = msQuestion;
     lumoD_->Signal = false;
-    lumoD_->Text = QString::fromUtf8(kSaveChangesQuestion);
+    lumoD_->Text = QString::fromUtf8(Text(TEditorText::SaveChangesQuestion));
     lumoD_->Execute();
     const uint8_t answer = lumoD_->Answer;
     lumoD_->Buttons = btOK;

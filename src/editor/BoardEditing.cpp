@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/DrawCircuit.h"
+#include "editor/EditorTexts.h"
 #include "editor/ElementValues.h"
 #include "model/BoardGeometry.h"
 #include "model/ElementTexts.h"
@@ -26,8 +27,8 @@ void ToggleItem(TListData& list, int32_t i) {
     if (i >= 0 && i < list.Count()) list.Items[i].Selected = !list.Items[i].Selected;
 }
 
-void Warn(TEditor& ed, const char* text) {
-    if (ed.Host) ed.Host->Warning(text);
+void Warn(TEditor& ed, TEditorText text) {
+    if (ed.Host) ed.Host->Warning(std::string(Text(text)));
 }
 
 void Renumber(TListData& list) {
@@ -232,8 +233,8 @@ std::string RemovedLoopsWarning(const std::vector<int32_t>& loops) {
     if (loops.empty()) return {};
     std::string numbers;
     for (int32_t l : loops) numbers += (numbers.empty() ? "" : ", ") + std::to_string(l + 1);
-    if (loops.size() == 1) return "Usunięto oczko " + numbers + ": zawierało usuniętą gałąź.";
-    return "Usunięto oczka " + numbers + ": zawierały usuniętą gałąź.";
+    return Text(loops.size() == 1 ? TEditorText::RemovedLoop : TEditorText::RemovedLoops,
+                {numbers});
 }
 
 void SelectListItems(TListData& list, const std::vector<int32_t>& indices, bool focus) {
@@ -283,9 +284,9 @@ int32_t ScaleCoord(int32_t v, int32_t full, int32_t shown) {
 void NodePress(TEditor& ed, const TShiftState& shift, const TSnap& g) {
     if (!g.onGrid) return;
     if (shift.PlainLeft()) {
-        if (AddPoint(ed.Uklad, g.gx, g.gy, true) == -1) Warn(ed, kCannotCreateNode);
+        if (AddPoint(ed.Uklad, g.gx, g.gy, true) == -1) Warn(ed, TEditorText::CannotCreateNode);
     } else if (!DeleteNodeAt(ed.Uklad, g.gx, g.gy)) {
-        Warn(ed, kCannotDeleteNode);
+        Warn(ed, TEditorText::CannotDeleteNode);
     }
 }
 

@@ -88,10 +88,6 @@ bool PlacementAllowed(const TUklad& u, int32_t b, int32_t s, int32_t fx, int32_t
 // that mode becomes the active one (a click on the active button keeps it).
 void ModeButtonClick(TEditor& ed, TEditMode button);
 
-// The warnings of node mode.
-inline constexpr const char* kCannotCreateNode = "Nie można utworzyć węzła w tym miejscu!";
-inline constexpr const char* kCannotDeleteNode = "Nie można usunąć tego węzła!\n\r";
-
 // A mouse press on the board image at pixel (x, y) of an image shown at shownWidth x
 // shownHeight pixels (630 x 420 unscaled). Errors of element creation propagate (the board is
 // redrawn first).

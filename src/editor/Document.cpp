@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/EditorTexts.h"
 #include "editor/UndoStack.h"
 
 void TDocument::MarkClean(const TEditor& ed) {
@@ -13,7 +14,7 @@ bool TDocument::IsModified(const TEditor& ed) const {
 }
 
 std::string WindowCaption(const std::string& fileName, bool modified) {
-    std::string c = kProgramCaption;
+    std::string c(Text(TEditorText::ProgramCaption));
     if (!fileName.empty()) c += " \u2014 " + fileName;
     if (modified) c += "*";
     return c;

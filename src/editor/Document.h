@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "editor/EditorTexts.h"  // the caption and the save question
 
-inline constexpr const char* kProgramCaption = "Ampernik - wersja 1.1 beta";
-inline constexpr const char* kSaveChangesQuestion = "Zapisać zmiany w układzie?";
 inline constexpr std::size_t kRecentFilesLimit = 8;
 
 class TDocument {

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "editor/EditorState.h"
+#include "editor/EditorTexts.h"
 #include "editor/LoopHighlight.h"
 #include "page/LumoPage.h"
 #include "page/MarkupLiteral.h"
+#include "platform/Cp1250.h"
 
 namespace {
-
-// Windows-1250: "ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH".
-const char* const kTitle = "ROZWI\xA5ZYWANIE OBWOD\xD3W ELEKTRYCZNYCH";
 
 struct Frame {
     Extended x, y, theta;
@@ -54,7 +53,7 @@ void RecordFrameAndBanner(TEditor& ed) {
     page.SetFontColor(clBlack);
     page.SetFontStyle(fsBold | fsUnderline);
     page.SetFontHeight(5);
-    page.TextOut(80, -7.5L, kTitle);
+    page.TextOut(80, -7.5L, Utf8ToCp1250Lossy(Text(TEditorText::BoardTitle)));
     page.SetTextJustify(tjLeft | tjTop);
     page.SetFontStyle(0);
     page.SetBrushColor(clBlack);

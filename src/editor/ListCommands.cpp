@@ -3,6 +3,7 @@
 #include "analysis/Loops.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
+#include "editor/EditorTexts.h"
 #include "model/ElementTexts.h"
 
 void AddLoopClick(TEditor& ed) {
@@ -42,8 +43,7 @@ bool LoopsReadyForCompute(TEditor& ed) {
     // No loops where none are needed: the analysis says there is nothing to solve.
     if (check.Ok || (ed.Uklad.Oczka.empty() && check.Needed == 0)) return true;
     // Without a complete independent set the loop currents are not the circuit's currents.
-    const std::string text = "Nie można obliczyć układu: " + LoopCheckMessage(check) +
-                             "\n\nWyznaczyć oczka automatycznie („Wyznacz oczka”)?";
+    const std::string text = Text(TEditorText::CannotCompute, {LoopCheckMessage(check)});
     if (ed.Host && ed.Host->Question(text)) {
         ReplaceLoops(ed, SuggestLoops(ed.Uklad).Loops);
         DrawCircuit(ed);

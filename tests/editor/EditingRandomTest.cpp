@@ -218,7 +218,9 @@ TEST_F(EditingRandomTest, ModelStaysConsistentUnderRandomEditing) {
             EXPECT_NE(w.find("usuniętą gałąź."), std::string::npos) << w;
             continue;
         }
-        ASSERT_TRUE(w == kCannotCreateNode || w == kCannotDeleteNode) << w;
+        ASSERT_TRUE(w == "Nie można utworzyć węzła w tym miejscu!" ||
+                    w == "Nie można usunąć tego węzła!\n\r")
+            << w;
     }
     EXPECT_GT(loopWarnings, 0);  // deletions did hit branches in loops
     // The run reached the interesting states at all.

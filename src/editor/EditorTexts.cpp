@@ -1,0 +1,35 @@
+#include "editor/EditorTexts.h"
+
+namespace {
+using T = TEditorText;
+constexpr auto Table = MakeTextTable<T>({
+    {T::CannotCreateNode,
+     {"Nie można utworzyć węzła w tym miejscu!", "A node cannot be created here!"}},
+    {T::CannotDeleteNode, {"Nie można usunąć tego węzła!\n\r", "This node cannot be deleted!\n\r"}},
+    {T::RemovedLoop,
+     {"Usunięto oczko %1: zawierało usuniętą gałąź.",
+      "Loop %1 was removed: it contained the deleted branch."}},
+    {T::RemovedLoops,
+     {"Usunięto oczka %1: zawierały usuniętą gałąź.",
+      "Loops %1 were removed: they contained the deleted branch."}},
+    // %1: the loop check's summary and problems; the button named is the loop list's.
+    {T::CannotCompute,
+     {"Nie można obliczyć układu: %1\n\nWyznaczyć oczka automatycznie („Wyznacz oczka”)?",
+      "The circuit cannot be solved: %1\n\nFind the loops automatically (“Find loops”)?"}},
+    {T::ProgramCaption, {"Ampernik - wersja 1.1 beta", "Ampernik - version 1.1 beta"}},
+    {T::SaveChangesQuestion, {"Zapisać zmiany w układzie?", "Save the changes to the circuit?"}},
+    // UTF-8 here; the board records it in Windows-1250 like every page text.
+    {T::BoardTitle, {"ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH", "SOLVING ELECTRIC CIRCUITS"}},
+});
+static_assert(Table.Complete());
+}  // namespace
+
+std::string_view Text(TEditorText id) {
+    return Table(id);
+}
+std::string Text(TEditorText id, std::initializer_list<std::string_view> args) {
+    return Table(id, args);
+}
+std::vector<TTextPair> EditorTexts() {
+    return Table.All();
+}
