@@ -2,7 +2,11 @@
 
 #include <cctype>
 
+#include "analysis/AnalysisTexts.h"
 #include "app/cli/CliTexts.h"
+#include "editor/EditorTexts.h"
+#include "model/ModelTexts.h"
+#include "platform/PlatformTexts.h"
 
 namespace {
 
@@ -84,5 +88,9 @@ std::vector<TTextPair> CoreTextPairs() {
     };
     // Each layer's table adds its texts here.
     add(CliTexts());
+    add(PlatformTexts());
+    add(ModelTexts());
+    add(AnalysisTexts());
+    add(EditorTexts());
     return all;
 }
