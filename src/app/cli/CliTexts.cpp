@@ -38,12 +38,12 @@ constexpr auto Table = MakeTextTable<T>({
     {T::SweepNeedsBranches,
      {"Charakterystyki (--sweep) rysuje się dla wybranych gałęzi: podaj --branches, np. "
       "--branches 1,3.",
-      "Frequency characteristics (--sweep) are drawn for chosen branches: give --branches, "
+      "Frequency responses (--sweep) are drawn for chosen branches: give --branches, "
       "e.g. --branches 1,3."}},
     {T::SweepNeedsAc,
      {"Charakterystyki (--sweep) wymagają analizy AC: podaj --omega W albo otwórz układ "
       "zapisany w AC.",
-      "Frequency characteristics (--sweep) need AC analysis: give --omega W or open a circuit "
+      "Frequency responses (--sweep) need AC analysis: give --omega W or open a circuit "
       "saved in AC."}},
     {T::CannotStartReport,
      {"Nie można uruchomić programu '%1': %2.", "Cannot start the program '%1': %2."}},
