@@ -22,8 +22,8 @@ namespace {
 constexpr Extended kHeadY = 133;
 // Loop current arrows on the diagram: apart from the green branch currents and the wiring.
 constexpr TColor kLoopArrowColor = 0x800080;  // purple
-constexpr Extended kRowY =
-    kBoardSheetHeight;  // the first row sits on the board sheet's bottom edge
+// The first table row.
+constexpr Extended kRowY = 140;
 
 // A diagram label starting right of this would cross the diagram's frame (at 55.55 mm).
 constexpr Extended kDiagramLabelRightmost = 50;
