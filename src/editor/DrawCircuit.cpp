@@ -250,12 +250,14 @@ void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended
         return TPlace{std::clamp(preferred, lo, std::max(lo, hi - size)), TSide::Moved};
     };
     const Extended right = x + 4, left = x - 4 - ext.Width;
-    const bool leftFirst = x > kLastColumn - kMmPerGridStep / 2.0L;
+    // From half a step before the last column or row on, where the label would reach over
+    // the wire along it.
+    const bool leftFirst = x >= kLastColumn - kMmPerGridStep / 2.0L;
     const TPlace h = leftFirst ? place(left, right, ext.Width, kLeft, kRight)
                                : place(right, left, ext.Width, kLeft, kRight);
     // Above: the letter's cell ends 4 mm above the element, as below it begins 4 mm under it.
     const Extended below = y + 4 + ext.Top, above = y - 4 - height + ext.Top;
-    const bool aboveFirst = y > kLastRow - kMmPerGridStep / 2.0L;
+    const bool aboveFirst = y >= kLastRow - kMmPerGridStep / 2.0L;
     const Extended span = ext.Bottom - ext.Top;
     const TPlace v = aboveFirst ? place(above, below, span, kTop, kBottom)
                                 : place(below, above, span, kTop, kBottom);

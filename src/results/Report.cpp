@@ -51,6 +51,7 @@ constexpr Extended kReferenceNoteY = 218.5L;
 // where the report pages end (as the waveform pages), the note under them.
 constexpr int32_t kResultsPage = 3;
 constexpr Extended kNextHeadY = 0;
+constexpr Extended kNextHeadHeight = 3.5L;
 constexpr Extended kNextFramesTop = 5.5L;
 constexpr Extended kNextRowY = 7;
 constexpr Extended kNextFramesBottom = 211.5L;
@@ -263,7 +264,8 @@ void RecordNextPages(TReportContext& c) {
         pg.SetBrushStyle(bsClear);
         pg.SetFontColor(clBlack);
         pg.SetFontStyle(fsBold | fsUnderline);
-        pg.SetFontHeight(4);
+        // A little smaller than on the results page: "IMPEDANCJE (cd.)" fits its column.
+        pg.SetFontHeight(kNextHeadHeight);
         pg.SetTextJustify(0);
         if (currents) pg.TextOut(57.5L, kNextHeadY, TextPrady() + kContinued);
         // The head of what the third column goes on with here; "NAPIĘCIA" opening the
