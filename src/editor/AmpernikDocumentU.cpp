@@ -61,7 +61,7 @@ bool IsCircuitFile(const QUrl& url) {
 }
 
 // Keeps the board as large as the viewport allows at the board's own aspect, never smaller
-// than 630 x 420 (the viewport scrolls then).
+// than 630 x 441 (the viewport scrolls then).
 class TBoardFitter : public QObject {
 public:
     TBoardFitter(QScrollArea* scroller, QWidget* board, QSize base)

@@ -131,7 +131,7 @@ QStringList BoardPictureCandidates() {
 
 TRysWidget::TRysWidget(TAmpernikF& owner, QImage& image, QWidget* parent)
     : QWidget(parent), owner_(owner), image_(image) {
-    // The window scales the board with its own size (see FitBoard), never below 630 x 420.
+    // The window scales the board with its own size (TBoardFitter), never below 630 x 441.
     setFixedSize(image_.size());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

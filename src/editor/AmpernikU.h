@@ -41,7 +41,7 @@ class TQtPrinter;
 class TAmpernikF;
 struct TShiftState;
 
-// The board image: shows the 630 x 420 picture and hands mouse presses to the editor.
+// The board image: shows the 630 x 441 picture and hands mouse presses to the editor.
 class TRysWidget : public QWidget {
     Q_OBJECT
 public:

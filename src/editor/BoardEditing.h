@@ -1,7 +1,7 @@
 #pragma once
 // Mouse editing of the mounting board: grid snapping, hit tests, points, branches and elements,
 // the three mode buttons and the board's mouse press. All positions are board units (origin at
-// the first grid point, pixel (75, 75) of the 630 x 420 board image) unless said otherwise.
+// the first grid point, pixel (75, 75) of the 630 x 441 board image) unless said otherwise.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,7 +89,7 @@ bool PlacementAllowed(const TUklad& u, int32_t b, int32_t s, int32_t fx, int32_t
 void ModeButtonClick(TEditor& ed, TEditMode button);
 
 // A mouse press on the board image at pixel (x, y) of an image shown at shownWidth x
-// shownHeight pixels (630 x 420 unscaled). Errors of element creation propagate (the board is
+// shownHeight pixels (630 x 441 unscaled). Errors of element creation propagate (the board is
 // redrawn first).
 void RysMouseDown(TEditor& ed, const TShiftState& shift, int32_t x, int32_t y,
                   int32_t shownWidth = kBoardWidth, int32_t shownHeight = kBoardHeight);

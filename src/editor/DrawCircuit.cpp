@@ -1,5 +1,6 @@
 #include "editor/DrawCircuit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/EditorState.h"
@@ -7,9 +8,13 @@
 #include "editor/LoopHighlight.h"
 #include "page/LumoPage.h"
 #include "page/MarkupLiteral.h"
+#include "page/PageMarkup.h"
 #include "platform/Cp1250.h"
 
 namespace {
+
+// Windows-1250: "…", the end of a name too long for the board.
+const char* const kEllipsis = "\x85";
 
 struct Frame {
     Extended x, y, theta;
@@ -43,11 +48,11 @@ void RecordFrameAndBanner(TEditor& ed) {
     page.SetBrushColor(clWhite);
     page.SetBrushStyle(bsClear);
     page.SetPenColor(clGray);
-    page.SetPenWidth(0.35L);
-    page.Rectangle(-1.5L, -1.5L, 161.5L, 113.5L);
+    page.SetPenWidth(kFramePenWidth);
+    page.Rectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
     page.SetTextJustify(tjLeft | tjTop);
-    page.StretchBitmap(0, -10, 30, -5, &ed.BoardPicture);
-    page.StretchBitmap(130, -10, 160, -5, &ed.BoardPicture);
+    page.StretchBitmap(0, kTitleBandTop, 30, kTitleBandBottom, &ed.BoardPicture);
+    page.StretchBitmap(130, kTitleBandTop, 160, kTitleBandBottom, &ed.BoardPicture);
     page.SetBrushStyle(bsClear);
     page.SetTextJustify(tjCenter | tjMiddle);
     page.SetFontColor(clBlack);
@@ -213,19 +218,58 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
 
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y) {
     page.SetBrushStyle(bsClear);
-    const std::string text = std::string(ElementLetter(e.Kind())) + "/#D/" + MarkupLiteral(e.Nazwa);
+    const std::string letter = std::string(ElementLetter(e.Kind())) + "/#D/";
+    const Extended height = page.FontHeight();
+    // Where labels may go: inside the frame's line with a little air.
+    constexpr Extended kAir = kFramePenWidth / 2 + 0.25L;
+    constexpr Extended kLeft = kFrameLeft + kAir, kRight = kFrameRight - kAir;
+    constexpr Extended kTop = kFrameTop + kAir, kBottom = kFrameBottom - kAir;
+    // A name too long for the frame is shortened, its end replaced by an ellipsis.
+    std::string name = e.Nazwa;
+    std::string text = letter + MarkupLiteral(name);
+    TMarkupExtent ext = EstimateMarkupExtent(text, height);
+    while (ext.Width > kRight - kLeft && !name.empty()) {
+        name.pop_back();
+        text = letter + MarkupLiteral(name) + kEllipsis;
+        ext = EstimateMarkupExtent(text, height);
+    }
     // Below and right of the symbol; on the last column the label goes to its left and on the
-    // last row above it, so that it stays inside the board's frame.
+    // last row above it. Where the side chosen would cross the frame the other side is taken,
+    // and where neither fits the label is moved inward until it does.
     constexpr Extended kLastColumn = (kGridColumns - 1) * kMmPerGridStep;
     constexpr Extended kLastRow = (kGridRows - 1) * kMmPerGridStep;
-    const bool left = x > kLastColumn - kMmPerGridStep / 2.0L;
-    const Extended ly = y > kLastRow - kMmPerGridStep / 2.0L ? y - 10 : y + 4;
-    if (left) {
+    // The start of a span of `size` on [lo, hi]: the preferred one, else the other, else moved.
+    enum class TSide { Preferred, Other, Moved };
+    struct TPlace {
+        Extended at;
+        TSide side;
+    };
+    auto place = [](Extended preferred, Extended other, Extended size, Extended lo, Extended hi) {
+        if (preferred >= lo && preferred + size <= hi) return TPlace{preferred, TSide::Preferred};
+        if (other >= lo && other + size <= hi) return TPlace{other, TSide::Other};
+        return TPlace{std::clamp(preferred, lo, std::max(lo, hi - size)), TSide::Moved};
+    };
+    const Extended right = x + 4, left = x - 4 - ext.Width;
+    // From half a step before the last column or row on, where the label would reach over
+    // the wire along it.
+    const bool leftFirst = x >= kLastColumn - kMmPerGridStep / 2.0L;
+    const TPlace h = leftFirst ? place(left, right, ext.Width, kLeft, kRight)
+                               : place(right, left, ext.Width, kLeft, kRight);
+    // Above: the letter's cell ends 4 mm above the element, as below it begins 4 mm under it.
+    const Extended below = y + 4 + ext.Top, above = y - 4 - height + ext.Top;
+    const bool aboveFirst = y >= kLastRow - kMmPerGridStep / 2.0L;
+    const Extended span = ext.Bottom - ext.Top;
+    const TPlace v = aboveFirst ? place(above, below, span, kTop, kBottom)
+                                : place(below, above, span, kTop, kBottom);
+    const Extended ly = v.at - ext.Top;
+    const bool onLeft = h.side == (leftFirst ? TSide::Preferred : TSide::Other);
+    if (onLeft) {
+        // Right-aligned beside the symbol, so that its end keeps 4 mm from the element.
         page.SetTextJustify(tjRight);
         page.MarkupText(x - 4, ly, text);
         page.SetTextJustify(tjLeft | tjTop);
     } else {
-        page.MarkupText(x + 4, ly, text);
+        page.MarkupText(h.at, ly, text);
     }
 }
 

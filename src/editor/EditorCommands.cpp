@@ -58,7 +58,7 @@ void InitBoard(TEditor& ed) {
         }
     for (int k = 0; k < 3; ++k) page.NewPage();
     const TRect screen{0, 0, ed.BoardWidth + 1, ed.BoardHeight + 1};
-    ed.Board = ScreenTarget(ed.BoardCanvas, kBoardSheet, TRect{25, 25, 175, 267}, screen, screen);
+    ed.Board = ScreenTarget(ed.BoardCanvas, kBoardSheet, kBoardMarginRect, screen, screen);
     ed.DrawSuspended = false;
     DrawCircuit(ed);
 }

@@ -10,7 +10,7 @@
 void SetupBoardPage(TLumoPage& page);
 
 // Board set-up: flags cleared, the board canvas attached, the grid recorded on page 0, pages
-// 0 to 3, the page rectangles for the 630 x 420 board, screen output; then the first drawing.
+// 0 to 3, the page rectangles for the 630 x 441 board, screen output; then the first drawing.
 void InitBoard(TEditor& ed);
 
 // "Wyczyść": empties the three lists and every array of the circuit (Pulsacja stays), puts

@@ -140,8 +140,8 @@ struct TEditor {
     bool ReportEquations = true;
     bool ReportBalance = true;
 
-    TCanvas* BoardCanvas = nullptr;  // the 630 x 420 board image's canvas
-    // Where the board shows pages 0-2: the board image, 210 x 140 mm over its pixels. The board
+    TCanvas* BoardCanvas = nullptr;  // the 630 x 441 board image's canvas
+    // Where the board shows pages 0-2: the board image, 210 x 147 mm over its pixels. The board
     // set-up builds it; every other output builds a target of its own.
     TRenderTarget Board;
     int32_t BoardWidth = kBoardWidth;

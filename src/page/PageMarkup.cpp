@@ -97,3 +97,36 @@ void ParseMarkup(std::string_view S, std::vector<TMarkupItem>& items) {
         }
     }
 }
+
+TMarkupExtent EstimateMarkupExtent(std::string_view text, Extended height) {
+    constexpr Extended kAdvancePerCell = 0.6L / 1.1328L;
+    TMarkupExtent ext;
+    ext.Bottom = text.empty() ? 0 : height;
+    Extended h = height, y = 0;
+    for (const TMarkupItem& it : ParseMarkup(text)) {
+        if (it.IsText) {
+            ext.Width += static_cast<Extended>(it.Text.size()) * h * kAdvancePerCell;
+            ext.Top = std::min(ext.Top, y);
+            ext.Bottom = std::max(ext.Bottom, y + h);
+            continue;
+        }
+        // The raise and the size as the layout applies them (MarkupLayout.cpp).
+        switch (it.Command) {
+            case TMarkupCommand::Superscript:
+                h = h * 0.8L;
+                y = y - h * 0.4L;
+                break;
+            case TMarkupCommand::Subscript:
+                h = h * 0.8L;
+                y = y + h * 0.5L;
+                break;
+            case TMarkupCommand::BaseLine:
+                h = height;
+                y = 0;
+                break;
+            default:
+                break;
+        }
+    }
+    return ext;
+}

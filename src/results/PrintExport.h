@@ -34,5 +34,5 @@ void PreviewPrintBClick(TEditor& ed, IOutputHost& host);
 void PreviewSaveBMPClick(TEditor& ed, IOutputHost& host);
 // Main window "&Drukuj": pages 2 and 1 on one A4 sheet; no grid, no results.
 void BoardPrintBClick(TEditor& ed, IOutputHost& host);
-// Main window "Eksport w BMP": the 630 x 420 board image drawn in print mode.
+// Main window "Eksport w BMP": the 630 x 441 board image drawn in print mode.
 void BoardSaveBMPClick(TEditor& ed, IOutputHost& host);

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "analysis/NoiseFloor.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/BoardGeometry.h"
 #include "page/MarkupLiteral.h"
+#include "page/PageMarkup.h"
 #include "platform/Cp1250.h"
 #include "results/DetailPages.h"
 #include "results/LoopArrows.h"
+#include "results/PageBand.h"
 #include "results/SweepPage.h"
 #include "results/WaveformPages.h"
 
@@ -22,14 +25,76 @@ namespace {
 constexpr Extended kHeadY = 133;
 // Loop current arrows on the diagram: apart from the green branch currents and the wiring.
 constexpr TColor kLoopArrowColor = 0x800080;  // purple
-constexpr Extended kRowY =
-    kBoardSheetHeight;  // the first row sits on the board sheet's bottom edge
+// The first table row.
+constexpr Extended kRowY = 140;
 
-// A diagram label starting right of this would cross the diagram's frame (at 55.55 mm).
+// The diagram's frame; its labels keep inside it, clear of its line.
+constexpr Extended kDiagramLeft = -1.5L, kDiagramTop = 138.5L, kDiagramRight = 55.55L,
+                   kDiagramBottom = 179;
+constexpr Extended kDiagramAir = 0.4L;
+// A diagram label starting right of this would cross the diagram's frame.
 constexpr Extended kDiagramLabelRightmost = 50;
 
+// The frames of the three tables: the currents, the third column, the parameters.
+constexpr Extended kFramesTop = 138.5L;
+constexpr Extended kFramesBottom = 217.5L;
+struct TColumnFrame {
+    Extended left, right;
+};
+constexpr TColumnFrame kCurrentsFrame{57, 90}, kThirdFrame{91.5L, 124.5L},
+    kParametersFrame{126, 161.5L};
 // Under the frames of the three tables.
 constexpr Extended kReferenceNoteY = 218.5L;
+
+// Tables longer than the results page go on on pages of their own after it, each opened by the
+// title band: the column heads at the top marked as continued, the frames below them down to
+// where the report pages end (as the waveform pages), the note under them.
+constexpr int32_t kResultsPage = 3;
+constexpr Extended kNextHeadY = 0;
+constexpr Extended kNextHeadHeight = 3.5L;
+constexpr Extended kNextFramesTop = 5.5L;
+constexpr Extended kNextRowY = 7;
+constexpr Extended kNextFramesBottom = 211.5L;
+constexpr Extended kNextNoteY = 212.5L;
+// Windows-1250, after a column head on the pages that continue it.
+constexpr const char* kContinued = " (cd.)";
+
+// How far a table row reaches below its top: a line of 3 mm text with a subscript in its label,
+// or the second line of an AC value.
+constexpr Extended kLineInk = 3.6L;
+Extended RowInk(Extended step) {
+    return std::max(step, kLineInk);
+}
+
+// Where a table row lies: on the results page (sheet 0) or the k-th page continuing it.
+struct TRowPlace {
+    int32_t sheet = 0;
+    Extended y = 0;
+};
+
+// Rows of one column laid down the results page, then down the pages that continue it.
+class TColumnFlow {
+public:
+    explicit TColumnFlow(Extended y) : y_(y) {}
+    // The place of a row that the next one follows `step` mm below and that reaches `ink` mm
+    // down; a row that would cross the frame's bottom opens the next page.
+    TRowPlace Take(Extended step, Extended ink) {
+        const Extended bottom = sheet_ == 0 ? kFramesBottom : kNextFramesBottom;
+        const Extended top = sheet_ == 0 ? kRowY : kNextRowY;
+        if (y_ + ink > bottom && y_ > top) {
+            ++sheet_;
+            y_ = kNextRowY;
+        }
+        const TRowPlace at{sheet_, y_};
+        y_ = y_ + step;
+        return at;
+    }
+    int32_t Sheet() const { return sheet_; }
+
+private:
+    int32_t sheet_ = 0;
+    Extended y_;
+};
 
 std::string Number(int32_t v) {
     return std::to_string(v);
@@ -40,11 +105,27 @@ struct TReportContext {
     TLumoPage& pg;
     const TUklad& u;
     bool ac;
-    bool imp;         // the impedance view: ImpOn in AC
-    Extended h;       // row height: an AC value takes a second line
-    size_t n;         // the number of rows: entries of Prady
-    Extended yJ = 0;  // where the next current-source voltage goes in the third column
+    bool imp;    // the impedance view: ImpOn in AC
+    Extended h;  // row height: an AC value takes a second line
+    size_t n;    // the number of rows: entries of Prady
     TResultScale scale{};
+
+    // The elements the parameter column lists, in branch order, and where every row goes.
+    std::vector<int32_t> listed{};
+    std::vector<TRowPlace> currents{}, third{}, sources{}, parameters{};
+    TRowPlace sub{};  // the line under the branch rows of the third column (and "NAPIĘCIA")
+    size_t nextSource = 0;
+    int32_t sheets = 0;  // the pages after the results page
+    int32_t sheet = 0;   // the page recorded on
+
+    // Records on `to` from now; true when that is another page than before, whose drawing
+    // state the caller then sets again (each page is replayed on its own).
+    bool Go(int32_t to) {
+        if (to == sheet) return false;
+        pg.SetPageNumber(kResultsPage + to);
+        sheet = to;
+        return true;
+    }
 
     // A branch's current and voltage with noise taken off, both in the branch's reference
     // direction (the current's, the arrow's); its impedance with noise taken off.
@@ -60,25 +141,83 @@ struct TReportContext {
     TComplex Impedance(size_t b) const { return Cleaned(u.Impedancje[b], scale.Z); }
 };
 
+// The page's texts are Windows-1250 bytes.
+const std::string& TextRozplyw() {
+    static const std::string s = Utf8ToCp1250Lossy("ROZPŁYW PRĄDÓW");
+    return s;
+}
+const std::string& TextPrady() {
+    static const std::string s = Utf8ToCp1250Lossy("PRĄDY");
+    return s;
+}
+const std::string& TextNapiecia() {
+    static const std::string s = Utf8ToCp1250Lossy("NAPIĘCIA");
+    return s;
+}
+const char* const kImpedancje = "IMPEDANCJE";
+const char* const kParametry = "PARAMETRY";
+
+// Lays every row of the three columns down the results page and the pages after it.
+void PlanRows(TReportContext& c) {
+    const TUklad& u = c.u;
+    TColumnFlow currents(kRowY), third(kRowY), parameters(kRowY);
+    for (size_t i = 0; i < c.n; ++i) c.currents.push_back(currents.Take(c.h, RowInk(c.h)));
+    for (size_t i = 0; i < c.n; ++i) c.third.push_back(third.Take(c.h, RowInk(c.h)));
+    // The line under the branch rows; in the impedance view "NAPIĘCIA" under it, kept with the
+    // first voltage below it.
+    c.sub = c.imp ? third.Take(5.5L, 5 + RowInk(c.h)) : third.Take(0.5L, 0.5L);
+    if (c.ac) c.parameters.push_back(parameters.Take(3, kLineInk));
+    // Elements in branch order; one on no branch is not listed.
+    for (const TGalaz& g : u.Galezie)
+        for (const int32_t e : g.Elementy) {
+            if (e < 0 || static_cast<size_t>(e) >= u.Elementy.size() || !u.Elementy[e]) continue;
+            c.listed.push_back(e);
+            TElement* el = u.Elementy[e].get();
+            const Extended step = KindInfo(el->Kind()).HasDirection ? c.h : 3;
+            c.parameters.push_back(parameters.Take(step, RowInk(step)));
+            if (ElementAs<TZrodloPr>(el) && c.n != 0)
+                c.sources.push_back(third.Take(c.h, RowInk(c.h)));
+        }
+    c.sheets = std::max({currents.Sheet(), third.Sheet(), parameters.Sheet()});
+}
+
+bool OnSheet(const std::vector<TRowPlace>& rows, int32_t sheet) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [sheet](const TRowPlace& r) { return r.sheet == sheet; });
+}
+
+void RecordColumnFrame(TLumoPage& pg, const TColumnFrame& f, Extended top, Extended bottom) {
+    pg.Rectangle(f.left, top, f.right, bottom);
+}
+
+// The line under the third column's branch rows, and in the impedance view the heading of
+// the current-source voltages, wherever they fell.
+void RecordThirdColumnEnd(TReportContext& c, bool headingToo) {
+    TLumoPage& pg = c.pg;
+    if (c.n != 0) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
+    if (!headingToo) return;
+    pg.SetPenColor(clBlack);
+    pg.SetBrushStyle(bsClear);
+    pg.SetFontColor(clBlack);
+    pg.SetFontStyle(fsBold | fsUnderline);
+    pg.SetFontHeight(4);
+    pg.SetTextJustify(0);
+    pg.TextOut(92, c.sub.y, TextNapiecia());
+}
+
 void RecordFramesAndHeadings(TReportContext& c) {
-    // The page's texts are Windows-1250 bytes.
-    static const std::string sRozplyw = Utf8ToCp1250Lossy("ROZPŁYW PRĄDÓW");
-    static const std::string sPrady = Utf8ToCp1250Lossy("PRĄDY");
-    static const std::string sNapiecia = Utf8ToCp1250Lossy("NAPIĘCIA");
     TLumoPage& pg = c.pg;
     pg.SetBrushColor(clWhite);
     pg.SetBrushStyle(bsClear);
     pg.SetPenColor(clGray);
     pg.SetPenWidth(0.35L);
-    pg.Rectangle(-1.5L, 138.5L, 55.55L, 179);
-    pg.Rectangle(57, 138.5L, 90, 217.5L);
-    pg.Rectangle(91.5L, 138.5L, 124.5L, 217.5L);
-    pg.Rectangle(126, 138.5L, 161.5L, 217.5L);
+    pg.Rectangle(kDiagramLeft, kDiagramTop, kDiagramRight, kDiagramBottom);
+    RecordColumnFrame(pg, kCurrentsFrame, kFramesTop, kFramesBottom);
+    RecordColumnFrame(pg, kThirdFrame, kFramesTop, kFramesBottom);
+    RecordColumnFrame(pg, kParametersFrame, kFramesTop, kFramesBottom);
 
-    const Extended yEnd = kRowY + static_cast<Extended>(c.n) * c.h;
-    const Extended ySub = c.imp ? yEnd : kHeadY;
-    if (c.n != 0) pg.Line(91.5L, yEnd, 124.3L, yEnd);
-    c.yJ = yEnd + 0.5L;
+    const bool subHere = c.sub.sheet == 0;
+    if (c.n != 0 && subHere) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
 
     pg.SetPenColor(clBlack);
     pg.SetBrushStyle(bsClear);
@@ -86,15 +225,58 @@ void RecordFramesAndHeadings(TReportContext& c) {
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(4);
     pg.SetTextJustify(0);
-    pg.TextOut(-1, kHeadY, sRozplyw);
-    pg.TextOut(57.5L, kHeadY, sPrady);
-    if (c.imp) {
-        pg.TextOut(92, kHeadY, "IMPEDANCJE");
-        c.yJ = c.yJ + 5;
-    }
+    pg.TextOut(-1, kHeadY, TextRozplyw());
+    pg.TextOut(57.5L, kHeadY, TextPrady());
+    if (c.imp) pg.TextOut(92, kHeadY, kImpedancje);
     // In the impedance view only the current-source voltages follow this heading.
-    pg.TextOut(92, ySub, sNapiecia);
-    pg.TextOut(126.5L, kHeadY, "PARAMETRY");
+    if (!c.imp)
+        pg.TextOut(92, kHeadY, TextNapiecia());
+    else if (subHere)
+        pg.TextOut(92, c.sub.y, TextNapiecia());
+    pg.TextOut(126.5L, kHeadY, kParametry);
+}
+
+void RecordReferenceNoteAt(TLumoPage& pg, Extended y);
+
+// Opens the pages that continue the tables, after the results page: the title band, and for
+// each column with rows there its frame and its head marked as continued.
+void RecordNextPages(TReportContext& c) {
+    TLumoPage& pg = c.pg;
+    for (int32_t k = 1; k <= c.sheets; ++k) {
+        c.Go(k - 1);
+        RecordPageBand(c.ed);
+        c.sheet = k;
+        const bool currents = OnSheet(c.currents, k);
+        const bool values = OnSheet(c.third, k);
+        const bool sub = c.sub.sheet == k;
+        const bool sources = OnSheet(c.sources, k);
+        const bool third = values || sub || sources;
+        const bool parameters = OnSheet(c.parameters, k);
+        pg.SetBrushColor(clWhite);
+        pg.SetBrushStyle(bsClear);
+        pg.SetPenColor(clGray);
+        pg.SetPenWidth(0.35L);
+        if (currents) RecordColumnFrame(pg, kCurrentsFrame, kNextFramesTop, kNextFramesBottom);
+        if (third) RecordColumnFrame(pg, kThirdFrame, kNextFramesTop, kNextFramesBottom);
+        if (parameters) RecordColumnFrame(pg, kParametersFrame, kNextFramesTop, kNextFramesBottom);
+        if (sub) RecordThirdColumnEnd(c, c.imp);
+        pg.SetPenColor(clBlack);
+        pg.SetBrushStyle(bsClear);
+        pg.SetFontColor(clBlack);
+        pg.SetFontStyle(fsBold | fsUnderline);
+        // A little smaller than on the results page: "IMPEDANCJE (cd.)" fits its column.
+        pg.SetFontHeight(kNextHeadHeight);
+        pg.SetTextJustify(0);
+        if (currents) pg.TextOut(57.5L, kNextHeadY, TextPrady() + kContinued);
+        // The head of what the third column goes on with here; "NAPIĘCIA" opening the
+        // current-source voltages on this page is a heading of its own.
+        if (values)
+            pg.TextOut(92, kNextHeadY, (c.imp ? kImpedancje : TextNapiecia()) + kContinued);
+        else if (sources && !(sub && c.imp))
+            pg.TextOut(92, kNextHeadY, TextNapiecia() + kContinued);
+        if (parameters) pg.TextOut(126.5L, kNextHeadY, kParametry + std::string(kContinued));
+        if (currents || values || sources) RecordReferenceNoteAt(pg, kNextNoteY);
+    }
 }
 
 // Board units to the diagram: whole grid steps of 16 mm, the picture reduced to a third.
@@ -124,14 +306,22 @@ void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt&
     const Extended px = mx / kGridStep * kMmPerGridStep / 3;
     const Extended py = my / kGridStep * kMmPerGridStep / 3 + kRowY;
     const auto [tx, ty] = RotatePoint(px, py, px + 1.2L, py, theta);
-    // Near the diagram's right frame the label goes left of the tip, clear of the currents.
+    // Below and right of the tip; near the diagram's right frame left of it, clear of the
+    // currents, and near its bottom above it, so that the label stays inside the frame.
     const std::string label = "I/#D/" + Number(static_cast<int32_t>(b) + 1);
-    if (tx > kDiagramLabelRightmost) {
+    const TMarkupExtent ext = EstimateMarkupExtent(label, pg.FontHeight());
+    const bool fitsRight = tx + 1 + ext.Width <= kDiagramRight - kDiagramAir;
+    const bool fitsLeft = tx - 1 - ext.Width >= kDiagramLeft + kDiagramAir;
+    const bool left = (tx > kDiagramLabelRightmost || !fitsRight) && fitsLeft;
+    Extended ly = ty + 1;
+    if (ly + ext.Bottom > kDiagramBottom - kDiagramAir) ly = ty - 1 - ext.Bottom;
+    ly = std::max(ly, kDiagramTop + kDiagramAir - ext.Top);
+    if (left) {
         pg.SetTextJustify(tjRight);
-        pg.MarkupText(tx - 1, ty + 1, label);
+        pg.MarkupText(tx - 1, ly, label);
         pg.SetTextJustify(0);
     } else {
-        pg.MarkupText(tx + 1, ty + 1, label);
+        pg.MarkupText(std::min(tx + 1, kDiagramRight - kDiagramAir - ext.Width), ly, label);
     }
     const TComplex i = c.Current(b);
     if (i.re != 0 || i.im != 0) {
@@ -195,13 +385,23 @@ void RecordValue(TReportContext& c, Extended x, Extended y, std::string re, cons
     c.pg.MarkupText(x, y, re);
 }
 
+// The drawing state of a table column's rows, set again on every further page it reaches.
+void TableRowState(TLumoPage& pg, TColor color) {
+    pg.SetBrushStyle(bsClear);
+    pg.SetFontStyle(fsBold);
+    pg.SetFontHeight(3);
+    pg.SetFontColor(color);
+}
+
 void RecordCurrents(TReportContext& c) {
     TLumoPage& pg = c.pg;
+    c.Go(0);
     pg.SetFontStyle(fsBold);
     pg.SetFontColor(c.ed.CurrentColor);
     for (size_t i = 0; i < c.n; ++i) {
         const TComplex I = c.Current(i);
-        const Extended y = kRowY + static_cast<Extended>(i) * c.h;
+        if (c.Go(c.currents[i].sheet)) TableRowState(pg, c.ed.CurrentColor);
+        const Extended y = c.currents[i].y;
         pg.SetTextJustify(0);
         pg.MarkupText(57.5L, y, "I/#D/" + Number(static_cast<int32_t>(i) + 1) + "/#-/ =");
         pg.SetTextJustify(tjRight);
@@ -214,12 +414,15 @@ void RecordCurrents(TReportContext& c) {
 void RecordThirdColumn(TReportContext& c) {
     TLumoPage& pg = c.pg;
     const TUklad& u = c.u;
-    pg.SetFontColor(c.imp ? c.ed.ImpedanceColor : c.ed.VoltageColor);
+    const TColor color = c.imp ? c.ed.ImpedanceColor : c.ed.VoltageColor;
+    c.Go(0);
+    pg.SetFontColor(color);
     // The solvers give every result array one entry per branch; rows the third column has no
     // value for are left out rather than read past its end.
     const size_t rows = std::min(c.n, c.imp ? u.Impedancje.size() : u.Napiecia.size());
     for (size_t i = 0; i < rows; ++i) {
-        const Extended y = kRowY + static_cast<Extended>(i) * c.h;
+        if (c.Go(c.third[i].sheet)) TableRowState(pg, color);
+        const Extended y = c.third[i].y;
         pg.SetTextJustify(0);
         pg.MarkupText(92, y,
                       std::string(c.imp ? "Z" : "U") + "/#D/" +
@@ -240,74 +443,76 @@ void RecordThirdColumn(TReportContext& c) {
 
 void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     TLumoPage& pg = c.pg;
+    const TRowPlace at = c.sources[c.nextSource++];
+    if (c.Go(at.sheet)) TableRowState(pg, c.ed.VoltageColor);
     pg.SetTextJustify(0);
     pg.SetFontColor(c.ed.VoltageColor);
-    pg.MarkupText(92, c.yJ, "U/#D/X/#D/" + MarkupLiteral(j.Nazwa) + "/#-/ =");
+    pg.MarkupText(92, at.y, "U/#D/X/#D/" + MarkupLiteral(j.Nazwa) + "/#-/ =");
     pg.SetTextJustify(tjRight);
     const TComplex v = Cleaned(j.Napiecie, c.scale.U);
-    RecordValue(c, 124, c.yJ, FormatValue(v.re, c.ed.NumberFormat) + " ", "V",
+    RecordValue(c, 124, at.y, FormatValue(v.re, c.ed.NumberFormat) + " ", "V",
                 FormatValue(v.im, c.ed.NumberFormat) + "j V");
     pg.SetFontColor(clBlack);
-    c.yJ = c.yJ + c.h;
 }
 
 void RecordParameters(TReportContext& c) {
     TLumoPage& pg = c.pg;
     const TUklad& u = c.u;
+    c.Go(0);
     pg.SetTextJustify(tjRight);
     pg.SetFontColor(clBlack);
     pg.SetFontHeight(3);
     pg.SetBrushStyle(bsClear);
-    Extended yP = kRowY;
+    size_t row = 0;
     if (c.ac) {
+        const Extended y = c.parameters[row++].y;
         pg.SetTextJustify(0);
-        pg.MarkupText(126.5L, kRowY, "/$S/w/$-/ =");
+        pg.MarkupText(126.5L, y, "/$S/w/$-/ =");
         pg.SetTextJustify(tjRight);
         // The angular frequency, as typed.
-        pg.MarkupText(160, kRowY, FormatValue(u.Pulsacja, c.ed.NumberFormat) + " rad//s");
-        yP = 143;
+        pg.MarkupText(160, y, FormatValue(u.Pulsacja, c.ed.NumberFormat) + " rad//s");
     }
-    // Elements in branch order; one on no branch is not listed.
-    for (const TGalaz& g : u.Galezie) {
-        for (const int32_t e : g.Elementy) {
-            if (e < 0 || static_cast<size_t>(e) >= u.Elementy.size() || !u.Elementy[e]) continue;
-            TElement* el = u.Elementy[e].get();
-            const std::string label = std::string(ElementLetter(el->Kind())) + "/#D/" +
-                                      MarkupLiteral(el->Nazwa) + " /#-/=";
-            pg.SetTextJustify(0);
-            pg.MarkupText(126.5L, yP, label);
-            pg.SetTextJustify(tjRight);
-            const TElementKindInfo& kind = KindInfo(el->Kind());
-            const std::string unit = UnitMarkup(kind);
-            const TComplex v = ElementValue(*el);
-            const TNumberFormat& fmt = c.ed.NumberFormat;
-            Extended step = 3;
-            if (kind.HasDirection) {
-                // A source's value is complex: in AC its imaginary part takes a second line.
-                RecordValue(c, 160, yP, FormatValue(v.re, fmt) + " ", unit.c_str(),
-                            FormatValue(v.im, fmt) + "j " + unit);
-                if (const TZrodloPr* j = ElementAs<TZrodloPr>(el); j && c.n != 0)
-                    RecordSourceVoltage(c, *j);
-                step = c.h;
-            } else {
-                pg.MarkupText(160, yP, FormatValue(v.re, fmt) + " " + unit);
-            }
-            yP = yP + step;
+    for (const int32_t e : c.listed) {
+        TElement* el = u.Elementy[e].get();
+        const TRowPlace at = c.parameters[row++];
+        if (c.Go(at.sheet)) TableRowState(pg, clBlack);
+        const Extended yP = at.y;
+        const std::string label =
+            std::string(ElementLetter(el->Kind())) + "/#D/" + MarkupLiteral(el->Nazwa) + " /#-/=";
+        pg.SetTextJustify(0);
+        pg.MarkupText(126.5L, yP, label);
+        pg.SetTextJustify(tjRight);
+        const TElementKindInfo& kind = KindInfo(el->Kind());
+        const std::string unit = UnitMarkup(kind);
+        const TComplex v = ElementValue(*el);
+        const TNumberFormat& fmt = c.ed.NumberFormat;
+        if (kind.HasDirection) {
+            // A source's value is complex: in AC its imaginary part takes a second line.
+            RecordValue(c, 160, yP, FormatValue(v.re, fmt) + " ", unit.c_str(),
+                        FormatValue(v.im, fmt) + "j " + unit);
+            if (const TZrodloPr* j = ElementAs<TZrodloPr>(el); j && c.n != 0)
+                RecordSourceVoltage(c, *j);
+        } else {
+            pg.MarkupText(160, yP, FormatValue(v.re, fmt) + " " + unit);
         }
     }
 }
 
 // Says in which direction the tables' currents and voltages are taken.
-void RecordReferenceNote(TReportContext& c) {
+void RecordReferenceNoteAt(TLumoPage& pg, Extended y) {
     static const std::string sNote =
         Utf8ToCp1250Lossy("I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.");
-    if (c.n == 0) return;
-    TLumoPage& pg = c.pg;
     pg.SetTextJustify(0);
     pg.SetFontStyle(0);
     pg.SetFontColor(clBlack);
     pg.SetFontHeight(2.5L);
-    pg.TextOut(57, kReferenceNoteY, sNote);
+    pg.TextOut(57, y, sNote);
+}
+
+void RecordReferenceNote(TReportContext& c) {
+    if (c.n == 0) return;
+    c.Go(0);
+    RecordReferenceNoteAt(c.pg, kReferenceNoteY);
 }
 
 }  // namespace
@@ -320,15 +525,19 @@ void BuildReport(TEditor& ed) {
     c.scale = ResultScale(ed.Uklad);
 
     if (pg.PageCount() > 3) pg.ClearPages({3});
-    pg.SetPageNumber(3);
+    while (pg.PageCount() - 1 >= 4) pg.DeleteLastPage();
+    pg.SetPageNumber(kResultsPage);
+    PlanRows(c);
     RecordFramesAndHeadings(c);
+    RecordNextPages(c);
+    c.Go(0);
     RecordDiagram(c);
     RecordCurrents(c);
     RecordThirdColumn(c);
     RecordParameters(c);
     RecordReferenceNote(c);
-
-    while (pg.PageCount() - 1 >= 4) pg.DeleteLastPage();
+    // The pages after these follow the last page of the tables.
+    c.Go(c.sheets);
     if (ac && ed.Lista.SelectedCount() > 0) RecordWaveformPages(ed);
     // Pages after the results page, in this order; each appends after the last.
     RecordDetailPages(ed);

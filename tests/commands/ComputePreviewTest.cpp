@@ -221,12 +221,12 @@ TEST_F(PreviewTest, SheetIsStretchedOverTheWholeImage) {
     Load(TwoLoops());
     Compute();
     preview.Res1Click();
-    // The frame of the circuit drawing, (-1.5, -1.5) mm plus the 25 mm margin, on a 210 x 250
+    // The frame of the circuit drawing, (-4.75, -4.75) mm plus the 25 mm margin, on a 210 x 250
     // mm sheet spread over 526 x 599 device units.
     const auto rects = view.Image.OfKind("Rectangle");
     ASSERT_FALSE(rects.empty());
-    EXPECT_EQ(rects[0].Points[0].X, RoundHalfEven((25 - 1.5L) * 526 / 210));
-    EXPECT_EQ(rects[0].Points[0].Y, RoundHalfEven((25 - 1.5L) * 599 / 250));
+    EXPECT_EQ(rects[0].Points[0].X, RoundHalfEven((25 - 4.75L) * 526 / 210));
+    EXPECT_EQ(rects[0].Points[0].Y, RoundHalfEven((25 - 4.75L) * 599 / 250));
 }
 
 TEST_F(PreviewTest, GridBoxDecidesWhetherTheGridIsRendered) {

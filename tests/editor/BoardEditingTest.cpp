@@ -402,15 +402,15 @@ TEST_F(ElementModeTest, SourcesTakeTheirDirectionBox) {
 
 TEST_F(EditingTest, PressesOnAScaledBoardAreScaledBack) {
     ed.Mode = TEditMode::Nodes;
-    RysMouseDown(ed, kLeft, 2 * (75 + 96), 2 * (75 + 48), 1260, 840);
-    RysMouseDown(ed, kLeft, (75 + 192) / 2, (75 + 144) / 2 + 1, 315, 210);
+    RysMouseDown(ed, kLeft, 2 * (75 + 96), 2 * (75 + 48), 2 * kBoardWidth, 2 * kBoardHeight);
+    RysMouseDown(ed, kLeft, (75 + 192) / 2, (75 + 144) / 2 + 1, kBoardWidth / 2, kBoardHeight / 2);
     ASSERT_EQ(ed.Uklad.Punkty.size(), 2u);
     EXPECT_EQ(ed.Uklad.Punkty[0], (TPkt{96, 48, 1}));
     EXPECT_EQ(ed.Uklad.Punkty[1], (TPkt{192, 144, 1}));
     // Halves round to even: 67.5 -> 68 (7 left of the grid point: on it), 130.5 -> 130 (7 right
     // of 48: on it); truncating or rounding halves up would miss one of the two.
-    RysMouseDown(ed, kLeft, 135, 2 * 75 + 2 * 96, 1260, 840);
-    RysMouseDown(ed, kLeft, 261, 2 * (75 + 144), 1260, 840);
+    RysMouseDown(ed, kLeft, 135, 2 * 75 + 2 * 96, 2 * kBoardWidth, 2 * kBoardHeight);
+    RysMouseDown(ed, kLeft, 261, 2 * (75 + 144), 2 * kBoardWidth, 2 * kBoardHeight);
     ASSERT_EQ(ed.Uklad.Punkty.size(), 4u);
     EXPECT_EQ(ed.Uklad.Punkty[2], (TPkt{0, 96, 1}));
     EXPECT_EQ(ed.Uklad.Punkty[3], (TPkt{48, 144, 1}));

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorState.h"
 #include "page/PageData.h"
+#include "page/PageRenderer.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeCanvas.h"
 
@@ -171,9 +175,9 @@ TEST_F(DrawBoard, BoardSetUpLeavesGridAndFourPages) {
     EXPECT_TRUE(Page(0).size() == grid.size()) << "page 0 holds only the crosses";
     EXPECT_TRUE(Page(3).empty());
     EXPECT_EQ(ed.Board.Canvas, &canvas);
-    EXPECT_EQ(ed.Board.ScreenRect, (TRect{0, 0, 631, 421}));
-    EXPECT_EQ(ed.Board.ScreenOffset, (TRect{0, 0, 631, 421}));
-    EXPECT_EQ(ed.Board.WorldRect, (TRect{0, 0, 210, 140}));
+    EXPECT_EQ(ed.Board.ScreenRect, (TRect{0, 0, 631, 442}));
+    EXPECT_EQ(ed.Board.ScreenOffset, (TRect{0, 0, 631, 442}));
+    EXPECT_EQ(ed.Board.WorldRect, (TRect{0, 0, 210, 147}));
     EXPECT_EQ(ed.Board.MarginRect, (TRect{25, 25, 175, 267}));
 }
 
@@ -201,7 +205,8 @@ TEST_F(DrawBoard, EmptyCircuitShowsFrameBannerTitleAndGridOnly) {
     ASSERT_EQ(bmp.size(), 2u);
     EXPECT_EQ(bmp[0].v, (std::vector<Extended>{0, -10, 30, -5}));
     EXPECT_EQ(bmp[1].v, (std::vector<Extended>{130, -10, 160, -5}));
-    EXPECT_EQ(OfCode(p1, pcRectangle)[0].v, (std::vector<Extended>{-1.5L, -1.5L, 161.5L, 113.5L}));
+    EXPECT_EQ(OfCode(p1, pcRectangle)[0].v,
+              (std::vector<Extended>{-4.75L, -4.75L, 164.75L, 116.75L}));
     auto title = OfCode(p1, pcTextOut);
     ASSERT_EQ(title.size(), 1u);
     EXPECT_EQ(title[0].v, (std::vector<Extended>{80, -7.5L}));
@@ -432,4 +437,137 @@ TEST_F(DrawBoard, IndicesOutsideTheArraysAreSkipped) {
     Redraw();
     EXPECT_EQ(OfCode(Page(1), pcLine).size(), 1u);
     EXPECT_TRUE(OfCode(Page(2), pcPolygon).empty());
+}
+
+namespace {
+
+// The device box of a rendered drawing: its points, widened by half the pen for lines and
+// outlines, or the cell of a text in the fake canvas's metrics.
+struct TBox {
+    int32_t left, top, right, bottom;
+};
+TBox BoxOf(const TFakeOp& op) {
+    if (op.Kind == "TextOut") {
+        const TSize s = TFakeCanvas::Measure(op.Font, op.Text);
+        const TPoint p = op.Points[0];
+        return {p.X, p.Y, p.X + s.cx, p.Y + s.cy};
+    }
+    // An arc's last two points only aim its ends; its ellipse's box is the first two.
+    const size_t n = op.Kind == "Arc" ? 2 : op.Points.size();
+    TBox b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (size_t i = 0; i < n; ++i) {
+        b.left = std::min(b.left, op.Points[i].X);
+        b.top = std::min(b.top, op.Points[i].Y);
+        b.right = std::max(b.right, op.Points[i].X);
+        b.bottom = std::max(b.bottom, op.Points[i].Y);
+    }
+    const int32_t half = (op.Pen.Width + 1) / 2;
+    return {b.left - half, b.top - half, b.right + half, b.bottom + half};
+}
+
+}  // namespace
+
+// Every kind of element on each border of the board, on the corner segments and in the
+// middle, both ways along its wire, selected or not, with short and long names: its symbol and
+// its label, rendered at four times the board's size, lie inside the board's frame; the frame
+// lies on the sheet, below the title band.
+TEST(DrawBoardBorders, SymbolsAndLabelsStayInsideTheFrame) {
+    struct Segment {
+        const char* where;
+        int32_t x0, y0, x1, y1;  // board units, grid steps of 48
+        int32_t along;           // units from the first point to the element; 0: the middle
+    };
+    constexpr int32_t R = 10 * 48, B = 7 * 48;
+    const Segment segments[] = {
+        {"top, left corner", 0, 0, 48, 0, 0},
+        {"top, middle", 240, 0, 288, 0, 0},
+        {"top, right corner", R - 48, 0, R, 0, 0},
+        {"bottom, left corner", 0, B, 48, B, 0},
+        {"bottom, middle", 240, B, 288, B, 0},
+        {"bottom, right corner", R - 48, B, R, B, 0},
+        {"left, top corner", 0, 0, 0, 48, 0},
+        {"left, middle", 0, 144, 0, 192, 0},
+        {"left, bottom corner", 0, B - 48, 0, B, 0},
+        {"right, top corner", R, 0, R, 48, 0},
+        {"right, middle", R, 144, R, 192, 0},
+        {"right, bottom corner", R, B - 48, R, B, 0},
+        // Long segments from a corner, the element as near the corner as a press places it.
+        {"top from the left corner", 0, 0, 96, 0, 23},
+        {"top from the right corner", R, 0, R - 96, 0, 23},
+        {"bottom from the right corner", R, B, R - 96, B, 23},
+        {"left from the bottom corner", 0, B, 0, B - 96, 23},
+        {"right from the top corner", R, 0, R, 96, 23},
+        {"right from the bottom corner", R, B, R, B - 96, 23},
+    };
+    const TElementKind kinds[] = {TElementKind::Rezystor, TElementKind::Kondensator,
+                                  TElementKind::Cewka, TElementKind::Zrodlo,
+                                  TElementKind::ZrodloPr};
+    const std::string names[] = {"1", "12", "Zasilanie_glowne_2", std::string(255, 'W')};
+    constexpr int32_t kScale = 4;
+    const TRect screen{0, 0, kBoardWidth * kScale + 1, kBoardHeight * kScale + 1};
+    for (const Segment& s : segments)
+        for (const bool reversed : {false, true})
+            for (const TElementKind kind : kinds)
+                for (const std::string& name : names)
+                    for (const bool selected : {false, true}) {
+                        TEditor ed;
+                        SetupBoardPage(ed.Page);
+                        InitBoard(ed);
+                        CircuitBuilder b(ed.Uklad);
+                        int32_t x0 = s.x0, y0 = s.y0, x1 = s.x1, y1 = s.y1;
+                        if (reversed && s.along == 0) {
+                            std::swap(x0, x1);
+                            std::swap(y0, y1);
+                        }
+                        const int32_t g = b.Branch({b.Node(x0, y0), b.Node(x1, y1)});
+                        ElementPlace at;
+                        if (s.along != 0) {
+                            const int32_t dx = x1 - x0, dy = y1 - y0;
+                            const int32_t len = std::abs(dx) + std::abs(dy);
+                            const double kat = dx > 0 ? 0 : dx < 0 ? 180 : dy < 0 ? 90 : 270;
+                            at = ElementPlace::At(x0 + dx * s.along / len, y0 + dy * s.along / len,
+                                                  kat);
+                        }
+                        b.Element(g, kind, {1, 0}, name, reversed ? -1 : 1, at);
+                        if (selected) ed.ListaEl.Add("1").Selected = true;
+                        DrawCircuit(ed);
+
+                        TFakeCanvas frameCanvas, elements;
+                        const TRenderTarget target = ScreenTarget(&frameCanvas, kBoardSheet,
+                                                                  kBoardMarginRect, screen, screen);
+                        TPageRenderer(ed.Page, target).Render(1);
+                        TRenderTarget onElements = target;
+                        onElements.Canvas = &elements;
+                        TPageRenderer(ed.Page, onElements).Render(2);
+
+                        const std::string what =
+                            std::string(s.where) + (reversed ? ", reversed" : "") + ", kind " +
+                            std::to_string(int(kind)) + ", name " + name.substr(0, 20) +
+                            (selected ? ", selected" : "");
+                        const auto frames = frameCanvas.OfKind("Rectangle");
+                        ASSERT_EQ(frames.size(), 1u) << what;
+                        const TBox f = BoxOf(frames[0]);
+                        // The frame on the sheet; the title band's pictures above it.
+                        EXPECT_GE(f.left, 0) << what;
+                        EXPECT_GE(f.top, 0) << what;
+                        EXPECT_LT(f.right, screen.Right) << what;
+                        EXPECT_LT(f.bottom, screen.Bottom) << what;
+                        for (const TFakeOp& band : frameCanvas.OfKind("StretchDraw"))
+                            EXPECT_LE(band.Points[1].Y, f.top) << what;
+
+                        ASSERT_FALSE(elements.Ops.empty()) << what;
+                        bool labelled = false;
+                        for (const TFakeOp& op : elements.Ops) {
+                            labelled = labelled || op.Kind == "TextOut";
+                            const TBox d = BoxOf(op);
+                            EXPECT_GT(d.left, f.left) << what << ": " << op.Kind << " " << op.Text;
+                            EXPECT_GT(d.top, f.top) << what << ": " << op.Kind << " " << op.Text;
+                            EXPECT_LT(d.right, f.right)
+                                << what << ": " << op.Kind << " " << op.Text;
+                            EXPECT_LT(d.bottom, f.bottom)
+                                << what << ": " << op.Kind << " " << op.Text;
+                        }
+                        EXPECT_TRUE(labelled) << what;
+                        if (HasFailure()) return;
+                    }
 }

@@ -15,6 +15,7 @@
 #include "dialog/LumoDialog.h"
 #include "editor/AmpernikU.h"
 #include "editor/ElementPagerU.h"
+#include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
 #include "platform/Numbers.h"
 #include "qt/CommandGuard.h"
@@ -54,7 +55,7 @@ protected:
         w.LumoD()->Beep = [] {};
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        ASSERT_EQ(w.Rys->size(), QSize(630, 420));
+        ASSERT_EQ(w.Rys->size(), QSize(kBoardWidth, kBoardHeight));
         ASSERT_TRUE(dir.isValid());
     }
     // A press on the board at board position (x, y).

@@ -22,6 +22,7 @@
 #include "editor/AmpernikU.h"
 #include "editor/ElementPagerU.h"
 #include "gui/OutputFileChecks.h"
+#include "model/BoardGeometry.h"
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "qt/QtPrinter.h"
@@ -240,7 +241,7 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
     boardFiles.Bitmap = Path("board.bmp");
     Press(w.SaveBMP);
     EXPECT_EQ(PdfPages(Path("board.pdf")), 1);
-    EXPECT_EQ(QImage(Path("board.bmp")).size(), QSize(630, 420));
+    EXPECT_EQ(QImage(Path("board.bmp")).size(), QSize(kBoardWidth, kBoardHeight));
     EXPECT_EQ(BmpBitsPerPixel(Path("board.bmp")), 24);
     EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join("|").toStdString();
 

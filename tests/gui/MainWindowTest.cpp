@@ -132,9 +132,9 @@ TEST_F(MainWindow, StartUpState) {
     EXPECT_EQ(ed().DiagramColor, clGreen);
     EXPECT_EQ(ed().VoltageColor, clBlue);
     EXPECT_EQ(ed().ImpedanceColor, clRed);
-    // The board: 630 x 420, white, a grid cross on the first grid point (75, 75).
-    EXPECT_EQ(w.BoardImage().size(), QSize(630, 420));
-    EXPECT_EQ(w.Rys->size(), QSize(630, 420));
+    // The board: 630 x 441, white, a grid cross on the first grid point (75, 75).
+    EXPECT_EQ(w.BoardImage().size(), QSize(630, 441));
+    EXPECT_EQ(w.Rys->size(), QSize(630, 441));
     EXPECT_TRUE(BoardPixelIsWhite(5, 5));
     EXPECT_FALSE(BoardPixelIsWhite(75, 75));
     EXPECT_TRUE(BoardPixelIsWhite(99, 99));
@@ -203,9 +203,9 @@ TEST_F(MainWindow, BoardViewportGrowsToolsStayAttached) {
     EXPECT_EQ(w.Scroller->size(), s0 + QSize(150, 100));
     EXPECT_EQ(w.width() - w.AddOB->parentWidget()->geometry().right(), rightGap0);
     EXPECT_EQ(w.height() - w.New->geometry().bottom(), bottomGap0);
-    // The board grows with the viewport at its own 3:2 aspect.
+    // The board grows with the viewport at its own aspect, 630 : 441.
     EXPECT_GT(w.Rys->width(), 630);
-    EXPECT_NEAR(w.Rys->width() * 2.0 / 3.0, w.Rys->height(), 1.0);
+    EXPECT_NEAR(w.Rys->width() * 441.0 / 630.0, w.Rys->height(), 1.0);
     EXPECT_LE(w.Rys->width(), w.Scroller->viewport()->width());
     EXPECT_LE(w.Rys->height(), w.Scroller->viewport()->height());
     w.hide();
@@ -563,7 +563,7 @@ TEST_F(MainWindow, BoardExportAndPrintFromTheWindow) {
     EXPECT_EQ(head.left(2), QByteArray("BM"));
     EXPECT_EQ(static_cast<uint8_t>(head[28]), 24) << "24 bits per pixel";
     const QImage exported(Path("board.bmp"));
-    EXPECT_EQ(exported.size(), QSize(630, 420));
+    EXPECT_EQ(exported.size(), QSize(630, 441));
     // Exported without the highlight, then shown with it again.
     EXPECT_FALSE(ed().PrintMode);
     auto redIn = [](const QImage& img) {

@@ -209,22 +209,24 @@ TEST_F(DetailPagesTest, LongTablesAndEquationsContinue) {
     b.Loop({g0, g1});
     Solve();
     BuildReport(ed);
-    ASSERT_EQ(ed.Page.PageCount(), 7);
-    EXPECT_TRUE(Has(4, Cp("RÓWNANIA OCZKOWE")));
-    EXPECT_TRUE(Has(5, "BILANS MOCY"));
-    EXPECT_TRUE(Has(6, "BILANS MOCY (cd.)"));
-    EXPECT_TRUE(Has(6, "Element"));
-    EXPECT_TRUE(Has(5, "1. E/#D/1/#-/"));
-    EXPECT_TRUE(Has(6, "71. R/#D/70/#-/"));
-    EXPECT_TRUE(Has(6, Cp("Moc oddana przez źródła:")));
+    // The 71 element values run on from the results page onto page 4; these pages follow.
+    ASSERT_EQ(ed.Page.PageCount(), 8);
+    EXPECT_TRUE(Has(4, "PARAMETRY (cd.)"));
+    EXPECT_TRUE(Has(5, Cp("RÓWNANIA OCZKOWE")));
+    EXPECT_TRUE(Has(6, "BILANS MOCY"));
+    EXPECT_TRUE(Has(7, "BILANS MOCY (cd.)"));
+    EXPECT_TRUE(Has(7, "Element"));
+    EXPECT_TRUE(Has(6, "1. E/#D/1/#-/"));
+    EXPECT_TRUE(Has(7, "71. R/#D/70/#-/"));
+    EXPECT_TRUE(Has(7, Cp("Moc oddana przez źródła:")));
     // Every row within the page's bottom.
-    for (int p : {5, 6})
+    for (int p : {6, 7})
         for (const TRecorded& t : OfCode(PageOf(p), pcMarkupText)) EXPECT_LE(t.Y1, kFlowBottom);
 
     // The equation: a first line that begins with the bracket, continuation lines, and none
     // wider than the room right of the equation number.
     std::vector<std::string> equation;
-    for (const TRecorded& t : OfCode(PageOf(4), pcMarkupText))
+    for (const TRecorded& t : OfCode(PageOf(5), pcMarkupText))
         if (t.X1 == 12 && t.Text.find("R/#D/") != std::string::npos) equation.push_back(t.Text);
     ASSERT_GT(equation.size(), 2u);
     EXPECT_EQ(equation[0].rfind("(R/#D/1/#-/ + R/#D/3/#-/", 0), 0u);

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "analysis/ObwodyU.h"
+#include "bench/FullMeshCircuit.h"
 #include "editor/DrawCircuit.h"
+#include "page/PageMarkup.h"
+#include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "results/PageDecoder.h"
 #include "results/PageFlow.h"
@@ -27,6 +33,24 @@ const std::string kNapiecia =
     "NAPI\xCA"
     "CIA";
 const std::string kImpedancje = "IMPEDANCJE";
+
+// The pages after the results page that continue its tables: a column head marked "(cd.)" at
+// the top of the page.
+bool ContinuesTheTables(const TPgF& page) {
+    for (const TRecorded& t : OfCode(Drawings(page), pcTextOut))
+        if (t.Y1 == 0 && t.Text.size() > 6 && t.Text.ends_with(" (cd.)")) return true;
+    return false;
+}
+
+std::vector<int32_t> ResultsPages(const TLumoPage& pages) {
+    std::vector<int32_t> r{3};
+    while (r.back() + 1 < pages.PageCount() && ContinuesTheTables(pages.Pages()[r.back() + 1]))
+        r.push_back(r.back() + 1);
+    return r;
+}
+
+const std::string kNote =
+    Utf8ToCp1250Lossy("I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.");
 
 class ReportTest : public ::testing::Test {
 protected:
@@ -502,18 +526,19 @@ TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
     ed.Uklad.Napiecia.assign(n, {-0.999999L, -0.999999L});
     ed.Uklad.Impedancje.assign(n, {-0.999999L, -0.999999L});
     BuildReport(ed);
-    const auto all = Drawings(ed.Page.Pages().at(3));
-    std::vector<TRecorded> texts = OfCode(all, pcMarkupText);
     int labels = 0;
-    for (const TRecorded& l : texts) {
-        if (l.Justify & tjRight || l.Text.find("/#-/ =") == std::string::npos) continue;
-        ++labels;
-        const Extended end = l.X1 + MarkupWidth(l.Text, l.FontHeight);
-        for (const TRecorded& v : texts)
-            if (v.Y1 == l.Y1 && v.X1 > l.X1 && v.X1 < l.X1 + 40 && (v.Justify & tjRight)) {
-                const Extended begin = v.X1 - MarkupWidth(v.Text, v.FontHeight);
-                EXPECT_LT(end + 0.5L, begin) << l.Text << " | " << v.Text;
-            }
+    for (const int32_t p : ResultsPages(ed.Page)) {
+        const std::vector<TRecorded> texts = OfCode(Drawings(ed.Page.Pages()[p]), pcMarkupText);
+        for (const TRecorded& l : texts) {
+            if (l.Justify & tjRight || l.Text.find("/#-/ =") == std::string::npos) continue;
+            ++labels;
+            const Extended end = l.X1 + MarkupWidth(l.Text, l.FontHeight);
+            for (const TRecorded& v : texts)
+                if (v.Y1 == l.Y1 && v.X1 > l.X1 && v.X1 < l.X1 + 40 && (v.Justify & tjRight)) {
+                    const Extended begin = v.X1 - MarkupWidth(v.Text, v.FontHeight);
+                    EXPECT_LT(end + 0.5L, begin) << l.Text << " | " << v.Text;
+                }
+        }
     }
     EXPECT_GE(labels, static_cast<int>(2 * n));
 }
@@ -521,3 +546,153 @@ TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
 INSTANTIATE_TEST_SUITE_P(Modes, ReportRowWidthTest, ::testing::Values(false, true));
 
 }  // namespace
+
+namespace {
+
+struct MeshCase {
+    const char* name;
+    bool ac, imp;
+};
+
+class FullMeshReportTest : public ::testing::TestWithParam<MeshCase> {};
+
+// The full 11 x 8 mesh: 157 branch rows, 157 voltage or impedance rows and 314 element rows
+// go on over pages after the results page; on every page each row lies inside its column's
+// frame and above the note on directions, and each row is there exactly once. The waveform
+// pages and the pages that show the work follow them.
+TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
+    const MeshCase& mc = GetParam();
+    TEditor ed;
+    ed.DrawSuspended = false;
+    ed.AcMode = mc.ac;
+    ed.ImpOn = mc.imp;
+    ed.Uklad = bench::FullMesh();
+    if (mc.ac)
+        SolveAC(ed.Uklad);
+    else
+        SolveDC(ed.Uklad);
+    for (size_t i = 0; i < ed.Uklad.Galezie.size(); ++i) ed.Lista.Add(std::to_string(i + 1));
+    ed.Lista.Items[0].Selected = true;
+    BuildReport(ed);
+
+    const std::vector<int32_t> pages = ResultsPages(ed.Page);
+    ASSERT_GE(pages.size(), 3u) << "the element rows need more than two pages";
+    std::map<std::string, int> rows;
+    for (const int32_t p : pages) {
+        const auto all = Drawings(ed.Page.Pages()[p]);
+        std::vector<TRecorded> frames;
+        for (const TRecorded& r : OfCode(all, pcRectangle))
+            if (r.X1 >= 57) frames.push_back(r);  // the three table columns, not the diagram
+        ASSERT_FALSE(frames.empty()) << "page " << p;
+        const auto notes = TextsEqual(all, kNote);
+        bool branchRows = false;
+        for (const TRecorded& t : OfCode(all, pcMarkupText)) {
+            const TRecorded* frame = nullptr;
+            for (const TRecorded& f : frames)
+                if (t.X1 >= f.X1 && t.X1 <= f.X2) frame = &f;
+            if (frame == nullptr) continue;  // the diagram's labels
+            const TMarkupExtent ext = EstimateMarkupExtent(t.Text, t.FontHeight);
+            EXPECT_GT(t.Y1, frame->Y1) << "page " << p << ": " << t.Text;
+            EXPECT_LE(t.Y1 + ext.Bottom, frame->Y2) << "page " << p << ": " << t.Text;
+            if (t.X1 < 124.5L) {
+                branchRows = true;
+                ASSERT_EQ(notes.size(), 1u) << "page " << p;
+                EXPECT_LE(t.Y1 + ext.Bottom, notes[0].Y1) << "page " << p << ": " << t.Text;
+            }
+            if (t.Text.ends_with("=") && !(t.Justify & tjRight)) ++rows[t.Text];
+        }
+        EXPECT_TRUE(branchRows || notes.empty()) << "page " << p;
+    }
+    const std::string third = mc.imp ? "Z" : "U";
+    for (int k = 1; k <= 157; ++k) {
+        EXPECT_EQ(rows["I/#D/" + std::to_string(k) + "/#-/ ="], 1) << k;
+        EXPECT_EQ(rows[third + "/#D/" + std::to_string(k) + "/#-/ ="], 1) << k;
+    }
+    int elementRows = 0;
+    for (const auto& [label, count] : rows)
+        if (label.ends_with(" /#-/=")) elementRows += count;
+    EXPECT_EQ(elementRows, 314);
+
+    // Every page is in the preview's list; the pages after the tables keep their order.
+    EXPECT_EQ(ed.PageL.Count(), ed.Page.PageCount() - 3);
+    const int32_t next = pages.back() + 1;
+    ASSERT_LT(next, ed.Page.PageCount());
+    const auto after = Drawings(ed.Page.Pages()[next]);
+    if (mc.ac) {
+        EXPECT_EQ(TextsEqual(after, "I/#D/1/#-/ =").size(), 1u)
+            << "the waveform page of branch 1 comes next";
+    }
+    EXPECT_FALSE(ContinuesTheTables(ed.Page.Pages()[next]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FullMeshReportTest,
+                         ::testing::Values(MeshCase{"dc", false, false},
+                                           MeshCase{"ac", true, false},
+                                           MeshCase{"impedances", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Branches on every border of the board, with two- and three-digit numbers, their currents
+// either way: the arrows and their labels stay inside the diagram's frame.
+TEST(ReportDiagram, ArrowsAndLabelsOnTheBordersStayInsideTheFrame) {
+    for (const Extended sign : {1.0L, -1.0L}) {
+        TEditor ed;
+        ed.DrawSuspended = false;
+        ed.DiagramColor = 0x123456;
+        CircuitBuilder b(ed.Uklad);
+        constexpr int32_t R = 10 * 48, B = 7 * 48;
+        const int32_t ends[][4] = {{0, 0, 48, 0}, {240, 0, 288, 0}, {R - 48, 0, R, 0},
+                                   {0, B, 48, B}, {240, B, 288, B}, {R - 48, B, R, B},
+                                   {0, 0, 0, 48}, {0, 144, 0, 192}, {0, B - 48, 0, B},
+                                   {R, 0, R, 48}, {R, 144, R, 192}, {R, B - 48, R, B}};
+        // Filler branches first, so that the border branches get numbers up to 112.
+        for (int k = 0; k < 100; ++k) b.Branch({b.Node(96, 96), b.Node(144, 96)});
+        for (const auto& e : ends) b.Branch({b.Node(e[0], e[1]), b.Node(e[2], e[3])});
+        ed.Uklad.Prady.assign(ed.Uklad.Galezie.size(), {sign, 0});
+        ed.Uklad.Napiecia.assign(ed.Uklad.Galezie.size(), {1, 0});
+        BuildReport(ed);
+        const auto all = Drawings(ed.Page.Pages().at(3));
+        int labels = 0;
+        for (const TRecorded& d : all) {
+            const bool line = d.Code == pcLine && d.PenColor == 0x123456u;
+            const bool label = d.Code == pcMarkupText && d.FontColor == 0x123456u;
+            if (!line && !label) continue;
+            Extended left = std::min(d.X1, d.X2), right = std::max(d.X1, d.X2);
+            Extended top = std::min(d.Y1, d.Y2), bottom = std::max(d.Y1, d.Y2);
+            if (label) {
+                ++labels;
+                const TMarkupExtent ext = EstimateMarkupExtent(d.Text, d.FontHeight);
+                left = d.Justify & tjRight ? d.X1 - ext.Width : d.X1;
+                right = left + ext.Width;
+                top = d.Y1 + ext.Top;
+                bottom = d.Y1 + ext.Bottom;
+            }
+            EXPECT_GT(left, -1.5L) << d.Text << " " << static_cast<double>(sign);
+            EXPECT_GT(top, 138.5L) << d.Text << " " << static_cast<double>(sign);
+            EXPECT_LT(right, 55.55L) << d.Text << " " << static_cast<double>(sign);
+            EXPECT_LT(bottom, 179) << d.Text << " " << static_cast<double>(sign);
+        }
+        EXPECT_EQ(labels, 112);
+    }
+}
+
+// A circuit whose rows fit keeps the one results page: no page continues it, the preview
+// lists the composite view alone.
+TEST(ReportSmall, OneResultsPage) {
+    for (const bool ac : {false, true})
+        for (const bool imp : {false, true}) {
+            TEditor ed;
+            ed.DrawSuspended = false;
+            ed.AcMode = ac;
+            ed.ImpOn = imp;
+            ThreeBranches(ed.Uklad);
+            ed.Uklad.Prady = {{1.5, 0}, {-2, 0}, {0.5, 0}};
+            ed.Uklad.Napiecia = {{15, 0}, {0, 0}, {0, 0}};
+            ed.Uklad.Impedancje = {{10, 0}, {0, 0}, {0, 0}};
+            BuildReport(ed);
+            EXPECT_EQ(ed.Page.PageCount(), 4) << ac << imp;
+            EXPECT_EQ(ed.Page.PageNumber(), 3);
+            EXPECT_EQ(ed.PageL.Count(), 1);
+        }
+}
