@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QLibraryInfo>
+#include <QSettings>
 #include <QTimer>
-#include <QTranslator>
+#include <cstdio>
 #include <memory>
 
 #include "editor/AmpernikU.h"
+#include "qt/QtLanguage.h"
 #include "results/ElmU.h"
 #include "results/ViewU.h"
 
@@ -56,11 +57,29 @@ int main(int argc, char** argv) {
     // Not installed yet (run from the build tree): the icon file of the sources.
     if (icon.isNull()) icon = QIcon(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));
     app.setWindowIcon(icon);
-    // The interface is Polish whatever the user's locale: Qt's own dialogs (file, print) too.
-    QTranslator qtPolish;
-    if (qtPolish.load(QStringLiteral("qtbase_pl"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtPolish);
+
+    // The language before any window or core text is made.
+    const TLanguageArguments arguments = SplitLanguageArgument(app.arguments());
+    const TLanguageChoice language =
+        ChooseLanguage(arguments.Code, StoredLanguage(QSettings()), SystemLocaleName());
+    TTranslations translations;
+    if (!translations.Install(language.Language)) {
+        // Said in both languages: the user asked for the one that is missing.
+        std::fputs(
+            "ampernik: brak tłumaczenia ampernik_en.qm, program działa po polsku; "
+            "English translation ampernik_en.qm not found, using Polish.\n",
+            stderr);
+        translations.Install(TLanguage::Polish);
+    }
+    if (language.BadArgument) {
+        const QString text =
+            QCoreApplication::translate("main",
+                                        "ampernik: nieznany język „%1”; --lang przyjmuje "
+                                        "pl albo en.")
+                .arg(*arguments.Code);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return 2;
+    }
 
     TAmpernikF mainWindow;
     app.Guard = &mainWindow.Guard();
@@ -86,10 +105,9 @@ int main(int argc, char** argv) {
         mainWindow.installEventFilter(&firstPaintQuit);
     mainWindow.show();
     // `ampernik FILE.uel` (and the desktop's "open with") opens the file once the window is up.
-    const QStringList arguments = app.arguments();
-    QTimer::singleShot(0, &mainWindow, [&mainWindow, arguments] {
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, files = arguments.Rest] {
         mainWindow.ReportStartupProblems();
-        mainWindow.OpenArguments(arguments);
+        mainWindow.OpenArguments(files);
     });
     return app.exec();
 }

@@ -74,11 +74,10 @@ TDialogForm::TDialogForm(QWidget* parent)
     Ikona->setGeometry(22, 44, 64, 64);
     Ikona->setScaledContents(true);
     Bevel3 = MakeBevel(this, QRect(107, 104, 369, 49), QFrame::Raised);
-    B_OK = MakeButton(this, QStringLiteral("&OK"), QColor(0, 0, 255), QStyle::SP_DialogOkButton);
-    B_Tak = MakeButton(this, QStringLiteral("&Tak"), QColor(0, 128, 0), QStyle::SP_DialogYesButton);
-    B_Nie = MakeButton(this, QStringLiteral("&Nie"), QColor(255, 0, 0), QStyle::SP_DialogNoButton);
-    B_Anuluj =
-        MakeButton(this, QStringLiteral("&Anuluj"), QColor(0, 0, 0), QStyle::SP_DialogCancelButton);
+    B_OK = MakeButton(this, tr("&OK"), QColor(0, 0, 255), QStyle::SP_DialogOkButton);
+    B_Tak = MakeButton(this, tr("&Tak"), QColor(0, 128, 0), QStyle::SP_DialogYesButton);
+    B_Nie = MakeButton(this, tr("&Nie"), QColor(255, 0, 0), QStyle::SP_DialogNoButton);
+    B_Anuluj = MakeButton(this, tr("&Anuluj"), QColor(0, 0, 0), QStyle::SP_DialogCancelButton);
     connect(B_OK, &QToolButton::clicked, this, &TDialogForm::B_OKClick);
     connect(B_Tak, &QToolButton::clicked, this, &TDialogForm::B_TakClick);
     connect(B_Nie, &QToolButton::clicked, this, &TDialogForm::B_NieClick);

@@ -33,9 +33,9 @@ TDialogForm* TLumoDialog::Prepare(QWidget* parent) {
     }
     f->Ikona->setPixmap(pm);
 
-    f->setWindowTitle(index <= 1   ? QStringLiteral("Zapytanie")
-                      : index <= 3 ? QStringLiteral("Ostrzeżenie")
-                                   : QStringLiteral("Informacja"));
+    f->setWindowTitle(index <= 1   ? tr("Zapytanie")
+                      : index <= 3 ? tr("Ostrzeżenie")
+                                   : tr("Informacja"));
 
     f->Tekst->setFont(font_);
     f->Tekst->setText(Text);

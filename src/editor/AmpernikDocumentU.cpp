@@ -3,6 +3,7 @@
 // command line, by drag and drop and from the recent files, the SPICE export, "Zmień", and the
 // board that grows with the window.
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -33,6 +34,7 @@
 #include "editor/ElementEditing.h"
 #include "editor/ElementPagerU.h"
 #include "platform/Numbers.h"
+#include "qt/QtLanguage.h"
 
 namespace {
 
@@ -147,17 +149,16 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     RedoB = new QToolButton(this);
     UndoB->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     RedoB->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    UndoB->setText(QStringLiteral("Cofnij"));
-    RedoB->setText(QStringLiteral("Ponów"));
-    UndoB->setToolTip(QStringLiteral("Cofnij (Ctrl+Z)"));
-    RedoB->setToolTip(QStringLiteral("Ponów (Ctrl+Shift+Z, Ctrl+Y)"));
+    UndoB->setText(tr("Cofnij"));
+    RedoB->setText(tr("Ponów"));
+    UndoB->setToolTip(tr("Cofnij (Ctrl+Z)"));
+    RedoB->setToolTip(tr("Ponów (Ctrl+Shift+Z, Ctrl+Y)"));
     for (QToolButton* b : {UndoB, RedoB}) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
     }
-    SpiceB =
-        CommandButton(this, QStringLiteral("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
-                      QStringLiteral("Lista połączeń dla ngspice"));
+    SpiceB = CommandButton(this, tr("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
+                           tr("Lista połączeń dla ngspice"));
     UndoB->setObjectName(QStringLiteral("UndoB"));
     RedoB->setObjectName(QStringLiteral("RedoB"));
     SpiceB->setObjectName(QStringLiteral("SpiceB"));
@@ -167,6 +168,7 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     title->addStretch(1);
     title->addWidget(UndoB);
     title->addWidget(RedoB);
+    BuildLanguageMenu(title);
     grid->addLayout(title, 0, 0);
     row->insertWidget(row->count() - 1, SpiceB);  // before the closing stretch
     // Eight buttons fill the row: none is squeezed below its text.
@@ -179,7 +181,7 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
 
     // "Zapisz jako…" beside "Zapisz"; the recent files beside "Otwórz".
     auto* saveMenu = new QMenu(Save);
-    QAction* saveAs = saveMenu->addAction(QStringLiteral("Zapisz jako…"));
+    QAction* saveAs = saveMenu->addAction(tr("Zapisz jako…"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, [this] { SaveDocumentAs(); });
     Save->setMenu(saveMenu);
@@ -189,10 +191,9 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     Load->setMenu(RecentMenu);
     Load->setPopupMode(QToolButton::MenuButtonPopup);
 
-    ChangeB = new QPushButton(QStringLiteral("Zmień"), this);
+    ChangeB = new QPushButton(tr("Zmień"), this);
     ChangeB->setObjectName(QStringLiteral("ChangeB"));
-    ChangeB->setToolTip(
-        QStringLiteral("Nazwa i wartość ze strony trafiają do zaznaczonego elementu"));
+    ChangeB->setToolTip(tr("Nazwa i wartość ze strony trafiają do zaznaczonego elementu"));
     tools->insertWidget(tools->indexOf(Pager) + 1, ChangeB);
     connect(ChangeB, &QPushButton::clicked, this, [this] { ChangeClick(); });
     for (int p = 0; p < kPagerPageCount; ++p)
@@ -238,16 +239,63 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
 void TAmpernikF::SetSettings(QSettings* s) {
     settings_ = s;
     RefreshRecentMenu();
+    RefreshLanguageMenu();
+}
+
+QSettings& TAmpernikF::Settings() {
+    if (settings_) return *settings_;
+    if (!defaultSettings_) defaultSettings_ = std::make_unique<QSettings>();
+    return *defaultSettings_;
+}
+
+void TAmpernikF::BuildLanguageMenu(QBoxLayout* title) {
+    LanguageB = new QToolButton(this);
+    LanguageB->setObjectName(QStringLiteral("LanguageB"));
+    LanguageB->setText(tr("Język"));
+    LanguageB->setToolTip(tr("Język programu (od następnego uruchomienia)"));
+    LanguageB->setAutoRaise(true);
+    LanguageB->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(LanguageB);
+    menu->setObjectName(QStringLiteral("LanguageMenu"));
+    auto* group = new QActionGroup(menu);
+    // Each language under its own name, so that a user who cannot read the present one still
+    // finds theirs.
+    for (auto [language, name] :
+         {std::pair{TLanguage::Polish, "Polski"}, std::pair{TLanguage::English, "English"}}) {
+        QAction* a = menu->addAction(QString::fromUtf8(name));
+        a->setCheckable(true);
+        a->setData(static_cast<int>(language));
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, language] { ChooseLanguageClick(language); });
+    }
+    LanguageB->setMenu(menu);
+    title->addWidget(LanguageB);
+    RefreshLanguageMenu();
+}
+
+void TAmpernikF::RefreshLanguageMenu() {
+    if (!LanguageB) return;
+    const TLanguage kept = StoredLanguage(Settings()).value_or(CurrentLanguage());
+    for (QAction* a : LanguageB->menu()->actions())
+        a->setChecked(a->data().toInt() == static_cast<int>(kept));
+}
+
+void TAmpernikF::ChooseLanguageClick(TLanguage language) {
+    const TLanguage before = StoredLanguage(Settings()).value_or(CurrentLanguage());
+    StoreLanguage(Settings(), language);
+    RefreshLanguageMenu();
+    if (language == before) return;
+    lumoD_->Buttons = btOK;
+    lumoD_->Messages = msInfo;
+    lumoD_->Signal = false;
+    lumoD_->Text = language == CurrentLanguage()
+                       ? tr("Program zostanie w obecnym języku.")
+                       : tr("Język zmieni się przy następnym\nuruchomieniu programu.");
+    lumoD_->Execute();
 }
 
 QStringList TAmpernikF::RecentFiles() const {
-    QSettings* s = settings_;
-    if (!s) {
-        if (!defaultSettings_)
-            const_cast<TAmpernikF*>(this)->defaultSettings_ = std::make_unique<QSettings>();
-        s = defaultSettings_.get();
-    }
-    return s->value(kRecentKey).toStringList();
+    return const_cast<TAmpernikF*>(this)->Settings().value(kRecentKey).toStringList();
 }
 
 void TAmpernikF::AddRecentFile(const QString& path) {
@@ -265,13 +313,9 @@ void TAmpernikF::ForgetRecentFile(const QString& path) {
 }
 
 void TAmpernikF::StoreRecentFiles(const QStringList& files) {
-    QSettings* s = settings_ ? settings_ : defaultSettings_.get();
-    if (!s) {
-        defaultSettings_ = std::make_unique<QSettings>();
-        s = defaultSettings_.get();
-    }
-    s->setValue(kRecentKey, files);
-    s->sync();
+    QSettings& s = Settings();
+    s.setValue(kRecentKey, files);
+    s.sync();
     RefreshRecentMenu();
 }
 
@@ -280,8 +324,7 @@ void TAmpernikF::RefreshRecentMenu() {
     RecentMenu->clear();
     const QStringList files = RecentFiles();
     if (files.isEmpty()) {
-        RecentMenu->addAction(QStringLiteral("Brak ostatnio otwieranych plików"))
-            ->setEnabled(false);
+        RecentMenu->addAction(tr("Brak ostatnio otwieranych plików"))->setEnabled(false);
         return;
     }
     int n = 0;

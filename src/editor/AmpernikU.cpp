@@ -176,7 +176,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
     : QWidget(parent), defaultErrorBox_(this), guard_(&defaultErrorBox_) {
     // No application display name: Qt would append it to every window's title, and the
     // caption must read exactly as built (Caption).
-    setWindowTitle(QStringLiteral("Ampernik - wersja 1.1 beta"));
+    setWindowTitle(tr("Ampernik - wersja 1.1 beta"));
     ed_.NumberFormat.DecimalSeparator = LocaleDecimalSeparator();
 
     lumoD_ = new TLumoDialog(this);
@@ -234,7 +234,7 @@ void TAmpernikF::BuildControls() {
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(10);
 
-    BoardLabel = new QLabel(QStringLiteral("Płyta montażowa"), this);
+    BoardLabel = new QLabel(tr("Płyta montażowa"), this);
     QFont bold = BoardLabel->font();
     bold.setBold(true);
     BoardLabel->setFont(bold);
@@ -277,7 +277,7 @@ QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
     tools->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* tv = new QVBoxLayout(tools);
     tv->setContentsMargins(0, 0, 0, 0);
-    ToolsLabel = new QLabel(QStringLiteral("Edycja obwodów"), tools);
+    ToolsLabel = new QLabel(tr("Edycja obwodów"), tools);
     ToolsLabel->setFont(bold);
     tv->addWidget(ToolsLabel);
 
@@ -297,15 +297,15 @@ QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
 
 QHBoxLayout* TAmpernikF::BuildModeButtons(QWidget* tools) {
     auto* modes = new QHBoxLayout;
-    EdWezB = ToggleButton(tools, QString(), QStringLiteral("Wstawianie / kasowanie węzłów"));
-    EdPolB = ToggleButton(tools, QString(), QStringLiteral("Określanie połączeń (gałęzi)"));
-    InsElB = ToggleButton(tools, QString(), QStringLiteral("Wstawianie elementów"));
+    EdWezB = ToggleButton(tools, QString(), tr("Wstawianie / kasowanie węzłów"));
+    EdPolB = ToggleButton(tools, QString(), tr("Określanie połączeń (gałęzi)"));
+    InsElB = ToggleButton(tools, QString(), tr("Wstawianie elementów"));
     EdWezB->setIcon(ModeIcon(0));
     EdPolB->setIcon(ModeIcon(1));
     InsElB->setIcon(ModeIcon(2));
     for (auto* b : {EdWezB, EdPolB, InsElB}) b->setIconSize(QSize(24, 24));
-    PDC = ToggleButton(tools, QStringLiteral("DC"), QStringLiteral("Prąd stały"));
-    PAC = ToggleButton(tools, QStringLiteral("AC"), QStringLiteral("Prąd zmienny"));
+    PDC = ToggleButton(tools, QStringLiteral("DC"), tr("Prąd stały"));
+    PAC = ToggleButton(tools, QStringLiteral("AC"), tr("Prąd zmienny"));
     modes->addWidget(EdWezB);
     modes->addWidget(EdPolB);
     modes->addWidget(InsElB);
@@ -325,7 +325,7 @@ QWidget* TAmpernikF::BuildPulsationPanel(QWidget* tools, const QFont& bold) {
     Panel->setObjectName(QStringLiteral("Panel"));
     auto* ph = new QHBoxLayout(Panel);
     ph->setContentsMargins(0, 0, 0, 0);
-    auto* pl = new QLabel(QStringLiteral("Pulsacja"), Panel);
+    auto* pl = new QLabel(tr("Pulsacja"), Panel);
     pl->setFont(bold);
     PSValue = new TSeparatorEdit(ed_.NumberFormat, Panel);
     PSValue->setObjectName(QStringLiteral("PSValue"));
@@ -340,9 +340,9 @@ QWidget* TAmpernikF::BuildPulsationPanel(QWidget* tools, const QFont& bold) {
 
 QGridLayout* TAmpernikF::BuildLists(QWidget* tools, const QFont& bold) {
     auto* lists = new QGridLayout;
-    ListaLabel = new QLabel(QStringLiteral("Gałęzie"), tools);
+    ListaLabel = new QLabel(tr("Gałęzie"), tools);
     ListaLabel->setFont(bold);
-    ListaOLabel = new QLabel(QStringLiteral("Oczka"), tools);
+    ListaOLabel = new QLabel(tr("Oczka"), tools);
     ListaOLabel->setFont(bold);
     Lista = new TBranchListView(ed_, tools);
     ListaO = new TLoopListView(ed_, tools);
@@ -358,8 +358,8 @@ QGridLayout* TAmpernikF::BuildLists(QWidget* tools, const QFont& bold) {
     lists->addWidget(Lista, 1, 0);
     lists->addWidget(ListaO, 1, 1);
     auto* loopButtons = new QHBoxLayout;
-    AddOB = new QPushButton(QStringLiteral("Dodaj"), tools);
-    DelOB = new QPushButton(QStringLiteral("Usuń"), tools);
+    AddOB = new QPushButton(tr("Dodaj"), tools);
+    DelOB = new QPushButton(tr("Usuń"), tools);
     loopButtons->addWidget(AddOB);
     loopButtons->addWidget(DelOB);
     lists->addLayout(loopButtons, 2, 1);
@@ -375,17 +375,16 @@ QGridLayout* TAmpernikF::BuildLists(QWidget* tools, const QFont& bold) {
 
 QHBoxLayout* TAmpernikF::BuildCommandRow() {
     auto* row = new QHBoxLayout;
-    New = FlatButton(this, QStringLiteral("&Wyczyść"), QStyle::SP_FileIcon);
-    Load = FlatButton(this, QStringLiteral("&Otwórz"), QStyle::SP_DialogOpenButton);
-    Save = FlatButton(this, QStringLiteral("&Zapisz"), QStyle::SP_DialogSaveButton);
-    CalcB = FlatButton(this, QStringLiteral("O&blicz"), QStyle::SP_MediaPlay);
-    PrintB = FlatButton(this, QStringLiteral("&Drukuj"), QStyle::SP_FileDialogDetailedView);
-    SaveBMP = FlatButton(this, QStringLiteral("Eksport w BMP"), QStyle::SP_DriveFDIcon);
-    ListElements =
-        FlatButton(this, QStringLiteral("&Lista elementów"), QStyle::SP_FileDialogListView);
+    New = FlatButton(this, tr("&Wyczyść"), QStyle::SP_FileIcon);
+    Load = FlatButton(this, tr("&Otwórz"), QStyle::SP_DialogOpenButton);
+    Save = FlatButton(this, tr("&Zapisz"), QStyle::SP_DialogSaveButton);
+    CalcB = FlatButton(this, tr("O&blicz"), QStyle::SP_MediaPlay);
+    PrintB = FlatButton(this, tr("&Drukuj"), QStyle::SP_FileDialogDetailedView);
+    SaveBMP = FlatButton(this, tr("Eksport w BMP"), QStyle::SP_DriveFDIcon);
+    ListElements = FlatButton(this, tr("&Lista elementów"), QStyle::SP_FileDialogListView);
     // Two-line captions, as the buttons are designed.
-    SaveBMP->setText(QStringLiteral("Eksport\nw BMP"));
-    ListElements->setText(QStringLiteral("&Lista\nelementów"));
+    SaveBMP->setText(tr("Eksport\nw BMP"));
+    ListElements->setText(tr("&Lista\nelementów"));
     for (auto* b : {New, Load, Save, CalcB, PrintB, SaveBMP, ListElements}) {
         b->setMinimumHeight(40);
         row->addWidget(b);
@@ -411,10 +410,11 @@ QString LoadBoardPictureFrom(const QStringList& candidates, TBitmap& picture) {
     }
     picture = TBitmap{};
     if (unreadable.isEmpty())
-        return QStringLiteral(
-            "Nie znaleziono obrazu tablicy „ampernik.dat”.\n"
-            "Program działa bez niego.");
-    return QStringLiteral(
+        return QCoreApplication::translate("TAmpernikF",
+                                           "Nie znaleziono obrazu tablicy „ampernik.dat”.\n"
+                                           "Program działa bez niego.");
+    return QCoreApplication::translate(
+               "TAmpernikF",
                "Plik „%1” nie jest poprawną bitmapą.\nProgram działa bez obrazu tablicy.")
         .arg(QDir::toNativeSeparators(unreadable.front()));
 }
@@ -479,12 +479,12 @@ void TAmpernikF::SyncFromEditor() {
 void TAmpernikF::BuildSweepRangeFields(QWidget* parent, QBoxLayout* layout) {
     SweepPanel = new QWidget(parent);
     SweepPanel->setObjectName(QStringLiteral("SweepPanel"));
-    SweepPanel->setToolTip(QStringLiteral(
-        "Zakres pulsacji charakterystyk częstotliwościowych wybranych gałęzi (rad/s); puste "
-        "pole: dwie dekady poniżej lub powyżej pulsacji"));
+    SweepPanel->setToolTip(
+        tr("Zakres pulsacji charakterystyk częstotliwościowych wybranych gałęzi (rad/s); puste "
+           "pole: dwie dekady poniżej lub powyżej pulsacji"));
     auto* h = new QHBoxLayout(SweepPanel);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Zakres"), SweepPanel);
+    auto* label = new QLabel(tr("Zakres"), SweepPanel);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -582,11 +582,11 @@ void TAmpernikF::DelOBClick() {
 }
 
 void TAmpernikF::BuildLoopAssistant(QWidget* tools, QGridLayout* lists, QHBoxLayout* loopButtons) {
-    SuggestOB = new QPushButton(QStringLiteral("Wyznacz oczka"), tools);
+    SuggestOB = new QPushButton(tr("Wyznacz oczka"), tools);
     SuggestOB->setObjectName(QStringLiteral("SuggestOB"));
-    SuggestOB->setToolTip(QStringLiteral(
-        "Zastępuje listę oczek pełnym zbiorem oczek niezależnych: oczkami rysunku albo oczkami "
-        "drzewa rozpinającego"));
+    SuggestOB->setToolTip(
+        tr("Zastępuje listę oczek pełnym zbiorem oczek niezależnych: oczkami rysunku albo oczkami "
+           "drzewa rozpinającego"));
     loopButtons->addWidget(SuggestOB);
     // Three buttons need the width of both lists.
     lists->removeItem(loopButtons);
@@ -650,7 +650,8 @@ std::optional<std::string> TAmpernikF::ChooseBitmapFile() {
 void TAmpernikF::WriteBitmap(const std::string& path) {
     boardCanvas_->Finish();
     const QString p = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!SaveBmp(p, boardImage_)) throw EInOutError("Nie można zapisać pliku " + path);
+    if (!SaveBmp(p, boardImage_))
+        throw EInOutError(tr("Nie można zapisać pliku %1").arg(p).toStdString());
 }
 
 void TAmpernikF::closeEvent(QCloseEvent* e) {

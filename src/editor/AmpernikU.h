@@ -15,6 +15,7 @@
 #include "editor/Document.h"
 #include "editor/EditorState.h"
 #include "editor/UndoStack.h"
+#include "platform/Texts.h"
 #include "qt/CommandGuard.h"
 #include "qt/QtDialogs.h"
 #include "results/PrintExport.h"
@@ -146,6 +147,9 @@ public:
     // "Zmień": the pages' name and value go into the one selected element.
     void ChangeClick();
     QStringList RecentFiles() const;
+    // Keeps the language for the next start (the running windows stay as they are) and says so
+    // when it differs from the present one.
+    void ChooseLanguageClick(TLanguage language);
     // The window caption of the present document.
     QString Caption() const;
 
@@ -186,6 +190,8 @@ public:
     QToolButton* SpiceB = nullptr;   // "Eksport SPICE"
     QPushButton* ChangeB = nullptr;  // "Zmień", below the element pages
     QMenu* RecentMenu = nullptr;     // the open button's menu
+    // "Język": the language of the program, kept in the settings for the next start.
+    QToolButton* LanguageB = nullptr;
 
 signals:
     void Closed();
@@ -232,6 +238,9 @@ private:
     void ForgetRecentFile(const QString& path);
     void StoreRecentFiles(const QStringList& files);
     void RefreshRecentMenu();
+    void BuildLanguageMenu(QBoxLayout* title);
+    void RefreshLanguageMenu();
+    QSettings& Settings();
     bool SaveTo(const QString& path);
 
     TEditor ed_;

@@ -26,11 +26,16 @@ struct TPageInfo {
     TElementKind kind;
 };
 constexpr TPageInfo kPages[kPagerPageCount] = {
-    {"Źródło napięciowe [E]", "ZR", "Napięcie", TElementKind::Zrodlo},
-    {"Rezystor [R]", "RZ", "Opór", TElementKind::Rezystor},
-    {"Źródło prądowe [J]", "ZP", "Natężenie", TElementKind::ZrodloPr},
-    {"Kondensator [C]", "KD", "Pojemność", TElementKind::Kondensator},
-    {"Cewka [L]", "CW", "Indukcyjność", TElementKind::Cewka},
+    {QT_TRANSLATE_NOOP("TElementPager", "Źródło napięciowe [E]"), "ZR",
+     QT_TRANSLATE_NOOP("TElementPager", "Napięcie"), TElementKind::Zrodlo},
+    {QT_TRANSLATE_NOOP("TElementPager", "Rezystor [R]"), "RZ",
+     QT_TRANSLATE_NOOP("TElementPager", "Opór"), TElementKind::Rezystor},
+    {QT_TRANSLATE_NOOP("TElementPager", "Źródło prądowe [J]"), "ZP",
+     QT_TRANSLATE_NOOP("TElementPager", "Natężenie"), TElementKind::ZrodloPr},
+    {QT_TRANSLATE_NOOP("TElementPager", "Kondensator [C]"), "KD",
+     QT_TRANSLATE_NOOP("TElementPager", "Pojemność"), TElementKind::Kondensator},
+    {QT_TRANSLATE_NOOP("TElementPager", "Cewka [L]"), "CW",
+     QT_TRANSLATE_NOOP("TElementPager", "Indukcyjność"), TElementKind::Cewka},
 };
 static_assert(kPages[0].kind == kElementKinds[0].Kind && kPages[1].kind == kElementKinds[1].Kind &&
               kPages[2].kind == kElementKinds[2].Kind && kPages[3].kind == kElementKinds[3].Kind &&
@@ -119,11 +124,11 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
         const TPageInfo& info = kPages[p];
         auto* page = new QWidget(this);
         auto* grid = new QGridLayout(page);
-        auto* title = new QLabel(Utf(info.title), page);
+        auto* title = new QLabel(tr(info.title), page);
         title->setFont(bold);
         grid->addWidget(title, 0, 0, 1, 3);
 
-        grid->addWidget(new QLabel(QStringLiteral("Nazwa"), page), 1, 0);
+        grid->addWidget(new QLabel(tr("Nazwa"), page), 1, 0);
         name_[p] = new QLineEdit(page);
         name_[p]->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Name"));
         name_[p]->setMaxLength(255);
@@ -133,15 +138,15 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
         name_[p]->setPalette(pal);
         grid->addWidget(name_[p], 1, 1);
 
-        grid->addWidget(new QLabel(Utf(info.valueLabel), page), 2, 0);
+        grid->addWidget(new QLabel(tr(info.valueLabel), page), 2, 0);
         value_[p] = new TValueEdit([this] { return ed_.AcMode; }, ed_.NumberFormat, page);
         value_[p]->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Value"));
         grid->addWidget(value_[p], 2, 1);
         grid->addWidget(new QLabel(Utf(KindOfPage(p).Unit), page), 2, 2);
 
         if (KindOfPage(p).HasDirection) {
-            grid->addWidget(new QLabel(QStringLiteral("Kierunek"), page), 3, 0);
-            auto* box = new QCheckBox(QStringLiteral("Zgodny"), page);
+            grid->addWidget(new QLabel(tr("Kierunek"), page), 3, 0);
+            auto* box = new QCheckBox(tr("Zgodny"), page);
             box->setObjectName(QString::fromLatin1(info.prefix) + QStringLiteral("Kier"));
             grid->addWidget(box, 3, 1);
             (info.kind == TElementKind::Zrodlo ? zrKier_ : zpKier_) = box;
@@ -153,7 +158,7 @@ TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent),
 
         // The tab shows the element's picture; its title is on the page and in the tooltip.
         addTab(page, QIcon(ElementTabPicture(p)), QString());
-        setTabToolTip(p, Utf(info.title));
+        setTabToolTip(p, tr(info.title));
     }
     connect(this, &QTabWidget::currentChanged, this, [this] { FromWidgets(); });
     Refresh();

@@ -172,13 +172,12 @@ void TListDataView::drawRow(QPainter* p, const QStyleOptionViewItem& option,
 }
 
 TBranchListView::TBranchListView(TEditor& ed, QWidget* parent)
-    : TListDataView(ed, ed.Lista, {QStringLiteral("Nr")}, {30}, true, true, parent) {
+    : TListDataView(ed, ed.Lista, {tr("Nr")}, {30}, true, true, parent) {
     setObjectName(QStringLiteral("Lista"));
 }
 
 TLoopListView::TLoopListView(TEditor& ed, QWidget* parent)
-    : TListDataView(ed, ed.ListaO, {QStringLiteral("Nr"), QString::fromUtf8("Gałęzie")}, {30, 69},
-                    false, true, parent),
+    : TListDataView(ed, ed.ListaO, {tr("Nr"), tr("Gałęzie")}, {30, 69}, false, true, parent),
       ed_(ed) {
     setObjectName(QStringLiteral("ListaO"));
     Refresh();  // the base's Refresh ran before this view could check the loops

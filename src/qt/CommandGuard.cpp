@@ -1,6 +1,7 @@
 #include "qt/CommandGuard.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <exception>
@@ -29,7 +30,7 @@ void TCommandGuard::ReportCurrentException() noexcept {
         } catch (const std::exception& e) {
             text = CoreTextToQString(e.what());
         } catch (...) {
-            text = QStringLiteral("Nieznany błąd");
+            text = QCoreApplication::translate("TCommandGuard", "Nieznany błąd");
         }
         if (box_) box_->ShowError(text);
     } catch (...) {

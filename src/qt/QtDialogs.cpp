@@ -10,12 +10,10 @@
 
 namespace {
 
-const QString kCircuitFilter = QStringLiteral("Układ elektryczny (*.uel)");
-
-std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                     const QString& filter, const QString& suffix) {
-    QFileDialog d(parent, mode == QFileDialog::AcceptOpen ? QStringLiteral("Otwórz...")
-                                                          : QStringLiteral("Zapisz..."));
+std::optional<QString> RunFileDialog(QWidget* parent, const QString& title,
+                                     QFileDialog::AcceptMode mode, const QString& filter,
+                                     const QString& suffix) {
+    QFileDialog d(parent, title);
     d.setAcceptMode(mode);
     d.setNameFilter(filter);
     d.setDefaultSuffix(suffix);
@@ -32,18 +30,20 @@ std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
 }  // namespace
 
 std::optional<QString> TQtFileDialogs::OpenCircuit(QWidget* parent) {
-    return RunFileDialog(parent, QFileDialog::AcceptOpen, kCircuitFilter, QStringLiteral("uel"));
+    return RunFileDialog(parent, tr("Otwórz..."), QFileDialog::AcceptOpen,
+                         tr("Układ elektryczny (*.uel)"), QStringLiteral("uel"));
 }
 std::optional<QString> TQtFileDialogs::SaveCircuit(QWidget* parent) {
-    return RunFileDialog(parent, QFileDialog::AcceptSave, kCircuitFilter, QStringLiteral("uel"));
+    return RunFileDialog(parent, tr("Zapisz..."), QFileDialog::AcceptSave,
+                         tr("Układ elektryczny (*.uel)"), QStringLiteral("uel"));
 }
 std::optional<QString> TQtFileDialogs::SaveBitmap(QWidget* parent) {
-    return RunFileDialog(parent, QFileDialog::AcceptSave, QStringLiteral("Bitmapa (*.bmp)"),
+    return RunFileDialog(parent, tr("Zapisz..."), QFileDialog::AcceptSave, tr("Bitmapa (*.bmp)"),
                          QStringLiteral("bmp"));
 }
 std::optional<QString> TQtFileDialogs::SaveSpice(QWidget* parent) {
-    return RunFileDialog(parent, QFileDialog::AcceptSave,
-                         QStringLiteral("Lista połączeń SPICE (*.cir)"), QStringLiteral("cir"));
+    return RunFileDialog(parent, tr("Zapisz..."), QFileDialog::AcceptSave,
+                         tr("Lista połączeń SPICE (*.cir)"), QStringLiteral("cir"));
 }
 
 bool TQtPrinterSetup::Setup(TQtPrinter& printer, QWidget* parent) {

@@ -2,6 +2,7 @@
 // The program's standard dialogs behind small interfaces, so that the windows can be tested
 // with fakes: the open and save dialogs of the main window and of the preview, and the printer
 // set-up of both.
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -24,6 +25,7 @@ public:
 
 // QFileDialog with the program's titles and filters.
 class TQtFileDialogs : public IFileDialogs {
+    Q_DECLARE_TR_FUNCTIONS(TQtFileDialogs)
 public:
     std::optional<QString> OpenCircuit(QWidget* parent) override;
     std::optional<QString> SaveCircuit(QWidget* parent) override;

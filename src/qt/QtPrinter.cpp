@@ -9,6 +9,7 @@
 
 #include "qt/CupsQueue.h"
 #include "qt/QtFonts.h"
+#include "qt/QtOutputTexts.h"
 #include "qt/QtSafeSave.h"
 
 namespace {
@@ -16,8 +17,8 @@ namespace {
 const char* kNoPrinter = "There is no default printer currently selected";
 const char* kNotValid = "Printer selected is not valid";
 
-std::string Quoted(const QString& queue) {
-    return "„" + queue.toStdString() + "”";
+std::string Named(TQtOutputText id, const QString& queue) {
+    return Text(id, {queue.toStdString()});
 }
 
 // The CUPS queue of a printer name: an lpoptions instance ("queue/instance") prints on its queue.
@@ -58,13 +59,13 @@ void TQtPrinter::SetPdfOutput(const QString& path) {
 void TQtPrinter::SetQueue(const QString& name) {
     SetPdfOutput(QString());
     const QString queue = name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name;
-    if (queue.isEmpty()) throw EPrinterError("Brak domyślnej drukarki");
+    if (queue.isEmpty()) throw EPrinterError(std::string(Text(TQtOutputText::NoDefaultPrinter)));
     // QPrinter keeps its previous printer when it does not know the name.
     if (QPrinterInfo::printerInfo(queue).isNull())
-        throw EPrinterError("Brak drukarki " + Quoted(queue));
+        throw EPrinterError(Named(TQtOutputText::NoPrinter, queue));
     Qp().setPrinterName(queue);
     if (Qp().printerName() != queue || Qp().outputFormat() != QPrinter::NativeFormat)
-        throw EPrinterError("Brak drukarki " + Quoted(queue));
+        throw EPrinterError(Named(TQtOutputText::NoPrinter, queue));
 }
 
 void TQtPrinter::Refresh() {
@@ -167,13 +168,12 @@ void TQtPrinter::CheckQueue() const {
     const QString name = Qp().printerName();
     std::string problem;
     const auto state = CupsQueueState(CupsQueueOf(name), &problem);
-    if (!state) throw EPrinterError(WithCause("Brak drukarki " + Quoted(name), problem));
+    if (!state) throw EPrinterError(WithCause(Named(TQtOutputText::NoPrinter, name), problem));
     if (!state->Enabled)
-        throw EPrinterError(
-            WithCause("Drukarka " + Quoted(name) + " jest zatrzymana", state->Message));
+        throw EPrinterError(WithCause(Named(TQtOutputText::PrinterStopped, name), state->Message));
     if (!state->Accepting)
         throw EPrinterError(
-            WithCause("Drukarka " + Quoted(name) + " nie przyjmuje zadań", state->Message));
+            WithCause(Named(TQtOutputText::PrinterNotAccepting, name), state->Message));
 }
 
 void TQtPrinter::CheckJob() {
@@ -183,8 +183,7 @@ void TQtPrinter::CheckJob() {
     // last CUPS request.
     const std::string refused = CupsLastProblem();
     if (!refused.empty())
-        throw EPrinterError(
-            WithCause("Drukarka " + Quoted(name) + " nie przyjęła zadania", refused));
+        throw EPrinterError(WithCause(Named(TQtOutputText::JobRefused, name), refused));
     const auto job = CupsNewestJob(queue);
     FJobId = 0;
     // A server that keeps no job history forgets a job once it is printed: then its answer
@@ -197,15 +196,15 @@ void TQtPrinter::CheckJob() {
         const std::optional<TCupsJobState> st = CupsJobState(queue, job->Id);
         if (!st || *st == TCupsJobState::Completed) return;
         if (*st == TCupsJobState::Canceled || *st == TCupsJobState::Aborted)
-            throw EPrinterError("Zadanie " + std::to_string(job->Id) + " na drukarce " +
-                                Quoted(name) + " nie zostało wydrukowane");
+            throw EPrinterError(
+                Text(TQtOutputText::JobNotPrinted, {std::to_string(job->Id), name.toStdString()}));
         std::string problem;
         const auto qs = CupsQueueState(queue, &problem);
         if (*st == TCupsJobState::Stopped || !qs || !qs->Enabled) {
             CupsCancelJob(queue, job->Id);
-            throw EPrinterError(WithCause("Drukarka " + Quoted(name) + " zatrzymała się; zadanie " +
-                                              std::to_string(job->Id) + " anulowano",
-                                          qs ? qs->Message : problem));
+            throw EPrinterError(WithCause(
+                Text(TQtOutputText::PrinterHalted, {name.toStdString(), std::to_string(job->Id)}),
+                qs ? qs->Message : problem));
         }
         if (waited.elapsed() >= FJobWaitMs) return;
         QThread::msleep(100);

@@ -61,8 +61,7 @@ QString ElementUnit(const TUklad& u, int32_t index, bool* symbolFace) {
 }
 
 TElmListView::TElmListView(TEditor& ed, QWidget* parent)
-    : TListDataView(ed, ed.ListaEl,
-                    {QStringLiteral("Nr"), QStringLiteral("Opis"), QString::fromUtf8("Wartości")},
+    : TListDataView(ed, ed.ListaEl, {tr("Nr"), tr("Opis"), tr("Wartości")},
                     {kColumnWidths[0], kColumnWidths[1], kColumnWidths[2]}, true, true, parent),
       ed_(ed) {
     setObjectName(QStringLiteral("ListaEl"));
@@ -142,11 +141,11 @@ void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
 TElmF::TElmF(TEditor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Lista elementów"));
+    setWindowTitle(tr("Lista elementów"));
     setFont(QFont(MapFontFamily("MS Sans Serif"), 8));
     setMinimumSize(kMinWidth, kMinHeight);
 
-    label1_ = new QLabel(QStringLiteral("Elementy"), this);
+    label1_ = new QLabel(tr("Elementy"), this);
     QFont bold = font();
     bold.setBold(true);
     label1_->setFont(bold);

@@ -193,7 +193,7 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
       defaultErrorBox_(this),
       guard_(&defaultErrorBox_) {
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Okno podglądu wyników"));
+    setWindowTitle(tr("Okno podglądu wyników"));
     setModal(true);
     setFont(QFont(MapFontFamily("MS Sans Serif"), 8));
     // Resizable: the viewport takes what the window gains, the controls stay at the bottom.
@@ -208,16 +208,16 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
     VRys = new TPreviewImage(nullptr);
     Scroller->SetContent(VRys);
 
-    SaveBMP = FlatButton(QStringLiteral("Eksport w BMP"), this);
+    SaveBMP = FlatButton(tr("Eksport w BMP"), this);
     SaveBMP->setGeometry(8, 344, 81, 33);
     SaveBMP->setIcon(BitmapGlyph());
     SaveBMP->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    PrintB = FlatButton(QStringLiteral("Drukuj"), this);
+    PrintB = FlatButton(tr("Drukuj"), this);
     PrintB->setGeometry(8, 384, 81, 33);
     PrintB->setIcon(PrinterGlyph());
     PrintB->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    Label2 = new QLabel(QStringLiteral("Strony"), this);
+    Label2 = new QLabel(tr("Strony"), this);
     Label2->setFont(bold);
     Label2->move(120, 342);
     Label2->adjustSize();
@@ -230,36 +230,36 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->setGeometry(168, 348, 305, 76);
-    Label1 = new QLabel(QStringLiteral("Podgląd wyników"), this);
+    Label1 = new QLabel(tr("Podgląd wyników"), this);
     Label1->setFont(bold);
     Label1->setAutoFillBackground(true);  // hides the frame line behind it, as a caption
     Label1->move(176, 342);
     Label1->adjustSize();
 
-    Res1 = FlatButton(QStringLiteral("&Układ"), this);
+    Res1 = FlatButton(tr("&Układ"), this);
     Res1->setGeometry(176, 360, 57, 25);
-    Res3 = FlatButton(QStringLiteral("&Parametry"), this);
+    Res3 = FlatButton(tr("&Parametry"), this);
     Res3->setGeometry(240, 360, 57, 25);
-    Res2 = FlatButton(QStringLiteral("&Rozpływ prądów"), this);
+    Res2 = FlatButton(tr("&Rozpływ prądów"), this);
     Res2->setGeometry(176, 392, 121, 25);
 
-    ImpOn = new QCheckBox(QStringLiteral("Wyświetl wart. impedancji"), this);
+    ImpOn = new QCheckBox(tr("Wyświetl wart. impedancji"), this);
     ImpOn->setFont(bold);
     ImpOn->setGeometry(303, 356, 169, 17);
     ImpOn->setChecked(true);
-    Siatka = new QCheckBox(QStringLiteral("Siatka punktów"), this);
+    Siatka = new QCheckBox(tr("Siatka punktów"), this);
     Siatka->setFont(bold);
     Siatka->setGeometry(303, 376, 110, 17);
     Siatka->setChecked(true);
 
     ScaleBox = new QComboBox(this);
     ScaleBox->setObjectName(QStringLiteral("ScaleBox"));
-    ScaleBox->setToolTip(QStringLiteral("Skala podglądu"));
+    ScaleBox->setToolTip(tr("Skala podglądu"));
     ScaleBox->setGeometry(303, 397, 80, 21);
     for (auto [text, scale] :
-         {std::pair{"Dopasuj", 0.0}, std::pair{"50%", 0.5}, std::pair{"75%", 0.75},
+         {std::pair{QT_TR_NOOP("Dopasuj"), 0.0}, std::pair{"50%", 0.5}, std::pair{"75%", 0.75},
           std::pair{"100%", 1.0}, std::pair{"150%", 1.5}, std::pair{"200%", 2.0}})
-        ScaleBox->addItem(QString::fromUtf8(text), scale);
+        ScaleBox->addItem(tr(text), scale);
     ScaleBox->setCurrentIndex(3);
     connect(ScaleBox, &QComboBox::activated, this,
             [this](int i) { SetViewScale(ScaleBox->itemData(i).toDouble()); });
@@ -289,7 +289,7 @@ TViewF::~TViewF() {
 }
 
 void TViewF::FormCreate() {
-    SaveBMP->setText(QStringLiteral("Eksport\nw BMP"));
+    SaveBMP->setText(tr("Eksport\nw BMP"));
     // VRys starts at its design size until the first view is chosen.
     ResizeImage(preview_.ImageWidth(), preview_.ImageHeight());
     SyncFromEditor();
@@ -474,5 +474,6 @@ std::optional<std::string> TViewF::ChooseBitmapFile() {
 void TViewF::WriteBitmap(const std::string& path) {
     if (canvas_) canvas_->Finish();
     const QString p = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!SaveBmp(p, image_)) throw EInOutError("Nie można zapisać pliku " + path);
+    if (!SaveBmp(p, image_))
+        throw EInOutError(tr("Nie można zapisać pliku %1").arg(p).toStdString());
 }

@@ -1,0 +1,33 @@
+#include "qt/QtOutputTexts.h"
+
+namespace {
+
+using enum TQtOutputText;
+
+constexpr auto Table = MakeTextTable<TQtOutputText>({
+    {NoDefaultPrinter, {"Brak domyślnej drukarki", "No default printer"}},
+    {NoPrinter, {"Brak drukarki „%1”", "No printer “%1”"}},
+    {PrinterStopped, {"Drukarka „%1” jest zatrzymana", "Printer “%1” is stopped"}},
+    {PrinterNotAccepting,
+     {"Drukarka „%1” nie przyjmuje zadań", "Printer “%1” is not accepting jobs"}},
+    {JobRefused, {"Drukarka „%1” nie przyjęła zadania", "Printer “%1” refused the job"}},
+    {JobNotPrinted,
+     {"Zadanie %1 na drukarce „%2” nie zostało wydrukowane",
+      "Job %1 on printer “%2” was not printed"}},
+    {PrinterHalted,
+     {"Drukarka „%1” zatrzymała się; zadanie %2 anulowano",
+      "Printer “%1” stopped; job %2 was cancelled"}},
+});
+static_assert(Table.Complete());
+
+}  // namespace
+
+std::string_view Text(TQtOutputText id) {
+    return Table(id);
+}
+std::string Text(TQtOutputText id, std::initializer_list<std::string_view> args) {
+    return Table(id, args);
+}
+std::vector<TTextPair> QtOutputTexts() {
+    return Table.All();
+}

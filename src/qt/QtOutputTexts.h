@@ -1,0 +1,25 @@
+#pragma once
+// The messages of the Qt outputs (the printer and its CUPS queue). They are shared with
+// ampernik-report, which has no Qt translations loaded, so they follow the core's language
+// choice like the core's own tables.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Texts.h"
+
+enum class TQtOutputText {
+    NoDefaultPrinter,
+    NoPrinter,            // %1 queue
+    PrinterStopped,       // %1 queue
+    PrinterNotAccepting,  // %1 queue
+    JobRefused,           // %1 queue
+    JobNotPrinted,        // %1 job, %2 queue
+    PrinterHalted,        // %1 queue, %2 job
+    Count
+};
+
+std::string_view Text(TQtOutputText id);
+std::string Text(TQtOutputText id, std::initializer_list<std::string_view> args);
+std::vector<TTextPair> QtOutputTexts();
