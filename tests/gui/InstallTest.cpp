@@ -1,5 +1,6 @@
-// `cmake --install` puts the desktop entry and the circuit file type in place: the entry opens
-// a file given to it and declares the type, and shared-mime-info maps "*.uel" to that type.
+// `cmake --install` puts the desktop entry, the circuit file type and the translations in place:
+// the entry opens a file given to it and declares the type, shared-mime-info maps "*.uel" to
+// that type, and the installed program finds its translations.
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,18 @@ TEST(Install, DesktopEntryAndCircuitFileType) {
     const QString mime = prefix.filePath("share/mime");
     ASSERT_TRUE(QFile::exists(mime + "/packages/ampernik.xml"));
     EXPECT_FALSE(QFile::exists(prefix.filePath("share/ampernik/ampernik-mime.xml")));
+
+    // The translations, found by the installed program wherever the prefix is.
+    EXPECT_TRUE(QFile::exists(prefix.filePath("share/ampernik/translations/ampernik_en.qm")));
+    EXPECT_TRUE(QFile::exists(prefix.filePath("share/ampernik/translations/ampernik_pl.qm")));
+    ProcessOptions options;
+    options.env = {{"QT_QPA_PLATFORM", "offscreen"},
+                   {"AMPERNIK_EXIT_AFTER_FIRST_PAINT", "1"},
+                   {"XDG_CONFIG_HOME", prefix.filePath("config").toStdString()}};
+    const ProcessResult english =
+        RunProcess(prefix.filePath("bin/ampernik").toStdString(), {"--lang", "en"}, options);
+    EXPECT_EQ(english.exitCode, 0) << english.err;
+    EXPECT_EQ(english.err.find("ampernik_en.qm"), std::string::npos) << english.err;
 
     const ProcessResult update = RunProcess("/usr/bin/update-mime-database", {mime.toStdString()});
     ASSERT_EQ(update.exitCode, 0) << update.out << update.err;
