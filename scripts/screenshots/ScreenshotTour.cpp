@@ -1,7 +1,8 @@
-// ampernik-screenshots OUTDIR: the program's real windows on the X display (Xvfb with a window
-// manager, see scripts/screenshots.sh), driven through an example as a user would, with the
-// screen photographed at each stop: the main window with a circuit, the results sheet and a
-// branch waveform page. Not installed; it only makes the README's pictures.
+// ampernik-screenshots OUTDIR EXAMPLESDIR [pl|en]: the program's real windows on the X display
+// (Xvfb with a window manager, see scripts/screenshots.sh), driven through an example as a user
+// would, with the screen photographed at each stop: the main window with a circuit, the element
+// list, the results sheet and a branch waveform page. English pictures get "-en" in their names.
+// Not installed; it only makes the README's pictures.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -12,6 +13,7 @@
 
 #include "editor/AmpernikU.h"
 #include "editor/BoardEditing.h"
+#include "qt/QtLanguage.h"
 #include "results/ElmU.h"
 #include "results/ViewU.h"
 
@@ -38,12 +40,23 @@ bool Shoot(const QWidget& w, const QString& path) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ampernik-screenshots"));
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ampernik-screenshots OUTDIR EXAMPLESDIR\n");
+    const std::optional<TLanguage> language = argc == 3   ? TLanguage::Polish
+                                              : argc == 4 ? ParseLanguage(argv[3])
+                                                          : std::nullopt;
+    if (!language) {
+        std::fprintf(stderr, "usage: ampernik-screenshots OUTDIR EXAMPLESDIR [pl|en]\n");
         return 2;
+    }
+    TTranslations translations;
+    if (!translations.Install(*language)) {
+        std::fprintf(stderr, "no translation for %s beside the program\n", argv[3]);
+        return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QDir examples(QString::fromLocal8Bit(argv[2]));
+    const QString suffix =
+        *language == TLanguage::English ? QStringLiteral("-en.png") : QStringLiteral(".png");
+    const auto file = [&](const char* name) { return out.filePath(QLatin1String(name) + suffix); };
     bool ok = true;
 
     TAmpernikF w;
@@ -69,7 +82,16 @@ int main(int argc, char** argv) {
                    (e.Y + kGridOrigin) * w.Rys->height() / kBoardHeight);
     }
     Settle(400);
-    ok &= Shoot(w, out.filePath(QStringLiteral("screenshot-main.png")));
+    ok &= Shoot(w, file("screenshot-main"));
+
+    // The element list beside the board, the selected element marked in it.
+    w.ListElementsClick();
+    // Over the board's right side (a tool window stays on top), wholly on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    elements.move(screen.width() - elements.frameGeometry().width() - 40, 160);
+    Settle(400);
+    ok &= Shoot(elements, file("screenshot-elements"));
+    elements.hide();
 
     // Its results sheet in the preview window.
     QTimer::singleShot(600, &preview, [&] {
@@ -78,7 +100,7 @@ int main(int argc, char** argv) {
         preview.Res3Click();
         preview.SetViewScale(0);  // the whole sheet
         Settle(500);
-        ok &= Shoot(preview, out.filePath(QStringLiteral("screenshot-results.png")));
+        ok &= Shoot(preview, file("screenshot-results"));
         preview.reject();
     });
     w.CalcBClick();
@@ -98,7 +120,7 @@ int main(int argc, char** argv) {
             ok = false;
         }
         Settle(500);
-        ok &= Shoot(preview, out.filePath(QStringLiteral("screenshot-waveform.png")));
+        ok &= Shoot(preview, file("screenshot-waveform"));
         preview.reject();
     });
     w.CalcBClick();

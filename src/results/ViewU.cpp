@@ -69,6 +69,23 @@ QToolButton* FlatButton(const QString& text, QWidget* parent) {
     return b;
 }
 
+// Two buttons side by side in a row of fixed width: when a caption (a translated one) does not
+// fit its button, the longer caption takes room from the shorter; otherwise the designed widths
+// stay.
+void ShareRow(QToolButton* left, QToolButton* right) {
+    const auto need = [](const QToolButton* b) {
+        return b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 8;
+    };
+    const QRect l = left->geometry(), r = right->geometry();
+    const int a = need(left), b = need(right);
+    if (a <= l.width() && b <= r.width()) return;
+    const int gap = r.left() - l.right() - 1;
+    const int room = r.right() - l.left() + 1 - gap;
+    const int wl = std::clamp(a + (room - a - b) / 2, 1, room - 1);
+    left->setGeometry(l.x(), l.y(), wl, l.height());
+    right->setGeometry(l.x() + wl + gap, r.y(), room - wl, r.height());
+}
+
 }  // namespace
 
 TPreviewImage::TPreviewImage(QWidget* parent) : QWidget(parent) {
@@ -242,6 +259,7 @@ TViewF::TViewF(TEditor& ed, QWidget* parent)
     Res3->setGeometry(240, 360, 57, 25);
     Res2 = FlatButton(tr("&Rozpływ prądów"), this);
     Res2->setGeometry(176, 392, 121, 25);
+    ShareRow(Res1, Res3);
 
     ImpOn = new QCheckBox(tr("Wyświetl wart. impedancji"), this);
     ImpOn->setFont(bold);

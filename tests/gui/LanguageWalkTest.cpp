@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -136,6 +138,42 @@ std::vector<TShown> WidgetTexts(const QWidget& window) {
     return out;
 }
 
+// The width a caption needs on one line: its longest line, mnemonics taken out.
+int CaptionWidth(const QWidget& w, QString text) {
+    text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, w.fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// Buttons and labels on show whose caption does not fit their width (the preview and the
+// message box place their controls by hand, at the widths the Polish captions need).
+std::vector<TShown> CutTexts(const QWidget& window) {
+    std::vector<TShown> out;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        int need = 0;
+        QString text;
+        if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
+            text = l->text();
+            need = CaptionWidth(*l, text);
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            text = b->text();
+            need = CaptionWidth(*b, text) + 4;
+            if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+            if (qobject_cast<const QCheckBox*>(b))
+                need += b->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                        b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        }
+        if (!text.isEmpty() && need > w->width())
+            Add(out, w, "cut",
+                QStringLiteral("%1 (needs %2, has %3)").arg(text).arg(need).arg(w->width()));
+    }
+    return out;
+}
+
 // The language for one test: the windows' and the core's, put back to Polish afterwards.
 class TLanguageScope {
 public:
@@ -157,6 +195,7 @@ private:
 class TWindowTour {
 public:
     std::vector<TShown> Shown;
+    std::vector<TShown> Cut;
 
     void Run() {
         QTemporaryDir dir;
@@ -177,6 +216,7 @@ public:
         w.LumoD()->Beep = [] {};
         w.LumoD()->RunModal = [this](TDialogForm& f) {
             AddAll(WidgetTexts(f));
+            AddCut(CutTexts(f));
             f.B_Anuluj->isVisibleTo(&f) ? f.B_Anuluj->click() : f.B_OK->click();
         };
         w.show();
@@ -189,14 +229,17 @@ public:
             for (TEditMode mode : {TEditMode::Nodes, TEditMode::Branches, TEditMode::Elements}) {
                 w.ModeClick(mode);
                 AddAll(WidgetTexts(w));
+                AddCut(CutTexts(w));
             }
             w.ListElementsClick();
             AddAll(WidgetTexts(elm));
+            AddCut(CutTexts(elm));
             bool walked = false;
             QTimer::singleShot(0, &view, [&] {
                 for (auto click : {&TViewF::Res1Click, &TViewF::Res2Click, &TViewF::Res3Click}) {
                     (view.*click)();
                     AddAll(WidgetTexts(view));
+                    AddCut(CutTexts(view));
                 }
                 walked = true;
                 view.reject();
@@ -243,6 +286,9 @@ private:
         std::optional<QString> SaveBitmap(QWidget*) override { return Bitmap; }
     };
 
+    void AddCut(const std::vector<TShown>& texts) {
+        Cut.insert(Cut.end(), texts.begin(), texts.end());
+    }
     void AddAll(const std::vector<TShown>& texts) {
         Shown.insert(Shown.end(), texts.begin(), texts.end());
     }
@@ -285,6 +331,11 @@ void ExpectNoForeignWord(TLanguage language, const std::set<std::string>& allowe
         EXPECT_FALSE(word) << s.Where.toStdString() << ": \"" << s.Text.toStdString() << "\" has \""
                            << word.value_or("") << "\"";
     }
+    // And nothing is cut short.
+    std::set<QString> cut;
+    for (const TShown& s : tour.Cut)
+        if (cut.insert(s.Where + s.Text).second)
+            ADD_FAILURE() << s.Where.toStdString() << ": " << s.Text.toStdString();
 }
 
 TEST(LanguageWalk, EnglishWindowsShowNoPolishWord) {
