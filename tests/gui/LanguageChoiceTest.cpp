@@ -1,15 +1,21 @@
 // How the window program picks its language: `--lang` over the kept choice over the system's
-// language, the option taken out of the files to open, the translations found beside the
-// program, and the program itself refusing a language it does not know.
+// language, the option taken out of the files to open, the main window's menu that keeps the
+// choice, the translations found beside the program, and the program itself refusing a
+// language it does not know.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <optional>
 
+#include "dialog/DialogFormU.h"
+#include "dialog/LumoDialog.h"
+#include "editor/AmpernikU.h"
 #include "qt/QtLanguage.h"
 #include "support/RunProcess.h"
 
@@ -89,6 +95,46 @@ TEST(LanguageChoice, EnglishNeedsItsTranslationFile) {
     t.Remove();
     SetLanguage(pl);
     EXPECT_EQ(QCoreApplication::translate("TDialogForm", "&Anuluj"), QStringLiteral("&Anuluj"));
+}
+
+// The main window's language menu keeps the choice for the next start and says so once; the
+// running windows keep their language.
+TEST(LanguageChoice, MenuKeepsTheChoiceForTheNextStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    TAmpernikF w;
+    w.SetSettings(&settings);
+    QStringList said;
+    w.LumoD()->RunModal = [&](TDialogForm& f) {
+        said << f.Tekst->text();
+        f.B_OK->click();
+    };
+    ASSERT_NE(w.LanguageB, nullptr);
+    const QList<QAction*> items = w.LanguageB->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    const auto checked = [&] {
+        QStringList names;
+        for (QAction* a : items)
+            if (a->isChecked()) names << a->text();
+        return names;
+    };
+    EXPECT_EQ(checked(), QStringList{"Polski"});  // nothing kept: the present language
+
+    items[1]->trigger();
+    EXPECT_EQ(StoredLanguage(settings), en);
+    EXPECT_EQ(checked(), QStringList{"English"});
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("następnym")) << said[0].toStdString();
+    EXPECT_EQ(CurrentLanguage(), pl);
+    EXPECT_EQ(w.CalcB->text(), QStringLiteral("O&blicz"));
+
+    items[1]->trigger();  // the same again: nothing to say
+    EXPECT_EQ(said.size(), 1);
+    items[0]->trigger();  // back to the running language
+    EXPECT_EQ(StoredLanguage(settings), pl);
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].contains("obecnym")) << said[1].toStdString();
 }
 
 // The program itself, with its own settings folder: a bad `--lang` ends it with the message in
