@@ -327,7 +327,13 @@ void ExpectNoForeignWord(TLanguage language, const std::set<std::string>& allowe
     std::set<std::pair<QString, QString>> reported;
     for (const TShown& s : tour.Shown) {
         if (!reported.insert({s.Where, s.Text}).second) continue;
-        const auto word = Check().ForeignWord(s.Text.toStdString(), language, allowed);
+        QString text = s.Text;
+        // A file error quotes the runtime's own reason in brackets, in English in both
+        // languages ("File not found").
+        const qsizetype reason = text.lastIndexOf(QLatin1Char('('));
+        if (language == TLanguage::Polish && reason >= 0 && text.endsWith(QLatin1String(").")))
+            text.truncate(reason);
+        const auto word = Check().ForeignWord(text.toStdString(), language, allowed);
         EXPECT_FALSE(word) << s.Where.toStdString() << ": \"" << s.Text.toStdString() << "\" has \""
                            << word.value_or("") << "\"";
     }
