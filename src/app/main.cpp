@@ -53,6 +53,8 @@ private:
 int main(int argc, char** argv) {
     TAmpernikApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ampernik"));
+    // Settings (recent files, the language) go to ~/.config/ampernik/ampernik.conf.
+    app.setOrganizationName(QStringLiteral("ampernik"));
     QIcon icon = QIcon::fromTheme(QStringLiteral("ampernik"));
     // Not installed yet (run from the build tree): the icon file of the sources.
     if (icon.isNull()) icon = QIcon(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));

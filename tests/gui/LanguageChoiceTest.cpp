@@ -157,8 +157,7 @@ TEST(LanguageChoice, ProgramRefusesAnUnknownLanguageAndFindsItsTranslation) {
 
     // The choice kept from the window outweighs the locale.
     {
-        // The program names no organization, and Qt files its settings under this one then.
-        QSettings kept(QDir(config.path()).filePath("Unknown Organization/ampernik.conf"),
+        QSettings kept(QDir(config.path()).filePath("ampernik/ampernik.conf"),
                        QSettings::NativeFormat);
         StoreLanguage(kept, en);
     }

@@ -77,7 +77,9 @@ constexpr auto Table = MakeTextTable<T>({
 static_assert(Table.Complete());
 
 const char* LocaleName() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    // As the window program reads it through Qt: the first of the user's interface languages
+    // (LANGUAGE is a list, "en_GB:en"), then the locale.
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (v && *v) return v;
     }

@@ -50,6 +50,7 @@ std::string Text(TCliText id, std::initializer_list<std::string_view> args);
 std::vector<TTextPair> CliTexts();
 
 // The language before anything is said: --lang in argv (either program, before or after the
-// subcommand), else the locale's (LC_ALL, LC_MESSAGES, LANG: English when it names English).
+// subcommand), else the locale's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: English when it names
+// English).
 // A --lang value that is neither "pl" nor "en" is left for the option's own check to refuse.
 void ChooseCliLanguage(int argc, char** argv);
