@@ -20,6 +20,7 @@
 #include "editor/AmpernikU.h"
 #include "editor/DrawCircuit.h"
 #include "gui/PrintQueue.h"
+#include "model/BoardGeometry.h"
 #include "page/PageRenderer.h"
 #include "platform/Numbers.h"
 #include "qt/QtPrinter.h"
@@ -226,7 +227,7 @@ TEST_F(PrintQueue, QueueLostAfterTheDialogFailsAndLosesNothing) {
             << errors.Texts[0].toStdString();
         EXPECT_FALSE(ed().PrintMode);
         // The board's own output, untouched by the sheet's.
-        EXPECT_EQ(ed().Board.WorldRect, (TRect{0, 0, 210, 140}));
+        EXPECT_EQ(ed().Board.WorldRect, kBoardSheet);
         EXPECT_TRUE(ed().Board.Output == TOutputKind::Screen && ed().Board.Printer == nullptr);
         EXPECT_TRUE(w.BoardImage() == board) << "the board is drawn as before, highlight and all";
         EXPECT_EQ(ed().Uklad.Elementy.size(), elements);
