@@ -1,5 +1,6 @@
-// "BILANS MOCY": every element's voltage, current and power, the power the sources deliver,
-// the power the passive elements receive and how far the two differ.
+// The power balance page: every element's voltage, current and power, the power the sources
+// deliver, the power the passive elements receive and how far the two differ.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "editor/ElementValues.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
+#include "results/ReportTexts.h"
 
 namespace {
 
@@ -35,8 +37,8 @@ std::string Exponential(Extended v, const TNumberFormat& fmt) {
 
 void RecordHead(TPageFlow& f, bool ac, Extended y) {
     const TColumns c = Columns(ac);
-    f.Text(-1, y, "Element", 0, fsBold);
-    f.Text(c.branch, y, PageText("Gałąź"), tjRight, fsBold);
+    f.Text(-1, y, PageText(TReportText::ElementColumn), 0, fsBold);
+    f.Text(c.branch, y, PageText(TReportText::BranchColumn), tjRight, fsBold);
     f.Text(c.u, y, "U [V]", tjRight, fsBold);
     f.Text(c.i, y, "I [A]", tjRight, fsBold);
     f.Text(c.p, y, "P [W]", tjRight, fsBold);
@@ -54,31 +56,36 @@ void Cell(TPageFlow& f, Extended x, Extended y, const TComplex& z, bool ac, TCol
                color);
 }
 
-void RecordSum(TPageFlow& f, const std::string& what, const TComplex& s, bool ac) {
+// The sums' values start at 70 mm, or further right when a language's label reaches there.
+Extended ValueColumn(bool ac) {
+    Extended x = 70;
+    for (TReportText label :
+         {TReportText::DeliveredPower,
+          ac ? TReportText::ReceivedPowerAc : TReportText::ReceivedPowerDc, TReportText::Imbalance})
+        x = std::max(x, -1 + MarkupWidth(PageText(label), 3) + 2);
+    return x;
+}
+
+void RecordSum(TPageFlow& f, TReportText what, const TComplex& s, bool ac) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
     const Extended y = f.Take(4);
     f.Text(-1, y, PageText(what));
     std::string value = "P = " + FormatValue(s.re, fmt) + " W";
     if (ac) value += ",   Q = " + FormatValue(s.im, fmt) + " var";
-    f.Text(70, y, value, 0, fsBold);
+    f.Text(ValueColumn(ac), y, value, 0, fsBold);
 }
 
 }  // namespace
 
 void RecordBalancePages(TEditor& ed, const TCircuitDetails& d) {
-    TPageFlow f(ed, "BILANS MOCY");
+    TPageFlow f(ed, PageText(TReportText::BalanceHeading));
     const TUklad& u = ed.Uklad;
     const bool ac = d.Ac;
     const Extended y = f.Take(9);
-    f.Text(-1, y,
-           PageText("U: spadek napięcia na elemencie w kierunku gałęzi (od jej pierwszego do "
-                    "ostatniego punktu); I: prąd gałęzi w tym kierunku."),
-           0, 0, clGray, 2.5L);
-    f.Text(-1, y + 3,
-           PageText(std::string("S = U·I* = P + jQ: moc pobierana przez element; źródło, które "
-                                "oddaje moc, ma P < 0.") +
-                    (ac ? " Wartości skuteczne zespolone." : "")),
-           0, 0, clGray, 2.5L);
+    f.FittedText(-1, y, PageText(TReportText::BalanceVoltageNote), 0, clGray, 2.5L);
+    std::string power = PageText(TReportText::BalancePowerNote);
+    if (ac) power += " " + PageText(TReportText::ComplexRms);
+    f.FittedText(-1, y + 3, power, 0, clGray, 2.5L);
 
     const TColumns c = Columns(ac);
     f.SetTableHead(5, [&](Extended hy) { RecordHead(f, ac, hy); });
@@ -98,10 +105,10 @@ void RecordBalancePages(TEditor& ed, const TCircuitDetails& d) {
     const Extended end = f.Take(3);
     f.Rule(-1, c.s + 1, end);
 
-    RecordSum(f, "Moc oddana przez źródła:", d.Balance.Delivered, ac);
-    RecordSum(f, ac ? "Moc pobrana przez elementy R, L, C:" : "Moc pobrana przez rezystory:",
+    RecordSum(f, TReportText::DeliveredPower, d.Balance.Delivered, ac);
+    RecordSum(f, ac ? TReportText::ReceivedPowerAc : TReportText::ReceivedPowerDc,
               d.Balance.Received, ac);
     const Extended ry = f.Take(4);
-    f.Text(-1, ry, PageText("Niezbilansowanie |/$S/S/$-/S| // /$S/S/$-/|S|:"));
-    f.Text(70, ry, Exponential(d.Balance.Residual, ed.NumberFormat), 0, fsBold);
+    f.Text(-1, ry, PageText(TReportText::Imbalance));
+    f.Text(ValueColumn(ac), ry, Exponential(d.Balance.Residual, ed.NumberFormat), 0, fsBold);
 }

@@ -1,4 +1,4 @@
-// "RÓWNANIA OCZKOWE": the loop equations in symbols, the numeric matrix with the right side,
+// The loop equations page: the loop equations in symbols, the numeric matrix with the right side,
 // and the solution.
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "editor/ElementValues.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
+#include "results/ReportTexts.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ std::vector<std::string> Tokens(const std::string& piece) {
 
 void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
     const Extended y0 = f.Take(5);
-    f.Text(-1, y0, PageText("Równania (prądy oczkowe, potem napięcia źródeł prądowych):"), 0,
-           fsBold);
+    f.FittedText(-1, y0, PageText(TReportText::EquationsTitle), fsBold);
     const Extended width = kFlowRight - kEquationX;
     for (int32_t i = 0; i < static_cast<int32_t>(q.Unknowns.size()); ++i) {
         // Lines broken between pieces where the next would pass the right edge.
@@ -136,15 +136,15 @@ void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, boo
             else
                 lines.back() = joined;
         }
+        // The name is page bytes already.
         const std::string who = i < q.Loops
-                                    ? "oczko " + RomanNumeral(i + 1)
+                                    ? PageText(TReportText::EquationOfLoop, {RomanNumeral(i + 1)})
                                     : "J" + u.Elementy[q.SourceElements[i - q.Loops]]->Nazwa;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const Extended y = f.Take(k + 1 == lines.size() ? 4.5L : 3.5L);
             if (k == 0) f.Text(-1, y, "(" + std::to_string(i + 1) + ")");
             f.Text(kEquationX, y, lines[k]);
-            if (k == 0 && lines.size() == 1)
-                f.Text(kFlowRight, y, PageText(who), tjRight, 0, clGray, 2.5L);
+            if (k == 0 && lines.size() == 1) f.Text(kFlowRight, y, who, tjRight, 0, clGray, 2.5L);
         }
     }
 }
@@ -156,9 +156,7 @@ void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool a
     const int32_t perBlock = static_cast<int32_t>((kFlowRight - kEquationX) / cell);
     const Extended rowHeight = ac ? 6.5L : 3.5L;
     const Extended y0 = f.Take(6);
-    f.Text(-1, y0 + 1,
-           PageText("Macierz układu A i prawa strona b (A·x = b, kolumny jak niewiadome x):"), 0,
-           fsBold);
+    f.FittedText(-1, y0 + 1, PageText(TReportText::MatrixTitle), fsBold);
     const std::string zero = FormatValue(0, fmt);
     // Columns 0..N-1 of A, then b as column N; as many blocks as the width needs.
     for (int32_t first = 0; first <= N; first += perBlock) {
@@ -194,7 +192,7 @@ void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool a
 void RecordSolution(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
     const Extended y0 = f.Take(6);
-    f.Text(-1, y0 + 1, PageText("Rozwiązanie x:"), 0, fsBold);
+    f.Text(-1, y0 + 1, PageText(TReportText::SolutionTitle), 0, fsBold);
     for (int32_t j = 0; j < static_cast<int32_t>(q.Unknowns.size()); ++j) {
         const Extended y = f.Take(3.5L);
         f.Text(kEquationX, y, UnknownMarkup(u, q, j) + " =");
@@ -207,19 +205,14 @@ void RecordSolution(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool
 }  // namespace
 
 void RecordEquationPages(TEditor& ed, const TCircuitDetails& d) {
-    TPageFlow f(ed, "RÓWNANIA OCZKOWE");
+    TPageFlow f(ed, PageText(TReportText::EquationsHeading));
     const TUklad& u = ed.Uklad;
     const TLoopEquations& q = d.Equations;
     const Extended y = f.Take(8);
-    f.Text(-1, y,
-           PageText(d.Ac ? "Metoda prądów oczkowych, wartości skuteczne zespolone, "
-                           "pulsacja /$S/w/$-/ = " +
-                               FormatValue(u.Pulsacja, ed.NumberFormat) + "/$-/ rad//s."
-                         : "Metoda prądów oczkowych, prąd stały."));
-    f.Text(-1, y + 3.5L,
-           PageText("Kierunek oczka: wzdłuż jego pierwszej gałęzi; napięcie źródła prądowego "
-                    "liczone jak SEM o jego zwrocie."),
-           0, 0, clGray, 2.5L);
+    f.FittedText(-1, y,
+                 d.Ac ? PageText(TReportText::MethodAc, {FormatValue(u.Pulsacja, ed.NumberFormat)})
+                      : PageText(TReportText::MethodDc));
+    f.FittedText(-1, y + 3.5L, PageText(TReportText::LoopDirectionNote), 0, clGray, 2.5L);
     RecordEquations(f, u, q, d.Ac);
     RecordMatrix(f, u, q, d.Ac);
     RecordSolution(f, u, q, d.Ac);

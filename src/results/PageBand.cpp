@@ -2,22 +2,25 @@
 
 #include <string>
 
-#include "platform/Cp1250.h"
+#include "results/PageFlow.h"
+#include "results/ReportTexts.h"
 
 void RecordPageBand(TEditor& ed) {
-    static const std::string sTitle = Utf8ToCp1250Lossy("ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH");
+    // Between the two pictures, with a millimetre to spare on either side.
+    constexpr Extended kBandLeft = 30, kBandRight = 130, kSpare = 1;
     TLumoPage& pg = ed.Page;
     pg.NewPage();
     pg.SetBrushColor(clWhite);
     pg.SetBrushStyle(bsClear);
     pg.SetPenColor(clGray);
     pg.SetPenWidth(0.35L);
-    pg.StretchBitmap(0, -10, 30, -5, &ed.BoardPicture);
-    pg.StretchBitmap(130, -10, 160, -5, &ed.BoardPicture);
+    pg.StretchBitmap(0, -10, kBandLeft, -5, &ed.BoardPicture);
+    pg.StretchBitmap(kBandRight, -10, 160, -5, &ed.BoardPicture);
     pg.SetBrushStyle(bsClear);
     pg.SetTextJustify(tjCenter | tjMiddle);
     pg.SetFontColor(clBlack);
     pg.SetFontStyle(fsBold | fsUnderline);
-    pg.SetFontHeight(5);
-    pg.TextOut(80, -7.5L, sTitle);
+    const std::string title = PageText(TReportText::Title);
+    pg.SetFontHeight(FittedHeight(title, 5, kBandRight - kBandLeft - 2 * kSpare));
+    pg.TextOut((kBandLeft + kBandRight) / 2, -7.5L, title);
 }

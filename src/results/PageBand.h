@@ -3,5 +3,5 @@
 #include "editor/EditorState.h"
 
 // Opens a new page of ed.Page after its current one and records the band on it: the board
-// picture at both ends and "ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH" above the page's top edge.
+// picture at both ends and the program's title between them, above the page's top edge.
 void RecordPageBand(TEditor& ed);

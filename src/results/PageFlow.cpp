@@ -6,21 +6,21 @@
 #include "editor/ElementValues.h"
 #include "platform/Cp1250.h"
 #include "results/PageBand.h"
+#include "results/ReportTexts.h"
 
 namespace {
 constexpr Extended kHeadingHeight = 4;
 constexpr Extended kFirstRow = 7;
 }  // namespace
 
-TPageFlow::TPageFlow(TEditor& ed, const std::string& heading)
-    : ed_(ed), heading_(PageText(heading)) {
+TPageFlow::TPageFlow(TEditor& ed, const std::string& heading) : ed_(ed), heading_(heading) {
     Open();
 }
 
 void TPageFlow::Open() {
     RecordPageBand(ed_);
-    Text(-1, 0, continued_ ? heading_ + " (cd.)" : heading_, 0, fsBold | fsUnderline, clBlack,
-         kHeadingHeight);
+    FittedText(-1, 0, continued_ ? PageText(TReportText::Continued, {heading_}) : heading_,
+               fsBold | fsUnderline, clBlack, kHeadingHeight);
     continued_ = true;
     y_ = kFirstRow;
     if (head_) {
@@ -57,6 +57,11 @@ void TPageFlow::Text(Extended x, Extended y, const std::string& markup, TJustify
     pg.SetFontHeight(height);
     pg.SetTextJustify(justify);
     pg.MarkupText(x, y, markup);
+}
+
+void TPageFlow::FittedText(Extended x, Extended y, const std::string& markup, TFontStyles style,
+                           TColor color, Extended height) {
+    Text(x, y, markup, 0, style, color, FittedHeight(markup, height, kFlowRight - x));
 }
 
 void TPageFlow::Rule(Extended x1, Extended x2, Extended y) {
@@ -106,4 +111,9 @@ Extended MarkupWidth(const std::string& markup, Extended height) {
         if (!escape) ++chars;
     }
     return static_cast<Extended>(chars) * height * 0.6L / 1.13L;
+}
+
+Extended FittedHeight(const std::string& markup, Extended height, Extended width) {
+    const Extended w = MarkupWidth(markup, height);
+    return w > width && w > 0 ? height * width / w : height;
 }

@@ -10,7 +10,7 @@
 
 class TPageFlow {
 public:
-    // The heading in UTF-8; the first page is opened at once.
+    // The heading in page bytes; the first page is opened at once.
     TPageFlow(TEditor& ed, const std::string& heading);
 
     TLumoPage& Page() { return ed_.Page; }
@@ -28,6 +28,9 @@ public:
     // is replayed on its own.
     void Text(Extended x, Extended y, const std::string& markup, TJustify justify = 0,
               TFontStyles style = 0, TColor color = clBlack, Extended height = 3);
+    // The same, set smaller where it would pass the right edge of the text.
+    void FittedText(Extended x, Extended y, const std::string& markup, TFontStyles style = 0,
+                    TColor color = clBlack, Extended height = 3);
     // A horizontal rule in grey.
     void Rule(Extended x1, Extended x2, Extended y);
 
@@ -57,3 +60,7 @@ std::string ElementLabel(const TUklad& u, int32_t e);
 
 // A rough width in mm of a markup text in the page font of this height (escapes skipped).
 Extended MarkupWidth(const std::string& markup, Extended height);
+
+// The font height, `height` or less, at which the markup is no wider than `width` mm: a text
+// that one language makes longer than its place is set smaller rather than crossing a frame.
+Extended FittedHeight(const std::string& markup, Extended height, Extended width);

@@ -1,5 +1,5 @@
-// "WYKRES WSKAZOWY": the current and voltage phasors of the selected branches from one origin,
-// to scale: one scale for the currents, one for the voltages.
+// The phasor diagram page: the current and voltage phasors of the selected branches from one
+// origin, to scale: one scale for the currents, one for the voltages.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +9,7 @@
 #include "editor/ElementValues.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
+#include "results/ReportTexts.h"
 
 namespace {
 
@@ -106,20 +107,17 @@ void RecordPhasorPage(TEditor& ed) {
     const Extended stepI = ScaleStep(maxI);
     const Extended stepU = ScaleStep(maxU);
 
-    TPageFlow f(ed, "WYKRES WSKAZOWY");
+    TPageFlow f(ed, PageText(TReportText::PhasorHeading));
     const TNumberFormat& fmt = ed.NumberFormat;
     const Extended y = f.Take(14);
-    f.Text(-1, y, PageText("Skala prądów: 10 mm = " + FormatValue(stepI, fmt) + " A"), 0, fsBold,
-           clGreen);
-    f.Text(80, y, PageText("Skala napięć: 10 mm = " + FormatValue(stepU, fmt) + " V"), 0, fsBold,
-           clBlue);
-    f.Text(-1, y + 4,
-           PageText("Prądy gałęzi I i napięcia U na ich elementach biernych (jak na stronach "
-                    "przebiegów), w kierunku gałęzi;"),
-           0, 0, clGray, 2.5L);
-    f.Text(-1, y + 7,
-           PageText("wartości skuteczne zespolone, kąty od osi liczb rzeczywistych (+1)."), 0, 0,
-           clGray, 2.5L);
+    // The voltage scale at 80 mm, or right of a current scale that a language makes longer.
+    const std::string currentScale = PageText(TReportText::CurrentScale, {FormatValue(stepI, fmt)});
+    f.Text(-1, y, currentScale, 0, fsBold, clGreen);
+    const Extended xU = std::max<Extended>(80, -1 + MarkupWidth(currentScale, 3) + 3);
+    f.FittedText(xU, y, PageText(TReportText::VoltageScale, {FormatValue(stepU, fmt)}), fsBold,
+                 clBlue);
+    f.FittedText(-1, y + 4, PageText(TReportText::PhasorNote), 0, clGray, 2.5L);
+    f.FittedText(-1, y + 7, PageText(TReportText::PhasorAnglesNote), 0, clGray, 2.5L);
     Axes(f);
     TLumoPage& pg = f.Page();
     TLabels labels;

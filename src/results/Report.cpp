@@ -12,11 +12,12 @@
 #include "model/BoardGeometry.h"
 #include "page/MarkupLiteral.h"
 #include "page/PageMarkup.h"
-#include "platform/Cp1250.h"
 #include "results/DetailPages.h"
 #include "results/LoopArrows.h"
 #include "results/PageBand.h"
+#include "results/ReportTexts.h"
 #include "results/SweepPage.h"
+#include "results/TextFit.h"
 #include "results/WaveformPages.h"
 
 namespace {
@@ -42,7 +43,7 @@ struct TColumnFrame {
     Extended left, right;
 };
 constexpr TColumnFrame kCurrentsFrame{57, 90}, kThirdFrame{91.5L, 124.5L},
-    kParametersFrame{126, 161.5L};
+    kParametersFrame{126, 161.5L}, kDiagramFrame{kDiagramLeft, kDiagramRight};
 // Under the frames of the three tables.
 constexpr Extended kReferenceNoteY = 218.5L;
 
@@ -56,8 +57,6 @@ constexpr Extended kNextFramesTop = 5.5L;
 constexpr Extended kNextRowY = 7;
 constexpr Extended kNextFramesBottom = 211.5L;
 constexpr Extended kNextNoteY = 212.5L;
-// Windows-1250, after a column head on the pages that continue it.
-constexpr const char* kContinued = " (cd.)";
 
 // How far a table row reaches below its top: a line of 3 mm text with a subscript in its label,
 // or the second line of an AC value.
@@ -141,21 +140,20 @@ struct TReportContext {
     TComplex Impedance(size_t b) const { return Cleaned(u.Impedancje[b], scale.Z); }
 };
 
-// The page's texts are Windows-1250 bytes.
-const std::string& TextRozplyw() {
-    static const std::string s = Utf8ToCp1250Lossy("ROZPŁYW PRĄDÓW");
-    return s;
+// The head of a column, half a millimetre inside its frame, `height` mm high in the font style
+// in use; one that a language makes wider than the frame is set smaller, to stay inside it.
+void Heading(TLumoPage& pg, const TColumnFrame& f, Extended y, const std::string& text,
+             Extended height) {
+    const Extended x = f.left + 0.5L;
+    const Extended fitted = FittedHeight(text, height, f.right - 0.5L - x);
+    if (fitted != pg.FontHeight()) pg.SetFontHeight(fitted);
+    pg.TextOut(x, y, text);
+    if (fitted != height) pg.SetFontHeight(height);
 }
-const std::string& TextPrady() {
-    static const std::string s = Utf8ToCp1250Lossy("PRĄDY");
-    return s;
+
+std::string Continued(TReportText head) {
+    return PageText(TReportText::Continued, {PageText(head)});
 }
-const std::string& TextNapiecia() {
-    static const std::string s = Utf8ToCp1250Lossy("NAPIĘCIA");
-    return s;
-}
-const char* const kImpedancje = "IMPEDANCJE";
-const char* const kParametry = "PARAMETRY";
 
 // Lays every row of the three columns down the results page and the pages after it.
 void PlanRows(TReportContext& c) {
@@ -202,7 +200,7 @@ void RecordThirdColumnEnd(TReportContext& c, bool headingToo) {
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(4);
     pg.SetTextJustify(0);
-    pg.TextOut(92, c.sub.y, TextNapiecia());
+    Heading(pg, kThirdFrame, c.sub.y, PageText(TReportText::Voltages), 4);
 }
 
 void RecordFramesAndHeadings(TReportContext& c) {
@@ -225,15 +223,15 @@ void RecordFramesAndHeadings(TReportContext& c) {
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(4);
     pg.SetTextJustify(0);
-    pg.TextOut(-1, kHeadY, TextRozplyw());
-    pg.TextOut(57.5L, kHeadY, TextPrady());
-    if (c.imp) pg.TextOut(92, kHeadY, kImpedancje);
+    Heading(pg, kDiagramFrame, kHeadY, PageText(TReportText::CurrentFlow), 4);
+    Heading(pg, kCurrentsFrame, kHeadY, PageText(TReportText::Currents), 4);
+    if (c.imp) Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::Impedances), 4);
     // In the impedance view only the current-source voltages follow this heading.
     if (!c.imp)
-        pg.TextOut(92, kHeadY, TextNapiecia());
+        Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::Voltages), 4);
     else if (subHere)
-        pg.TextOut(92, c.sub.y, TextNapiecia());
-    pg.TextOut(126.5L, kHeadY, kParametry);
+        Heading(pg, kThirdFrame, c.sub.y, PageText(TReportText::Voltages), 4);
+    Heading(pg, kParametersFrame, kHeadY, PageText(TReportText::Parameters), 4);
 }
 
 void RecordReferenceNoteAt(TLumoPage& pg, Extended y);
@@ -267,14 +265,17 @@ void RecordNextPages(TReportContext& c) {
         // A little smaller than on the results page: "IMPEDANCJE (cd.)" fits its column.
         pg.SetFontHeight(kNextHeadHeight);
         pg.SetTextJustify(0);
-        if (currents) pg.TextOut(57.5L, kNextHeadY, TextPrady() + kContinued);
+        const Extended h = kNextHeadHeight;
+        if (currents) Heading(pg, kCurrentsFrame, kNextHeadY, Continued(TReportText::Currents), h);
         // The head of what the third column goes on with here; "NAPIĘCIA" opening the
         // current-source voltages on this page is a heading of its own.
         if (values)
-            pg.TextOut(92, kNextHeadY, (c.imp ? kImpedancje : TextNapiecia()) + kContinued);
+            Heading(pg, kThirdFrame, kNextHeadY,
+                    Continued(c.imp ? TReportText::Impedances : TReportText::Voltages), h);
         else if (sources && !(sub && c.imp))
-            pg.TextOut(92, kNextHeadY, TextNapiecia() + kContinued);
-        if (parameters) pg.TextOut(126.5L, kNextHeadY, kParametry + std::string(kContinued));
+            Heading(pg, kThirdFrame, kNextHeadY, Continued(TReportText::Voltages), h);
+        if (parameters)
+            Heading(pg, kParametersFrame, kNextHeadY, Continued(TReportText::Parameters), h);
         if (currents || values || sources) RecordReferenceNoteAt(pg, kNextNoteY);
     }
 }
@@ -498,15 +499,15 @@ void RecordParameters(TReportContext& c) {
     }
 }
 
-// Says in which direction the tables' currents and voltages are taken.
+// Says in which direction the tables' currents and voltages are taken, under the frames from
+// the currents' to the sheet's right edge.
 void RecordReferenceNoteAt(TLumoPage& pg, Extended y) {
-    static const std::string sNote =
-        Utf8ToCp1250Lossy("I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.");
+    const std::string note = PageText(TReportText::ReferenceNote);
     pg.SetTextJustify(0);
     pg.SetFontStyle(0);
     pg.SetFontColor(clBlack);
-    pg.SetFontHeight(2.5L);
-    pg.TextOut(57, y, sNote);
+    pg.SetFontHeight(FittedHeight(note, 2.5L, kParametersFrame.right - kCurrentsFrame.left));
+    pg.TextOut(kCurrentsFrame.left, y, note);
 }
 
 void RecordReferenceNote(TReportContext& c) {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "editor/ElementValues.h"
-#include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "results/PageBand.h"
+#include "results/PageFlow.h"
+#include "results/ReportTexts.h"
 #include "results/WaveformPages.h"
 
 namespace {
@@ -66,10 +67,6 @@ struct TPageContext {
         return l >= L1 && l <= L2;
     }
 };
-
-std::string Cp(const char* utf8) {
-    return Utf8ToCp1250Lossy(utf8);
-}
 
 Extended Phase(const TComplex& z) {
     return std::atan2(z.im, z.re) * kGradsPerRadian;
@@ -202,31 +199,32 @@ void RecordResonanceList(const TPageContext& c, const std::vector<const TResonan
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(3.5L);
     pg.SetTextJustify(0);
-    pg.TextOut(-1, kListTop, Cp("REZONANSE"));
+    pg.TextOut(-1, kListTop, PageText(TReportText::ResonancesHeading));
     pg.SetFontStyle(fsBold);
     pg.SetFontHeight(3);
     Extended y = kListTop + 5;
     if (resonances.empty()) {
-        pg.TextOut(-1, y, Cp("W tym zakresie pulsacji nie znaleziono rezonansu."));
+        pg.TextOut(-1, y, PageText(TReportText::NoResonance));
         return;
     }
     for (std::size_t i = 0; i < resonances.size(); ++i) {
         if (y + kListStep > kListBottom) {
-            pg.TextOut(-1, y,
-                       Cp("… i dalsze: ") + std::to_string(resonances.size() - i) +
-                           Cp(" (pełna lista: ampernik-cli sweep)"));
+            pg.TextOut(
+                -1, y,
+                PageText(TReportText::MoreResonances, {std::to_string(resonances.size() - i)}));
             return;
         }
         const TResonance& r = *resonances[i];
-        const std::string kind = r.Kind == TResonanceKind::Reactance ? Cp("X = 0 (rezonans napięć)")
-                                                                     : Cp("maksimum |I|");
+        const std::string kind =
+            PageText(r.Kind == TResonanceKind::Reactance ? TReportText::SeriesResonance
+                                                         : TReportText::CurrentMaximum);
         pg.SetFontColor(clRed);
         pg.MarkupText(-1, y, std::to_string(i + 1) + ".");
         pg.SetFontColor(clBlack);
         pg.MarkupText(5, y,
-                      Cp("gałąź ") + std::to_string(r.Branch + 1) +
-                          ":  /$S/w/$-/ = " + FormatValue(r.Omega, fmt) + " rad//s,  f = " +
-                          FormatValue(r.Omega / (2 * kPi), fmt) + " Hz,  " + kind);
+                      PageText(TReportText::ResonanceLine,
+                               {std::to_string(r.Branch + 1), FormatValue(r.Omega, fmt),
+                                FormatValue(r.Omega / (2 * kPi), fmt), kind}));
         y = y + kListStep;
     }
 }
@@ -243,13 +241,13 @@ void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(4);
     pg.SetTextJustify(0);
-    pg.TextOut(-1, 0, Cp("CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE"));
+    pg.TextOut(-1, 0, PageText(TReportText::SweepHeading));
     pg.SetFontStyle(fsBold);
     pg.SetFontHeight(3);
     pg.MarkupText(-1, 5.5L,
-                  "/$S/w/$-/ = " + FormatValue(sw.Omega.front(), fmt) + Cp(" … ") +
-                      FormatValue(sw.Omega.back(), fmt) + " rad//s, " +
-                      std::to_string(sw.Omega.size()) + Cp(" punktów"));
+                  PageText(TReportText::SweepRange,
+                           {FormatValue(sw.Omega.front(), fmt), FormatValue(sw.Omega.back(), fmt),
+                            std::to_string(sw.Omega.size())}));
 
     // Value ranges over the page's branches.
     Extended maxI = 0, minZ = 0, maxZ = 0, maxPhi = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The report page "CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE": for the branches of the last computation's
+// The report page of the frequency characteristics: for the branches of the last computation's
 // sweep (ed.Sweep, the branches selected in "Gałęzie"), |I(ω)|, |Z(ω)| and the phase φ(ω) of
 // the branch impedance over a logarithmic ω axis with decade grid lines, the computed ω and the
 // resonances marked, and the resonances listed with ω and f = ω/2π.

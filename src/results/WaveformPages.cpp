@@ -6,9 +6,10 @@
 
 #include "analysis/NoiseFloor.h"
 #include "editor/ElementValues.h"
-#include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "results/PageBand.h"
+#include "results/PageFlow.h"
+#include "results/ReportTexts.h"
 
 namespace {
 
@@ -71,6 +72,17 @@ void Label(TLumoPage& pg, Extended y, const std::string& text) {
     pg.SetTextJustify(0);
 }
 
+// A line about the branch, from the values' column to the block's frame, in the font in use;
+// set smaller where a language's sentence would cross the frame.
+void Sentence(TLumoPage& pg, Extended y, const std::string& text) {
+    constexpr Extended kLeft = 97, kFrameRight = 161.5L, kGap = 0.5L;
+    const Extended height = pg.FontHeight();
+    const Extended fitted = FittedHeight(text, height, kFrameRight - kGap - kLeft);
+    if (fitted != height) pg.SetFontHeight(fitted);
+    pg.TextOut(kLeft, y, text);
+    if (fitted != height) pg.SetFontHeight(height);
+}
+
 bool IsZero(TComplex z) {
     return z.re == 0 && z.im == 0;
 }
@@ -95,11 +107,6 @@ bool HoldsInductorAndCapacitor(const TUklad& u, int32_t branch) {
 }
 
 void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
-    // The page's texts are Windows-1250 bytes.
-    static const std::string sCharacter = Utf8ToCp1250Lossy("Gałąź ma charakter ");
-    static const std::string sCapacitive = Utf8ToCp1250Lossy("pojemnościowy");
-    static const std::string sResonance = Utf8ToCp1250Lossy("Występuje rezonans napięć (X=0)");
-    static const std::string sNoImpedance = Utf8ToCp1250Lossy("Gałąź bez impedancji");
     TLumoPage& pg = ed.Page;
     const TUklad& u = ed.Uklad;
     // Noise taken off; current and voltage in the branch's reference direction, as on the
@@ -161,16 +168,17 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     // The branch's phase shift is that of its impedance; a branch without one (a source alone,
     // a bare wire) has no phase shift and no character.
     if (IsZero(Z)) {
-        pg.TextOut(97, Y + 30, sNoImpedance);
+        Sentence(pg, Y + 30, PageText(TReportText::NoImpedance));
     } else {
         Extended phi = Phase(Z);
         if (std::fabs(phi) < 1e-8L) phi = 0;
         pg.MarkupText(97, Y + 25, PhaseText("j", phi, ed.NumberFormat));
-        const std::string word = phi > 0    ? std::string("indukcyjny")
-                                 : phi == 0 ? std::string("rezystancyjny")
-                                            : sCapacitive;
-        pg.TextOut(97, Y + 30, sCharacter + word);
-        if (Z.im == 0 && HoldsInductorAndCapacitor(u, i)) pg.TextOut(97, Y + 34, sResonance);
+        const TReportText word = phi > 0    ? TReportText::Inductive
+                                 : phi == 0 ? TReportText::Resistive
+                                            : TReportText::Capacitive;
+        Sentence(pg, Y + 30, PageText(TReportText::BranchCharacter, {PageText(word)}));
+        if (Z.im == 0 && HoldsInductorAndCapacitor(u, i))
+            Sentence(pg, Y + 34, PageText(TReportText::VoltageResonance));
     }
     pg.MarkupText(77, Y + 18, "/$S/w/$-/t");
 }

@@ -7,6 +7,7 @@
 #include "editor/EditorTexts.h"
 #include "model/ModelTexts.h"
 #include "platform/PlatformTexts.h"
+#include "results/ReportTexts.h"
 
 namespace {
 
@@ -92,5 +93,6 @@ std::vector<TTextPair> CoreTextPairs() {
     add(ModelTexts());
     add(AnalysisTexts());
     add(EditorTexts());
+    add(ReportTexts());
     return all;
 }
