@@ -18,7 +18,7 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::Parameters, {"PARAMETRY", "PARAMETERS"}},
     {T::ReferenceNote,
      {"I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.",
-      "I and U of a branch in the direction of its arrow on the diagram; U = Z·I."}},
+      "I and U of a branch are taken along its arrow on the diagram; U = Z·I."}},
 
     {T::BranchCharacter, {"Gałąź ma charakter %1", "The branch is %1"}},
     {T::Inductive, {"indukcyjny", "inductive"}},
@@ -50,8 +50,8 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::BalanceVoltageNote,
      {"U: spadek napięcia na elemencie w kierunku gałęzi (od jej pierwszego do ostatniego "
       "punktu); I: prąd gałęzi w tym kierunku.",
-      "U: voltage drop across the element in the branch direction (from its first point to its "
-      "last); I: branch current in that direction."}},
+      "U: voltage drop across the element along the branch (first point to last); I: branch "
+      "current that way."}},
     {T::BalancePowerNote,
      {"S = U·I* = P + jQ: moc pobierana przez element; źródło, które oddaje moc, ma P < 0.",
       "S = U·I* = P + jQ: power absorbed by the element; a source that delivers power has P < 0."}},
@@ -71,8 +71,8 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::PhasorNote,
      {"Prądy gałęzi I i napięcia U na ich elementach biernych (jak na stronach przebiegów), w "
       "kierunku gałęzi;",
-      "Branch currents I and the voltages U across their passive elements (as on the waveform "
-      "pages), in the branch direction;"}},
+      "Branch currents I and voltages U across their passive elements (as on the waveform pages), "
+      "along the branch;"}},
     {T::PhasorAnglesNote,
      {"wartości skuteczne zespolone, kąty od osi liczb rzeczywistych (+1).",
       "complex RMS values, angles measured from the real axis (+1)."}},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/ObwodyU.h"
@@ -13,8 +14,10 @@
 #include "page/PageMarkup.h"
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
+#include "platform/Texts.h"
 #include "results/PageDecoder.h"
 #include "results/PageFlow.h"
+#include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
 
 namespace {
@@ -35,10 +38,11 @@ const std::string kNapiecia =
 const std::string kImpedancje = "IMPEDANCJE";
 
 // The pages after the results page that continue its tables: a column head marked "(cd.)" at
-// the top of the page.
+// the top of the page (in the language in use).
 bool ContinuesTheTables(const TPgF& page) {
+    const std::string mark = PageText(TReportText::Continued, {""});
     for (const TRecorded& t : OfCode(Drawings(page), pcTextOut))
-        if (t.Y1 == 0 && t.Text.size() > 6 && t.Text.ends_with(" (cd.)")) return true;
+        if (t.Y1 == 0 && t.Text.size() > mark.size() && t.Text.ends_with(mark)) return true;
     return false;
 }
 
@@ -48,9 +52,6 @@ std::vector<int32_t> ResultsPages(const TLumoPage& pages) {
         r.push_back(r.back() + 1);
     return r;
 }
-
-const std::string kNote =
-    Utf8ToCp1250Lossy("I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.");
 
 class ReportTest : public ::testing::Test {
 protected:
@@ -510,13 +511,16 @@ TEST_F(ReportTest, LabelsOnTheLastColumnAndRowStayInsideTheirFrames) {
 namespace {
 
 // Labels with three-digit branch numbers beside the widest values a column prints: in every
-// row each label ends before the value right of it begins, measured in the page font.
-class ReportRowWidthTest : public ::testing::TestWithParam<bool> {};
+// row each label ends before the value right of it begins, measured in the page font, in
+// either language.
+class ReportRowWidthTest : public ::testing::TestWithParam<std::tuple<bool, TLanguage>> {};
 
 TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
+    const TLanguage saved = CurrentLanguage();
+    SetLanguage(std::get<1>(GetParam()));
     TEditor ed;
     ed.DrawSuspended = false;
-    ed.AcMode = GetParam();
+    ed.AcMode = std::get<0>(GetParam());
     CircuitBuilder b(ed.Uklad);
     const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
     const std::size_t n = 157;
@@ -541,9 +545,13 @@ TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
         }
     }
     EXPECT_GE(labels, static_cast<int>(2 * n));
+    SetLanguage(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReportRowWidthTest, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Modes, ReportRowWidthTest,
+                         ::testing::Combine(::testing::Values(false, true),
+                                            ::testing::Values(TLanguage::Polish,
+                                                              TLanguage::English)));
 
 }  // namespace
 
@@ -552,6 +560,7 @@ namespace {
 struct MeshCase {
     const char* name;
     bool ac, imp;
+    TLanguage language = TLanguage::Polish;
 };
 
 class FullMeshReportTest : public ::testing::TestWithParam<MeshCase> {};
@@ -562,6 +571,8 @@ class FullMeshReportTest : public ::testing::TestWithParam<MeshCase> {};
 // pages and the pages that show the work follow them.
 TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
     const MeshCase& mc = GetParam();
+    const TLanguage saved = CurrentLanguage();
+    SetLanguage(mc.language);
     TEditor ed;
     ed.DrawSuspended = false;
     ed.AcMode = mc.ac;
@@ -584,7 +595,15 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
         for (const TRecorded& r : OfCode(all, pcRectangle))
             if (r.X1 >= 57) frames.push_back(r);  // the three table columns, not the diagram
         ASSERT_FALSE(frames.empty()) << "page " << p;
-        const auto notes = TextsEqual(all, kNote);
+        const auto notes = TextsEqual(all, PageText(TReportText::ReferenceNote));
+        // The column heads, continued ones too, end inside their frames in either language
+        // (the title band, centred above the page, heads no column).
+        for (const TRecorded& t : OfCode(all, pcTextOut))
+            for (const TRecorded& f : frames)
+                if (t.X1 >= f.X1 && t.X1 <= f.X2 && t.Y1 < f.Y1 && !(t.Justify & tjCenter)) {
+                    EXPECT_LT(t.X1 + EstimateMarkupExtent(t.Text, t.FontHeight).Width, f.X2)
+                        << "page " << p << ": " << t.Text;
+                }
         bool branchRows = false;
         for (const TRecorded& t : OfCode(all, pcMarkupText)) {
             const TRecorded* frame = nullptr;
@@ -623,13 +642,16 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
             << "the waveform page of branch 1 comes next";
     }
     EXPECT_FALSE(ContinuesTheTables(ed.Page.Pages()[next]));
+    SetLanguage(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FullMeshReportTest,
-                         ::testing::Values(MeshCase{"dc", false, false},
-                                           MeshCase{"ac", true, false},
-                                           MeshCase{"impedances", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FullMeshReportTest,
+    ::testing::Values(MeshCase{"dc", false, false}, MeshCase{"ac", true, false},
+                      MeshCase{"impedances", true, true},
+                      MeshCase{"dc_en", false, false, TLanguage::English},
+                      MeshCase{"impedances_en", true, true, TLanguage::English}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
