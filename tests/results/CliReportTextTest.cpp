@@ -2,15 +2,20 @@
 // copies a value from the sheet gets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/CircuitFile.h"
+#include "platform/Cp1250.h"
 #include "support/CircuitBuilder.h"
+#include "support/LanguageCheck.h"
 #include "support/RunProcess.h"
 
 namespace {
@@ -110,6 +115,20 @@ protected:
         const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         return ReadAll(txt);
+    }
+    // The whole report, the pages that show the work included, page by page.
+    std::vector<std::string> ReportPages(const std::string& file, std::vector<std::string> args) {
+        const fs::path pdf = dir / "all.pdf", txt = dir / "all.txt";
+        args.insert(args.begin(), {"report", file, "--out", pdf.string()});
+        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::string cmd = "pdftotext '" + pdf.string() + "' '" + txt.string() + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::vector<std::string> pages;
+        std::stringstream all(ReadAll(txt));
+        for (std::string page; std::getline(all, page, '\f');)
+            if (!page.empty()) pages.push_back(page);
+        return pages;
     }
     std::string Report(const TUklad& u, std::vector<std::string> extra = {}) {
         const std::string file = (dir / "c.uel").string();
@@ -214,6 +233,53 @@ TEST_F(CliReportTextTest, ExamplesRenderWithCopyableGreekAndUnits) {
     }
     const std::string ac = Report(std::string(AMPERNIK_SOURCE_DIR) + "/examples/rlc_ac.uel");
     EXPECT_HAS(ac, "rad/s");
+}
+
+// The examples' whole reports, DC and AC with every page, in both languages: no word of the
+// other language on any page but the names the user typed (the elements' names, the file's).
+TEST_F(CliReportTextTest, ExamplesInEitherLanguageHoldNoWordOfTheOther) {
+    const TLanguageCheck check(CoreTextPairs());
+    for (const char* name : {"dzielnik_dc.uel", "mostek.uel", "rlc_ac.uel"}) {
+        const std::string file = std::string(AMPERNIK_SOURCE_DIR) + "/examples/" + name;
+        const TUklad u = LoadCircuit(file);
+        std::set<std::string> typed = {fs::path(name).stem().string()};
+        std::string branches;
+        for (std::size_t b = 1; b <= u.Galezie.size(); ++b)
+            branches += (b > 1 ? "," : "") + std::to_string(b);
+        for (const auto& e : u.Elementy)
+            if (e) typed.insert(Cp1250ToUtf8(e->Nazwa));
+        std::vector<std::string> args = {"--branches", branches};
+        if (u.Pulsacja > 0) args.insert(args.end(), {"--sweep", "10:10000"});
+        for (const auto& [language, code] :
+             {std::pair{TLanguage::Polish, "pl"}, std::pair{TLanguage::English, "en"}}) {
+            std::vector<std::string> withLang = args;
+            withLang.insert(withLang.end(), {"--lang", code});
+            const std::vector<std::string> pages = ReportPages(file, withLang);
+            // The sheet, the equations and the balance; in AC the waveforms, the phasor
+            // diagram and the characteristics too.
+            EXPECT_GE(pages.size(), u.Pulsacja > 0 ? 6u : 3u) << name << " " << code;
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                const auto word = check.ForeignWord(pages[p], language, typed);
+                EXPECT_FALSE(word)
+                    << name << " --lang " << code << ", page " << p + 1 << ": '" << *word << "'\n"
+                    << pages[p];
+            }
+            // The language is the one asked for, not merely free of the other's words.
+            const std::string heading =
+                language == TLanguage::English ? "POWER BALANCE" : "BILANS MOCY";
+            EXPECT_TRUE(std::any_of(
+                pages.begin(), pages.end(),
+                [&](const std::string& page) { return page.find(heading) != std::string::npos; }))
+                << name << " " << code;
+            // The Greek of the units and symbols comes out in either language.
+            std::string all;
+            for (const std::string& page : pages) all += page;
+            EXPECT_HAS(all, "\u03A9") << name << " " << code;
+            if (u.Pulsacja > 0) {
+                EXPECT_HAS(all, "\u03C9 = ") << name << " " << code;
+            }
+        }
+    }
 }
 
 }  // namespace
