@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "results/PageFlow.h"
 #include "results/ReportTexts.h"
+#include "results/TextFit.h"
 
 void RecordPageBand(TEditor& ed) {
     // Between the two pictures, with a millimetre to spare on either side.

@@ -7,6 +7,7 @@
 
 #include "editor/EditorState.h"
 #include "platform/Complex.h"
+#include "results/TextFit.h"
 
 class TPageFlow {
 public:
@@ -57,10 +58,3 @@ std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt);
 
 // The element's label as the results page writes it: letter and the name as a subscript.
 std::string ElementLabel(const TUklad& u, int32_t e);
-
-// A rough width in mm of a markup text in the page font of this height (escapes skipped).
-Extended MarkupWidth(const std::string& markup, Extended height);
-
-// The font height, `height` or less, at which the markup is no wider than `width` mm: a text
-// that one language makes longer than its place is set smaller rather than crossing a frame.
-Extended FittedHeight(const std::string& markup, Extended height, Extended width);

@@ -15,9 +15,9 @@
 #include "results/DetailPages.h"
 #include "results/LoopArrows.h"
 #include "results/PageBand.h"
-#include "results/PageFlow.h"
 #include "results/ReportTexts.h"
 #include "results/SweepPage.h"
+#include "results/TextFit.h"
 #include "results/WaveformPages.h"
 
 namespace {

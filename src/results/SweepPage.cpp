@@ -8,7 +8,6 @@
 #include "editor/ElementValues.h"
 #include "platform/Numbers.h"
 #include "results/PageBand.h"
-#include "results/PageFlow.h"
 #include "results/ReportTexts.h"
 #include "results/WaveformPages.h"
 

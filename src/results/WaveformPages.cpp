@@ -8,8 +8,8 @@
 #include "editor/ElementValues.h"
 #include "platform/Numbers.h"
 #include "results/PageBand.h"
-#include "results/PageFlow.h"
 #include "results/ReportTexts.h"
+#include "results/TextFit.h"
 
 namespace {
 
