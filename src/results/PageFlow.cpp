@@ -61,7 +61,7 @@ void TPageFlow::Text(Extended x, Extended y, const std::string& markup, TJustify
 
 void TPageFlow::FittedText(Extended x, Extended y, const std::string& markup, TFontStyles style,
                            TColor color, Extended height) {
-    Text(x, y, markup, 0, style, color, FittedHeight(markup, height, kFlowRight - x));
+    Text(x, y, markup, 0, style, color, FittedHeight(markup, height, kFlowTextEnd - x));
 }
 
 void TPageFlow::Rule(Extended x1, Extended x2, Extended y) {

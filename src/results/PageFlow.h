@@ -29,7 +29,7 @@ public:
     // is replayed on its own.
     void Text(Extended x, Extended y, const std::string& markup, TJustify justify = 0,
               TFontStyles style = 0, TColor color = clBlack, Extended height = 3);
-    // The same, set smaller where it would pass the right edge of the text.
+    // The same, set smaller where it would pass kFlowTextEnd.
     void FittedText(Extended x, Extended y, const std::string& markup, TFontStyles style = 0,
                     TColor color = clBlack, Extended height = 3);
     // A horizontal rule in grey.
@@ -49,6 +49,8 @@ private:
 // Bottom of the usable page (as the waveform pages) and the right edge of the text.
 inline constexpr Extended kFlowBottom = 210;
 inline constexpr Extended kFlowRight = 160;
+// A line of running text may go on to half a millimetre inside the sheet's right frame.
+inline constexpr Extended kFlowTextEnd = 161;
 
 // Page texts are Windows-1250 bytes: the UTF-8 text converted.
 std::string PageText(const std::string& utf8);
