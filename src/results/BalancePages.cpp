@@ -37,7 +37,7 @@ std::string Exponential(Extended v, const TNumberFormat& fmt) {
 
 void RecordHead(TPageFlow& f, bool ac, Extended y) {
     const TColumns c = Columns(ac);
-    f.Text(-1, y, PageText(TReportText::ElementColumn), 0, fsBold);
+    f.Text(-1, y, "Element", 0, fsBold);  // the same word in either language
     f.Text(c.branch, y, PageText(TReportText::BranchColumn), tjRight, fsBold);
     f.Text(c.u, y, "U [V]", tjRight, fsBold);
     f.Text(c.i, y, "I [A]", tjRight, fsBold);

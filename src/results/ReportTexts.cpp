@@ -56,7 +56,6 @@ constexpr auto Table = MakeTextTable<TReportText>({
      {"S = U·I* = P + jQ: moc pobierana przez element; źródło, które oddaje moc, ma P < 0.",
       "S = U·I* = P + jQ: power absorbed by the element; a source that delivers power has P < 0."}},
     {T::ComplexRms, {"Wartości skuteczne zespolone.", "Complex RMS values."}},
-    {T::ElementColumn, {"Element", "Element"}},
     {T::BranchColumn, {"Gałąź", "Branch"}},
     {T::DeliveredPower, {"Moc oddana przez źródła:", "Power delivered by the sources:"}},
     {T::ReceivedPowerAc,

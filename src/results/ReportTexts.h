@@ -41,7 +41,6 @@ enum class TReportText {
     BalanceVoltageNote,
     BalancePowerNote,
     ComplexRms,
-    ElementColumn,
     BranchColumn,
     DeliveredPower,
     ReceivedPowerAc,

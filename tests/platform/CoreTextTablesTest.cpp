@@ -10,6 +10,7 @@
 #include "editor/EditorTexts.h"
 #include "model/ModelTexts.h"
 #include "platform/PlatformTexts.h"
+#include "results/ReportTexts.h"
 #include "support/LanguageCheck.h"
 
 namespace {
@@ -43,10 +44,8 @@ TEST(CoreTextTables, EachFormIsInItsOwnLanguageWithTheSameArguments) {
         const char* table;
         std::vector<TTextPair> pairs;
     } tables[] = {
-        {"platform", PlatformTexts()},
-        {"model", ModelTexts()},
-        {"analysis", AnalysisTexts()},
-        {"editor", EditorTexts()},
+        {"platform", PlatformTexts()}, {"model", ModelTexts()},    {"analysis", AnalysisTexts()},
+        {"editor", EditorTexts()},     {"results", ReportTexts()},
     };
     for (const auto& [table, pairs] : tables) {
         SCOPED_TRACE(table);
