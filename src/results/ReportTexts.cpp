@@ -11,7 +11,7 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::Title, {"ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH", "SOLVING ELECTRIC CIRCUITS"}},
     {T::Continued, {"%1 (cd.)", "%1 (cont.)"}},
 
-    {T::CurrentFlow, {"ROZPŁYW PRĄDÓW", "CURRENT DISTRIBUTION"}},
+    {T::CurrentFlow, {"ROZPŁYW PRĄDÓW", "CURRENT FLOW"}},
     {T::Currents, {"PRĄDY", "CURRENTS"}},
     {T::Voltages, {"NAPIĘCIA", "VOLTAGES"}},
     {T::Impedances, {"IMPEDANCJE", "IMPEDANCES"}},
@@ -76,7 +76,7 @@ constexpr auto Table = MakeTextTable<TReportText>({
      {"wartości skuteczne zespolone, kąty od osi liczb rzeczywistych (+1).",
       "complex RMS values, angles measured from the real axis (+1)."}},
 
-    {T::SweepHeading, {"CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE", "FREQUENCY RESPONSE"}},
+    {T::SweepHeading, {"CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE", "FREQUENCY RESPONSES"}},
     {T::SweepRange,
      {"/$S/w/$-/ = %1 … %2 rad//s, %3 punktów", "/$S/w/$-/ = %1 … %2 rad//s, %3 points"}},
     {T::ResonancesHeading, {"REZONANSE", "RESONANCES"}},
