@@ -8,6 +8,7 @@
 
 #include "analysis/Loops.h"
 #include "editor/ElementValues.h"
+#include "page/MarkupLiteral.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
 #include "results/ReportTexts.h"
@@ -56,7 +57,7 @@ TCoefficient Coefficient(const TUklad& u, std::vector<TTerm> terms, bool ac) {
 std::string UnknownMarkup(const TUklad& u, const TLoopEquations& q, int32_t j) {
     if (j < q.Loops) return "I/#D/" + RomanNumeral(j + 1) + "/#-/";
     TElement* el = u.Elementy[q.SourceElements[j - q.Loops]].get();
-    return "U/#D/J" + el->Nazwa + "/#-/";
+    return "U/#D/J" + MarkupLiteral(el->Nazwa) + "/#-/";
 }
 
 // The pieces of one side, each with its sign in front ("- R/#D/2/#-/·I/#D/II/#-/"); the first
@@ -137,9 +138,9 @@ void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, boo
                 lines.back() = joined;
         }
         // The name is page bytes already.
-        const std::string who = i < q.Loops
-                                    ? PageText(TReportText::EquationOfLoop, {RomanNumeral(i + 1)})
-                                    : "J" + u.Elementy[q.SourceElements[i - q.Loops]]->Nazwa;
+        const std::string who =
+            i < q.Loops ? PageText(TReportText::EquationOfLoop, {RomanNumeral(i + 1)})
+                        : "J" + MarkupLiteral(u.Elementy[q.SourceElements[i - q.Loops]]->Nazwa);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const Extended y = f.Take(k + 1 == lines.size() ? 4.5L : 3.5L);
             if (k == 0) f.Text(-1, y, "(" + std::to_string(i + 1) + ")");

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/ElementValues.h"
+#include "page/MarkupLiteral.h"
 #include "platform/Cp1250.h"
 #include "results/PageBand.h"
 #include "results/ReportTexts.h"
@@ -84,6 +85,7 @@ std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt) {
 std::string ElementLabel(const TUklad& u, int32_t e) {
     TElement* el = u.Elementy[e].get();
     std::string s = ElementLetter(el->Kind());
-    if (!el->Nazwa.empty()) s += "/#D/" + el->Nazwa + "/#-/";
+    // The name as typed: a slash in it is not markup.
+    if (!el->Nazwa.empty()) s += "/#D/" + MarkupLiteral(el->Nazwa) + "/#-/";
     return s;
 }

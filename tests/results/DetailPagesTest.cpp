@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/ObwodyU.h"
+#include "page/PageMarkup.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "results/PageDecoder.h"
@@ -284,6 +285,43 @@ TEST_F(DetailPagesTest, NothingWithoutResults) {
     ed.Uklad.ClearResults();
     BuildReport(ed);
     EXPECT_EQ(ed.Page.PageCount(), 4);
+}
+
+// Names are drawn as typed: a slash in one is not the start of markup.
+TEST_F(DetailPagesTest, NamesWithSlashesAreDrawnAsTyped) {
+    CircuitBuilder b(ed.Uklad);
+    const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0), n2 = b.Node(96, 96), n3 = b.Node(0, 96),
+                  n4 = b.Node(192, 0), n5 = b.Node(192, 96);
+    const int32_t g0 = b.Branch({n3, n0}), g1 = b.Branch({n0, n1}), g2 = b.Branch({n1, n2}),
+                  g3 = b.Branch({n2, n3}), g4 = b.Branch({n1, n4}), g5 = b.Branch({n4, n5}),
+                  g6 = b.Branch({n5, n2});
+    b.Source(g0, {10, 0}, "1");
+    b.Resistor(g1, 1, "a/b");
+    b.Resistor(g2, 3, "3");
+    b.Resistor(g3, 2, "2");
+    b.Resistor(g4, 4, "4");
+    b.CurrentSource(g5, {1, 0}, "x/&B/", 1);
+    b.Resistor(g6, 6, "6");
+    b.Loop({g0, g1, g2, g3});
+    b.Loop({g2, g4, g5, g6});
+    for (int k = 1; k <= 7; ++k) ed.Lista.Add(std::to_string(k));
+    Solve();
+    BuildReport(ed);
+    // What each page draws, with the markup's commands taken out.
+    const auto drawn = [&](int p) {
+        std::string all;
+        for (const std::string& t : Texts(p)) {
+            for (const TMarkupItem& item : ParseMarkup(t))
+                if (item.IsText) all += item.Text;
+            all += "\n";
+        }
+        return all;
+    };
+    const std::string equations = drawn(4), balance = drawn(5);
+    EXPECT_NE(equations.find("Ra/b"), std::string::npos) << equations;
+    EXPECT_NE(equations.find("UJx/&B/"), std::string::npos) << equations;
+    EXPECT_NE(balance.find("2. Ra/b"), std::string::npos) << balance;
+    EXPECT_NE(balance.find("Jx/&B/"), std::string::npos) << balance;
 }
 
 }  // namespace
