@@ -1,10 +1,14 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -19,50 +23,127 @@ bool IsDigit(char c) {
 }
 
 // The decimal digits of |v|: digits[0] is the leading non-zero digit, of weight 10^exp10.
+// Held inline: the formatters run for every number of a report.
 struct Decimal {
-    std::string digits;
+    char digits[24] = {};
+    int len = 0;
     int exp10 = 0;
 };
 
-// |v| (finite, non-zero) to 18 significant digits: all that an Extended holds, so that binary
-// noise below them (2.675 stored as 2.67499999...) does not decide a later decimal rounding.
-Decimal Digits18(Extended v) {
+// 18 digits through the library (glibc's exact conversion, ties to even), for the magnitudes
+// the integer path below does not cover.
+Decimal Digits18Library(Extended v) {
     char buf[64];
     const auto r =
         std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
-    const std::string s(buf, r.ptr);  // d.ddddddddddddddddde[+-]x
     Decimal d;
-    const size_t e = s.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (IsDigit(s[i])) d.digits += s[i];
-    d.exp10 = std::stoi(s.substr(e + 1));
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (IsDigit(*p)) d.digits[d.len++] = *p;
+    int exp = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exp);
+    d.exp10 = exp;
     return d;
+}
+
+// |v| = m * 2^e2 exactly, m < 2^64 (false where the significand does not fit in 64 bits).
+bool Significand(Extended v, uint64_t& m, int& e2) {
+    if constexpr (std::numeric_limits<Extended>::digits > 64) {
+        return false;
+    } else {
+        const Extended f = std::frexp(std::fabs(v), &e2);  // [0.5, 1), exact
+        m = static_cast<uint64_t>(std::ldexp(f, 64));      // an integer below 2^64, exact
+        e2 -= 64;
+        return true;
+    }
+}
+
+// round(m * 2^e2 * 10^k) to nearest, ties to even, as the library's conversion rounds, for
+// 0 <= k <= 27 (5^k below 2^63, the product within 128 bits). False when out of reach.
+bool ScaledRound(uint64_t m, int e2, int k, uint64_t& q) {
+    __extension__ using u128 = unsigned __int128;
+    static constexpr auto kPow5 = [] {
+        std::array<uint64_t, 28> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+        return p;
+    }();
+    const u128 prod = static_cast<u128>(m) * kPow5[static_cast<size_t>(k)];
+    const int s = e2 + k;  // m * 5^k * 2^s
+    if (s >= 0) {
+        if (s >= 64 || (prod >> (64 - s)) != 0) return false;  // beyond 64 bits
+        q = static_cast<uint64_t>(prod << s);
+        return true;
+    }
+    const int shift = -s;
+    if (shift >= 127) return false;
+    const u128 r = prod >> shift;
+    if (r >> 64) return false;
+    const u128 rest = prod & ((static_cast<u128>(1) << shift) - 1);
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    q = static_cast<uint64_t>(r);
+    if (rest > half || (rest == half && (q & 1))) ++q;
+    return true;
+}
+
+// |v| (finite, non-zero) to 18 significant digits: all that an Extended holds, so that binary
+// noise below them (2.675 stored as 2.67499999...) does not decide a later decimal rounding.
+// The same digits as the library's "%.17Le", computed in integers where the scale allows.
+Decimal Digits18(Extended v) {
+    uint64_t m = 0;
+    int e2 = 0;
+    if (!Significand(v, m, e2) || m == 0) return Digits18Library(v);
+    const int top = 63 - std::countl_zero(m) + e2;  // 2^top <= |v| < 2^(top+1)
+    if (top < -40 || top > 60) return Digits18Library(v);
+    int e10 = static_cast<int>((static_cast<int64_t>(top) * 78913) >> 18);  // floor(top lg 2)
+    constexpr uint64_t kLow = 100000000000000000ULL, kHigh = 1000000000000000000ULL;
+    for (int tries = 0; tries < 3; ++tries) {
+        const int k = 17 - e10;
+        uint64_t q = 0;
+        if (k < 0 || k > 27 || !ScaledRound(m, e2, k, q)) break;
+        if (q < kLow) {
+            --e10;
+            continue;
+        }
+        if (q >= kHigh) {
+            ++e10;
+            continue;
+        }
+        Decimal d;
+        d.len = 18;
+        d.exp10 = e10;
+        for (int i = 17; i >= 0; --i, q /= 10) d.digits[i] = static_cast<char>('0' + q % 10);
+        return d;
+    }
+    return Digits18Library(v);
 }
 
 // Keeps the first `keep` digits, rounding half away from zero on the decimal digits (as the
 // classic formatting routines do). keep <= 0 may round up to one unit or down to nothing.
 void RoundDigits(Decimal& d, int keep) {
-    if (keep >= static_cast<int>(d.digits.size())) return;
+    if (keep >= d.len) return;
     if (keep < 0) {
-        d.digits.clear();
+        d.len = 0;
         return;
     }
     const bool up = d.digits[keep] >= '5';
-    d.digits.resize(keep);
+    d.len = keep;
     if (!up) return;
     int i = keep - 1;
     while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
     if (i >= 0) {
         ++d.digits[i];
     } else {
-        d.digits.insert(d.digits.begin(), '1');
+        std::memmove(d.digits + 1, d.digits, static_cast<size_t>(d.len));
+        d.digits[0] = '1';
+        ++d.len;
         ++d.exp10;
     }
 }
 
 char DigitAt(const Decimal& d, int weight) {
     const int idx = d.exp10 - weight;
-    return idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx] : '0';
+    return idx >= 0 && idx < d.len ? d.digits[idx] : '0';
 }
 
 std::string NonFinite(Extended v) {
@@ -162,20 +243,25 @@ std::string FloatToStr(Extended value, const TNumberFormat& fmt) {
     if (value == 0) return "0";
     Decimal d = Digits18(value);
     RoundDigits(d, 15);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    std::string out = value < 0 ? "-" : "";
-    const std::string sep(1, fmt.DecimalSeparator);
+    while (d.len > 1 && d.digits[d.len - 1] == '0') --d.len;
+    std::string out;
+    out.reserve(32);
+    if (value < 0) out += '-';
     // Fixed notation for 1E-4 <= |value| < 1E15, as the classic general format does.
     if (d.exp10 >= 15 || d.exp10 < -4) {
-        out += d.digits.substr(0, 1);
-        if (d.digits.size() > 1) out += sep + d.digits.substr(1);
-        out += "E" + std::to_string(d.exp10);
+        out += d.digits[0];
+        if (d.len > 1) {
+            out += fmt.DecimalSeparator;
+            out.append(d.digits + 1, static_cast<size_t>(d.len - 1));
+        }
+        out += 'E';
+        out += std::to_string(d.exp10);
         return out;
     }
     for (int w = std::max(d.exp10, 0); w >= 0; --w) out += DigitAt(d, w);
-    const int last = d.exp10 - static_cast<int>(d.digits.size()) + 1;  // weight of last digit
+    const int last = d.exp10 - d.len + 1;  // weight of last digit
     if (last < 0) {
-        out += sep;
+        out += fmt.DecimalSeparator;
         for (int w = -1; w >= last; --w) out += DigitAt(d, w);
     }
     return out;
@@ -184,19 +270,24 @@ std::string FloatToStr(Extended value, const TNumberFormat& fmt) {
 std::string FormatFixed(Extended value, int width, int decimals, const TNumberFormat& fmt) {
     if (!std::isfinite(value)) return PadLeft(NonFinite(value), width);
     decimals = std::clamp(decimals, 0, 64);
-    std::string out = value < 0 ? "-" : "";
     Decimal d;
     if (value != 0) {
         d = Digits18(value);
         RoundDigits(d, d.exp10 + 1 + decimals);
-        if (d.digits.empty()) d.exp10 = 0;
+        if (d.len == 0) d.exp10 = 0;
     }
-    for (int w = std::max(d.exp10, 0); w >= 0; --w) out += DigitAt(d, w);
+    const int whole = std::max(d.exp10, 0) + 1;
+    const int length = (value < 0 ? 1 : 0) + whole + (decimals > 0 ? decimals + 1 : 0);
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max(length, width)));
+    if (length < width) out.append(static_cast<size_t>(width - length), ' ');
+    if (value < 0) out += '-';
+    for (int w = whole - 1; w >= 0; --w) out += DigitAt(d, w);
     if (decimals > 0) {
         out += fmt.DecimalSeparator;
         for (int w = -1; w >= -decimals; --w) out += DigitAt(d, w);
     }
-    return PadLeft(out, width);
+    return out;
 }
 
 std::string FormatFloat(const std::string& format, Extended value, const TNumberFormat& fmt) {
