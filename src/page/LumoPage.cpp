@@ -10,7 +10,7 @@ TLumoPage::TLumoPage() : FPages(1) {}
 
 TPgEl& TLumoPage::Append(int32_t code, size_t length) {
     auto& els = FPages[static_cast<size_t>(FPageNumber)].Elements;
-    els.push_back(TPgEl{code, std::vector<uint8_t>(length, 0), nullptr});
+    els.push_back(TPgEl{code, TPgBytes(length), nullptr});
     return els.back();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "page/Kalibrator.h"
+#include "page/PageBytes.h"
 #include "platform/Canvas.h"
 
 struct TBitmap;
@@ -59,7 +60,7 @@ enum : int32_t {
 // its 32-bit slot at offset 40 of Data stays zero, since a pointer does not fit there.
 struct TPgEl {
     int32_t Code = 0;
-    std::vector<uint8_t> Data;
+    TPgBytes Data;
     const TBitmap* Bitmap = nullptr;
 };
 

@@ -11,19 +11,24 @@
 
 namespace pagedata {
 
-inline void PutExt(std::vector<uint8_t>& d, size_t at, Extended v) {
+// Bytes: a command's TPgBytes or a std::vector<uint8_t>.
+template <class Bytes>
+inline void PutExt(Bytes& d, size_t at, Extended v) {
     EncodeExtended80(v, d.data() + at);
 }
 
-inline Extended GetExt(const std::vector<uint8_t>& d, size_t at) {
+template <class Bytes>
+inline Extended GetExt(const Bytes& d, size_t at) {
     return DecodeExtended80(d.data() + at);
 }
 
-inline void PutU32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
+template <class Bytes>
+inline void PutU32(Bytes& d, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-inline uint32_t GetU32(const std::vector<uint8_t>& d, size_t at) {
+template <class Bytes>
+inline uint32_t GetU32(const Bytes& d, size_t at) {
     return static_cast<uint32_t>(d[at]) | (static_cast<uint32_t>(d[at + 1]) << 8) |
            (static_cast<uint32_t>(d[at + 2]) << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
 }
