@@ -137,7 +137,13 @@ void TLumoPage::SetBrushStyle(TBrushStyle v) {
 void TLumoPage::SetPageNumber(int32_t v) {
     // A negative page cannot exist; keeping the current page keeps every append in range.
     if (v < 0) return;
-    if (v >= PageCount()) FPages.resize(static_cast<size_t>(v) + 1);
+    while (v >= PageCount()) {
+        FPages.emplace_back();
+        if (!FSpare.empty()) {
+            FPages.back().Elements = std::move(FSpare.back());
+            FSpare.pop_back();
+        }
+    }
     FPageNumber = v;
 }
 
@@ -153,6 +159,9 @@ void TLumoPage::NewPage() {
 void TLumoPage::DeleteLastPage() {
     const int32_t k = PageCount();
     if (k > 1) {
+        std::vector<TPgEl>& els = FPages.back().Elements;
+        els.clear();
+        FSpare.push_back(std::move(els));
         FPages.pop_back();
         if (FPageNumber >= k - 1) FPageNumber = k - 2;
     } else {

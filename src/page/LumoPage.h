@@ -214,4 +214,7 @@ private:
     bool FDisplaying = false;
     uint8_t FDisplayProcess = 0;
     std::vector<TPgF> FPages;
+    // Command lists of deleted pages, emptied but with their storage: a report is dropped and
+    // recorded again on every compute, and new pages take these instead of growing anew.
+    std::vector<std::vector<TPgEl>> FSpare;
 };
