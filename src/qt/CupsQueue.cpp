@@ -1,13 +1,73 @@
 #include "qt/CupsQueue.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <memory>
 
 namespace {
 
+// libcups is loaded on the first question about a queue, not at start-up: linked into the
+// program it brings some twenty libraries to load and relocate before the first window, for
+// what only printing needs. Qt's print support plugin links the same library by its soname,
+// so both share one instance and its per-thread last error.
+struct TCupsApi {
+    decltype(&httpAssembleURI) AssembleUri = nullptr;
+    decltype(&ippNewRequest) NewRequest = nullptr;
+    decltype(&ippAddString) AddString = nullptr;
+    decltype(&ippAddStrings) AddStrings = nullptr;
+    decltype(&cupsDoRequest) DoRequest = nullptr;
+    decltype(&cupsLastError) LastError = nullptr;
+    decltype(&cupsLastErrorString) LastErrorString = nullptr;
+    decltype(&ippFindAttribute) FindAttribute = nullptr;
+    decltype(&ippGetInteger) GetInteger = nullptr;
+    decltype(&ippGetBoolean) GetBoolean = nullptr;
+    decltype(&ippGetString) GetString = nullptr;
+    decltype(&ippDelete) Delete = nullptr;
+    decltype(&cupsGetJobs2) GetJobs = nullptr;
+    decltype(&cupsFreeJobs) FreeJobs = nullptr;
+    decltype(&cupsCancelJob2) CancelJob = nullptr;
+    std::string Missing;  // why the library is not there; empty when it is
+};
+
+template <class F>
+bool Bind(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+TCupsApi LoadCups() {
+    TCupsApi api;
+    void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        api.Missing = std::string("Nie można wczytać biblioteki CUPS (libcups.so.2)") +
+                      (why ? ": " + std::string(why) : "");
+        return api;
+    }
+    // Never closed: Qt's plugin may hold it too, and its state lives as long as the program.
+    const bool ok =
+        Bind(lib, "httpAssembleURI", api.AssembleUri) &&
+        Bind(lib, "ippNewRequest", api.NewRequest) && Bind(lib, "ippAddString", api.AddString) &&
+        Bind(lib, "ippAddStrings", api.AddStrings) && Bind(lib, "cupsDoRequest", api.DoRequest) &&
+        Bind(lib, "cupsLastError", api.LastError) &&
+        Bind(lib, "cupsLastErrorString", api.LastErrorString) &&
+        Bind(lib, "ippFindAttribute", api.FindAttribute) &&
+        Bind(lib, "ippGetInteger", api.GetInteger) && Bind(lib, "ippGetBoolean", api.GetBoolean) &&
+        Bind(lib, "ippGetString", api.GetString) && Bind(lib, "ippDelete", api.Delete) &&
+        Bind(lib, "cupsGetJobs2", api.GetJobs) && Bind(lib, "cupsFreeJobs", api.FreeJobs) &&
+        Bind(lib, "cupsCancelJob2", api.CancelJob);
+    if (!ok) api.Missing = "Biblioteka CUPS (libcups.so.2) jest niepełna";
+    return api;
+}
+
+const TCupsApi& Cups() {
+    static const TCupsApi api = LoadCups();
+    return api;
+}
+
 struct IppDeleter {
-    void operator()(ipp_t* p) const { ippDelete(p); }
+    void operator()(ipp_t* p) const { Cups().Delete(p); }
 };
 using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
 
@@ -30,14 +90,17 @@ TCupsJobState FromIpp(ipp_jstate_t s) {
     }
 }
 
+// Empty without the library.
 struct JobList {
     cups_job_t* jobs = nullptr;
     int count = 0;
     explicit JobList(const std::string& queue) {
-        count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 1, CUPS_WHICHJOBS_ALL);
+        const TCupsApi& c = Cups();
+        if (c.Missing.empty())
+            count = c.GetJobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 1, CUPS_WHICHJOBS_ALL);
     }
     ~JobList() {
-        if (jobs) cupsFreeJobs(count, jobs);
+        if (jobs) Cups().FreeJobs(count, jobs);
     }
     JobList(const JobList&) = delete;
     JobList& operator=(const JobList&) = delete;
@@ -46,31 +109,36 @@ struct JobList {
 }  // namespace
 
 std::optional<TCupsQueueState> CupsQueueState(const std::string& queue, std::string* problem) {
+    const TCupsApi& c = Cups();
+    if (!c.Missing.empty()) {
+        if (problem) *problem = c.Missing;
+        return std::nullopt;
+    }
     // Asked of the server directly: cupsGetNamedDest would also look for network printers,
     // which takes seconds when there are none.
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", queue.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    const std::string resource = "/printers/" + queue;
+    c.AssembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                  resource.c_str());
+    ipp_t* request = c.NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    c.AddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const kAttrs[] = {"printer-state", "printer-is-accepting-jobs",
                                          "printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                  kAttrs);
-    const IppPtr response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (problem) *problem = cupsLastErrorString() ? cupsLastErrorString() : "";
+    c.AddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                 kAttrs);
+    const IppPtr response(c.DoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response || c.LastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (problem) *problem = c.LastErrorString() ? c.LastErrorString() : "";
         return std::nullopt;
     }
     TCupsQueueState st;
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
-        st.Enabled = ippGetInteger(a, 0) != IPP_PSTATE_STOPPED;
+    if (ipp_attribute_t* a = c.FindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
+        st.Enabled = c.GetInteger(a, 0) != IPP_PSTATE_STOPPED;
     if (ipp_attribute_t* a =
-            ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-        st.Accepting = ippGetBoolean(a, 0) != 0;
-    if (ipp_attribute_t* a =
-            ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
-        if (const char* m = ippGetString(a, 0, nullptr)) st.Message = m;
+            c.FindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        st.Accepting = c.GetBoolean(a, 0) != 0;
+    if (ipp_attribute_t* a = c.FindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
+        if (const char* m = c.GetString(a, 0, nullptr)) st.Message = m;
     return st;
 }
 
@@ -91,11 +159,14 @@ std::optional<TCupsJobState> CupsJobState(const std::string& queue, int id) {
 }
 
 void CupsCancelJob(const std::string& queue, int id) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), id, 1);
+    const TCupsApi& c = Cups();
+    if (c.Missing.empty()) c.CancelJob(CUPS_HTTP_DEFAULT, queue.c_str(), id, 1);
 }
 
 std::string CupsLastProblem() {
-    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
-    const char* s = cupsLastErrorString();
+    const TCupsApi& c = Cups();
+    if (!c.Missing.empty()) return c.Missing;
+    if (c.LastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
+    const char* s = c.LastErrorString();
     return s ? s : "";
 }
