@@ -10,8 +10,10 @@ TLumoPage::TLumoPage() : FPages(1) {}
 
 TPgEl& TLumoPage::Append(int32_t code, size_t length) {
     auto& els = FPages[static_cast<size_t>(FPageNumber)].Elements;
-    els.push_back(TPgEl{code, TPgBytes(length), nullptr});
-    return els.back();
+    TPgEl& el = els.emplace_back();
+    el.Code = code;
+    el.Data.Assign(length);
+    return el;
 }
 
 void TLumoPage::RecordExt(int32_t code, Extended v) {

@@ -39,6 +39,17 @@ public:
     }
     ~TPgBytes() = default;
 
+    // n zero bytes in place of the old ones.
+    void Assign(size_t n) {
+        size_ = static_cast<uint32_t>(n);
+        if (n > kInline) {
+            heap_ = std::make_unique<uint8_t[]>(n);
+        } else {
+            heap_.reset();
+            std::memset(inline_, 0, n);
+        }
+    }
+
     uint8_t* data() { return heap_ ? heap_.get() : inline_; }
     const uint8_t* data() const { return heap_ ? heap_.get() : inline_; }
     size_t size() const { return size_; }

@@ -492,8 +492,6 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         FAppliedMode = QPainter::CompositionMode_SourceOver;
     }
-    FPainter->setPen(ToQColor(Font.Color));
-    FPenBrushValid = false;
     const bool rotated = Font.Escapement % 3600 != 0;
     if (rotated) {
         FPainter->save();
@@ -506,7 +504,10 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
         FPainter->fillRect(QRect(x, y, t.Width, e.CellHeight), ToQColor(Brush.Color));
     const qreal baseline = e.Ascent - t.Baseline;
     if (rotated || !FImage) {
-        // Sheets and widgets get real glyphs (vector text in a PDF).
+        // Sheets and widgets get real glyphs (vector text in a PDF), in the pen's colour; the
+        // sprites below carry their colour, so the many image labels leave the pen alone.
+        FPainter->setPen(ToQColor(Font.Color));
+        FPenBrushValid = false;
         for (const QGlyphRun& run : t.Runs) FPainter->drawGlyphRun(QPointF(x, y + baseline), run);
     } else {
         // On an image the same label comes back at every replay: blit its glyphs drawn once.
