@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Instructions per "Oblicz" of bench_compute under callgrind, which repeat exactly where wall
+# times on a shared machine do not: only the compute itself is counted (the analysis and
+# everything from the board redrawn for printing to the redraw afterwards), and the total is
+# divided by the number of computes. At --benchmark_min_time=0 each of the five repetitions is
+# a new session: its first compute and one timed, ten in all.
+#   bench/compute_instructions.sh [BUILD_DIR] [CASE...]   (default build/release;
+#   cases default to ComputeToPreviewAC_Plain_Warm ComputeToPreviewAC_Plain_Cold)
+set -euo pipefail
+build=${1:-build/release}
+shift || true
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(ComputeToPreviewAC_Plain_Warm ComputeToPreviewAC_Plain_Cold)
+[ -x "$build/bench_compute" ] || { echo "missing $build/bench_compute" >&2; exit 1; }
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for c in "${cases[@]}"; do
+  valgrind --tool=callgrind --callgrind-out-file="$out/$c.out" \
+    --toggle-collect='ShowComputeResults*' --toggle-collect='SolveForCompute*' \
+    "$build/bench_compute" --benchmark_filter="$c" --benchmark_min_time=0 >/dev/null 2>&1
+  total=$(callgrind_annotate "$out/$c.out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
+  # How often the compute ran: the call count on its caller's line of the profile.
+  calls=$(callgrind_annotate --inclusive=yes "$out/$c.out" 2>/dev/null |
+          grep -E '=> .*ShowComputeResults\(' | sed -E 's/.*\(([0-9]+)x\).*/\1/' | head -n 1)
+  [ -n "$calls" ] && [ "$calls" -gt 0 ] || { echo "$c: no compute counted" >&2; exit 1; }
+  awk -v c="$c" -v t="$total" -v n="$calls" 'BEGIN {printf "%-40s %d computes, %.1f M instructions each\n", c, n, t / n / 1e6}'
+done
