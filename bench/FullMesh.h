@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +37,12 @@ public:
     void ImageRendered() override { Canvas->Finish(); }
 };
 
+// The preview's modal showing returns at once; it notes when it was asked for, which is when the
+// user sees the preview (the board's redraw with its highlights comes after the window closes).
 class TNoModal : public IComputeHost {
 public:
-    void ShowPreviewModal() override {}
+    std::chrono::steady_clock::time_point Shown;
+    void ShowPreviewModal() override { Shown = std::chrono::steady_clock::now(); }
 };
 
 // An editor with the full mesh, its board image and canvas, and a preview on a fresh image.
