@@ -10,10 +10,8 @@ TLumoPage::TLumoPage() : FPages(1) {}
 
 TPgEl& TLumoPage::Append(int32_t code, size_t length) {
     auto& els = FPages[static_cast<size_t>(FPageNumber)].Elements;
-    TPgEl& el = els.emplace_back();
-    el.Code = code;
-    el.Data.Assign(length);
-    return el;
+    els.push_back(TPgEl{code, std::vector<uint8_t>(length, 0), nullptr});
+    return els.back();
 }
 
 void TLumoPage::RecordExt(int32_t code, Extended v) {
@@ -139,13 +137,7 @@ void TLumoPage::SetBrushStyle(TBrushStyle v) {
 void TLumoPage::SetPageNumber(int32_t v) {
     // A negative page cannot exist; keeping the current page keeps every append in range.
     if (v < 0) return;
-    while (v >= PageCount()) {
-        FPages.emplace_back();
-        if (!FSpare.empty()) {
-            FPages.back().Elements = std::move(FSpare.back());
-            FSpare.pop_back();
-        }
-    }
+    if (v >= PageCount()) FPages.resize(static_cast<size_t>(v) + 1);
     FPageNumber = v;
 }
 
@@ -161,9 +153,6 @@ void TLumoPage::NewPage() {
 void TLumoPage::DeleteLastPage() {
     const int32_t k = PageCount();
     if (k > 1) {
-        std::vector<TPgEl>& els = FPages.back().Elements;
-        els.clear();
-        FSpare.push_back(std::move(els));
         FPages.pop_back();
         if (FPageNumber >= k - 1) FPageNumber = k - 2;
     } else {

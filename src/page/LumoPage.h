@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "page/Kalibrator.h"
-#include "page/PageBytes.h"
 #include "platform/Canvas.h"
 
 struct TBitmap;
@@ -60,7 +59,7 @@ enum : int32_t {
 // its 32-bit slot at offset 40 of Data stays zero, since a pointer does not fit there.
 struct TPgEl {
     int32_t Code = 0;
-    TPgBytes Data;
+    std::vector<uint8_t> Data;
     const TBitmap* Bitmap = nullptr;
 };
 
@@ -214,7 +213,4 @@ private:
     bool FDisplaying = false;
     uint8_t FDisplayProcess = 0;
     std::vector<TPgF> FPages;
-    // Command lists of deleted pages, emptied but with their storage: a report is dropped and
-    // recorded again on every compute, and new pages take these instead of growing anew.
-    std::vector<std::vector<TPgEl>> FSpare;
 };

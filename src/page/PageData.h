@@ -11,24 +11,19 @@
 
 namespace pagedata {
 
-// Bytes: a command's TPgBytes or a std::vector<uint8_t>.
-template <class Bytes>
-inline void PutExt(Bytes& d, size_t at, Extended v) {
+inline void PutExt(std::vector<uint8_t>& d, size_t at, Extended v) {
     EncodeExtended80(v, d.data() + at);
 }
 
-template <class Bytes>
-inline Extended GetExt(const Bytes& d, size_t at) {
+inline Extended GetExt(const std::vector<uint8_t>& d, size_t at) {
     return DecodeExtended80(d.data() + at);
 }
 
-template <class Bytes>
-inline void PutU32(Bytes& d, size_t at, uint32_t v) {
+inline void PutU32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-template <class Bytes>
-inline uint32_t GetU32(const Bytes& d, size_t at) {
+inline uint32_t GetU32(const std::vector<uint8_t>& d, size_t at) {
     return static_cast<uint32_t>(d[at]) | (static_cast<uint32_t>(d[at + 1]) << 8) |
            (static_cast<uint32_t>(d[at + 2]) << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
 }

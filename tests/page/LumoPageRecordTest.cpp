@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,8 +87,8 @@ TEST(LumoPagePages, DeleteLastPage) {
     EXPECT_EQ(one.PageNumber(), 0);
 }
 
-// A deleted page's storage goes to the next new page: that page still starts empty, and the
-// commands recorded on it are its own, whether short (inline) or long (a long text).
+// Pages made again after deleted ones start empty, and the commands recorded on them are
+// their own, short or long (a long text).
 TEST(LumoPagePages, NewPagesAfterDeletedOnesStartEmpty) {
     TLumoPage p;
     p.SetPageNumber(3);
@@ -109,32 +108,6 @@ TEST(LumoPagePages, NewPagesAfterDeletedOnesStartEmpty) {
     EXPECT_EQ(ExtAt(text, 0), 5);
     EXPECT_EQ(std::string(text.Data.begin() + 25, text.Data.end()), std::string(80, 'y'));
     EXPECT_EQ(ExtAt(Els(p, 3)[1], 30), 4);
-}
-
-// Operand bytes at the sizes either side of what a command holds inline, through every copy
-// and move a page list makes of them.
-TEST(LumoPagePages, OperandBytesSurviveCopiesAndMoves) {
-    for (const size_t n :
-         {size_t{0}, size_t{1}, TPgBytes::kInline, TPgBytes::kInline + 1, size_t{300}}) {
-        TPgBytes a(n);
-        for (size_t i = 0; i < n; ++i) EXPECT_EQ(a[i], 0) << n;
-        for (size_t i = 0; i < n; ++i) a[i] = static_cast<uint8_t>(i * 7 + 1);
-        const std::vector<uint8_t> want(a.begin(), a.end());
-        const TPgBytes copy(a);
-        TPgBytes assigned(5);
-        assigned = a;
-        TPgBytes moved(std::move(assigned));
-        TPgBytes moveAssigned(TPgBytes::kInline + 9);
-        moveAssigned = std::move(moved);
-        TPgBytes& self = moveAssigned;
-        moveAssigned = self;
-        for (const TPgBytes* b : std::initializer_list<const TPgBytes*>{&a, &copy, &moveAssigned})
-            EXPECT_EQ(std::vector<uint8_t>(b->begin(), b->end()), want) << n;
-        moveAssigned.Assign(3);
-        EXPECT_EQ(std::vector<uint8_t>(moveAssigned.begin(), moveAssigned.end()),
-                  std::vector<uint8_t>(3, 0));
-        EXPECT_EQ(std::vector<uint8_t>(a.begin(), a.end()), want) << n;
-    }
 }
 
 TEST(LumoPagePages, ClearAndClearPagesKeepProperties) {
