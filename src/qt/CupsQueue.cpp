@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "qt/QtOutputTexts.h"
+
 namespace {
 
 // libcups is loaded on the first question about a queue, not at start-up: linked into the
@@ -41,8 +43,7 @@ TCupsApi LoadCups() {
     void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         const char* why = dlerror();
-        api.Missing = std::string("Nie można wczytać biblioteki CUPS (libcups.so.2)") +
-                      (why ? ": " + std::string(why) : "");
+        api.Missing = Text(TQtOutputText::CupsNotLoaded, {why ? ": " + std::string(why) : ""});
         return api;
     }
     // Never closed: Qt's plugin may hold it too, and its state lives as long as the program.
@@ -57,7 +58,7 @@ TCupsApi LoadCups() {
         Bind(lib, "ippGetString", api.GetString) && Bind(lib, "ippDelete", api.Delete) &&
         Bind(lib, "cupsGetJobs2", api.GetJobs) && Bind(lib, "cupsFreeJobs", api.FreeJobs) &&
         Bind(lib, "cupsCancelJob2", api.CancelJob);
-    if (!ok) api.Missing = "Biblioteka CUPS (libcups.so.2) jest niepełna";
+    if (!ok) api.Missing = std::string(Text(TQtOutputText::CupsIncomplete));
     return api;
 }
 

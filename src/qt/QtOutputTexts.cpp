@@ -17,6 +17,12 @@ constexpr auto Table = MakeTextTable<TQtOutputText>({
     {PrinterHalted,
      {"Drukarka „%1” zatrzymała się; zadanie %2 anulowano",
       "Printer “%1” stopped; job %2 was cancelled"}},
+    {CupsNotLoaded,
+     {"Nie można wczytać biblioteki CUPS (libcups.so.2)%1",
+      "Cannot load the CUPS library (libcups.so.2)%1"}},
+    {CupsIncomplete,
+     {"Biblioteka CUPS (libcups.so.2) jest niepełna",
+      "The CUPS library (libcups.so.2) is incomplete"}},
 });
 static_assert(Table.Complete());
 

@@ -17,6 +17,8 @@ enum class TQtOutputText {
     JobRefused,           // %1 queue
     JobNotPrinted,        // %1 job, %2 queue
     PrinterHalted,        // %1 queue, %2 job
+    CupsNotLoaded,        // %1 the loader's reason, with its ": "
+    CupsIncomplete,
     Count
 };
 
