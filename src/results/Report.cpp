@@ -188,18 +188,23 @@ void RecordColumnFrame(TLumoPage& pg, const TColumnFrame& f, Extended top, Exten
     pg.Rectangle(f.left, top, f.right, bottom);
 }
 
-// The line under the third column's branch rows, and in the impedance view the heading of
-// the current-source voltages, wherever they fell.
-void RecordThirdColumnEnd(TReportContext& c, bool headingToo) {
-    TLumoPage& pg = c.pg;
-    if (c.n != 0) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
-    if (!headingToo) return;
+// Black, bold and underlined, 4 mm: the style of the sheet's column headings.
+void SetHeadingStyle(TLumoPage& pg) {
     pg.SetPenColor(clBlack);
     pg.SetBrushStyle(bsClear);
     pg.SetFontColor(clBlack);
     pg.SetFontStyle(fsBold | fsUnderline);
     pg.SetFontHeight(4);
     pg.SetTextJustify(0);
+}
+
+// The line under the third column's branch rows, and in the impedance view the heading of
+// the current-source voltages, wherever they fell.
+void RecordThirdColumnEnd(TReportContext& c, bool headingToo) {
+    TLumoPage& pg = c.pg;
+    if (c.n != 0) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
+    if (!headingToo) return;
+    SetHeadingStyle(pg);
     Heading(pg, kThirdFrame, c.sub.y, PageText(TReportText::Voltages), 4);
 }
 
@@ -217,12 +222,7 @@ void RecordFramesAndHeadings(TReportContext& c) {
     const bool subHere = c.sub.sheet == 0;
     if (c.n != 0 && subHere) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
 
-    pg.SetPenColor(clBlack);
-    pg.SetBrushStyle(bsClear);
-    pg.SetFontColor(clBlack);
-    pg.SetFontStyle(fsBold | fsUnderline);
-    pg.SetFontHeight(4);
-    pg.SetTextJustify(0);
+    SetHeadingStyle(pg);
     Heading(pg, kDiagramFrame, kHeadY, PageText(TReportText::CurrentFlow), 4);
     Heading(pg, kCurrentsFrame, kHeadY, PageText(TReportText::Currents), 4);
     if (c.imp) Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::Impedances), 4);
