@@ -156,12 +156,7 @@ constexpr auto Table = MakeTextTable<T>({
 static_assert(Table.Complete());
 }  // namespace
 
-std::string_view Text(TAnalysisText id) {
-    return Table(id);
-}
-std::string Text(TAnalysisText id, std::initializer_list<std::string_view> args) {
-    return Table(id, args);
-}
-std::vector<TTextPair> AnalysisTexts() {
-    return Table.All();
+template <>
+std::span<const TTextEntry<TAnalysisText>> TextEntries<TAnalysisText>() {
+    return Table.Entries();
 }

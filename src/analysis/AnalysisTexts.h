@@ -71,6 +71,6 @@ enum class TAnalysisText {
     Count
 };
 
-std::string_view Text(TAnalysisText id);
-std::string Text(TAnalysisText id, std::initializer_list<std::string_view> args);
-std::vector<TTextPair> AnalysisTexts();
+// The table itself is in the .cpp; Text(id), Text(id, args) and AllTexts<TAnalysisText>() read it.
+template <>
+std::span<const TTextEntry<TAnalysisText>> TextEntries<TAnalysisText>();

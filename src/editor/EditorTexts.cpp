@@ -24,12 +24,7 @@ constexpr auto Table = MakeTextTable<T>({
 static_assert(Table.Complete());
 }  // namespace
 
-std::string_view Text(TEditorText id) {
-    return Table(id);
-}
-std::string Text(TEditorText id, std::initializer_list<std::string_view> args) {
-    return Table(id, args);
-}
-std::vector<TTextPair> EditorTexts() {
-    return Table.All();
+template <>
+std::span<const TTextEntry<TEditorText>> TextEntries<TEditorText>() {
+    return Table.Entries();
 }

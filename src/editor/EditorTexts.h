@@ -20,6 +20,6 @@ enum class TEditorText {
     Count
 };
 
-std::string_view Text(TEditorText id);
-std::string Text(TEditorText id, std::initializer_list<std::string_view> args);
-std::vector<TTextPair> EditorTexts();
+// The table itself is in the .cpp; Text(id), Text(id, args) and AllTexts<TEditorText>() read it.
+template <>
+std::span<const TTextEntry<TEditorText>> TextEntries<TEditorText>();

@@ -68,12 +68,7 @@ constexpr auto Table = MakeTextTable<T>({
 static_assert(Table.Complete());
 }  // namespace
 
-std::string_view Text(TModelText id) {
-    return Table(id);
-}
-std::string Text(TModelText id, std::initializer_list<std::string_view> args) {
-    return Table(id, args);
-}
-std::vector<TTextPair> ModelTexts() {
-    return Table.All();
+template <>
+std::span<const TTextEntry<TModelText>> TextEntries<TModelText>() {
+    return Table.Entries();
 }

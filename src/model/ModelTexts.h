@@ -42,6 +42,6 @@ enum class TModelText {
     Count
 };
 
-std::string_view Text(TModelText id);
-std::string Text(TModelText id, std::initializer_list<std::string_view> args);
-std::vector<TTextPair> ModelTexts();
+// The table itself is in the .cpp; Text(id), Text(id, args) and AllTexts<TModelText>() read it.
+template <>
+std::span<const TTextEntry<TModelText>> TextEntries<TModelText>();

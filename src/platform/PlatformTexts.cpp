@@ -49,12 +49,7 @@ constexpr auto Table = MakeTextTable<T>({
 static_assert(Table.Complete());
 }  // namespace
 
-std::string_view Text(TPlatformText id) {
-    return Table(id);
-}
-std::string Text(TPlatformText id, std::initializer_list<std::string_view> args) {
-    return Table(id, args);
-}
-std::vector<TTextPair> PlatformTexts() {
-    return Table.All();
+template <>
+std::span<const TTextEntry<TPlatformText>> TextEntries<TPlatformText>() {
+    return Table.Entries();
 }

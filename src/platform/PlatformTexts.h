@@ -35,6 +35,6 @@ enum class TPlatformText {
     Count
 };
 
-std::string_view Text(TPlatformText id);
-std::string Text(TPlatformText id, std::initializer_list<std::string_view> args);
-std::vector<TTextPair> PlatformTexts();
+// The table itself is in the .cpp; Text(id), Text(id, args) and AllTexts<TPlatformText>() read it.
+template <>
+std::span<const TTextEntry<TPlatformText>> TextEntries<TPlatformText>();

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 enum class TLanguage { Polish, English };
@@ -67,6 +69,7 @@ public:
     std::string operator()(Id id, std::initializer_list<std::string_view> args) const {
         return FillText((*this)(id), args);
     }
+    constexpr std::span<const TTextEntry<Id>> Entries() const { return entries_; }
     std::vector<TTextPair> All() const {
         std::vector<TTextPair> all;
         all.reserve(N);
@@ -84,4 +87,26 @@ constexpr TTextTable<Id, N> MakeTextTable(const TTextEntry<Id> (&entries)[N]) {
     std::array<TTextEntry<Id>, N> a{};
     for (std::size_t i = 0; i < N; ++i) a[i] = entries[i];
     return TTextTable<Id, N>(a);
+}
+
+// A layer's table, by its enum: the layer's header declares the specialization and its .cpp
+// defines it over the layer's TTextTable (`return Table.Entries();`).
+template <class Id>
+std::span<const TTextEntry<Id>> TextEntries();
+
+// The text of `id` in the current language, for any layer's enum.
+template <class Id>
+requires std::is_enum_v<Id> std::string_view Text(Id id) {
+    return TextEntries<Id>()[static_cast<std::size_t>(id)].Text.In(CurrentLanguage());
+}
+template <class Id>
+requires std::is_enum_v<Id> std::string Text(Id id, std::initializer_list<std::string_view> args) {
+    return FillText(Text(id), args);
+}
+// Every pair of one layer's table, for the checks that walk them.
+template <class Id>
+std::vector<TTextPair> AllTexts() {
+    std::vector<TTextPair> all;
+    for (const auto& e : TextEntries<Id>()) all.push_back(e.Text);
+    return all;
 }

@@ -28,12 +28,7 @@ static_assert(Table.Complete());
 
 }  // namespace
 
-std::string_view Text(TQtOutputText id) {
-    return Table(id);
-}
-std::string Text(TQtOutputText id, std::initializer_list<std::string_view> args) {
-    return Table(id, args);
-}
-std::vector<TTextPair> QtOutputTexts() {
-    return Table.All();
+template <>
+std::span<const TTextEntry<TQtOutputText>> TextEntries<TQtOutputText>() {
+    return Table.Entries();
 }

@@ -22,6 +22,6 @@ enum class TQtOutputText {
     Count
 };
 
-std::string_view Text(TQtOutputText id);
-std::string Text(TQtOutputText id, std::initializer_list<std::string_view> args);
-std::vector<TTextPair> QtOutputTexts();
+// The table itself is in the .cpp; Text(id), Text(id, args) and AllTexts<TQtOutputText>() read it.
+template <>
+std::span<const TTextEntry<TQtOutputText>> TextEntries<TQtOutputText>();

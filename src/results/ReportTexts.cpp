@@ -96,16 +96,9 @@ static_assert(Table.Complete());
 
 }  // namespace
 
-std::string_view Text(TReportText id) {
-    return Table(id);
-}
-
-std::string Text(TReportText id, std::initializer_list<std::string_view> args) {
-    return Table(id, args);
-}
-
-std::vector<TTextPair> ReportTexts() {
-    return Table.All();
+template <>
+std::span<const TTextEntry<TReportText>> TextEntries<TReportText>() {
+    return Table.Entries();
 }
 
 std::string PageText(TReportText id) {

@@ -65,9 +65,9 @@ enum class TReportText {
 };
 
 // UTF-8, in the current language.
-std::string_view Text(TReportText id);
-std::string Text(TReportText id, std::initializer_list<std::string_view> args);
-std::vector<TTextPair> ReportTexts();
+// The table itself is in the .cpp; Text(id), Text(id, args) and AllTexts<TReportText>() read it.
+template <>
+std::span<const TTextEntry<TReportText>> TextEntries<TReportText>();
 
 // The text as the page records it: Windows-1250 bytes. The arguments are page bytes already
 // (numbers, markup, the names the user typed) and go in as they are.

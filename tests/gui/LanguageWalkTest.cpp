@@ -73,7 +73,7 @@ std::vector<TTextPair> WindowTextPairs() {
 const TLanguageCheck& Check() {
     static const TLanguageCheck check = [] {
         std::vector<TTextPair> pairs = CoreTextPairs();
-        for (const auto& list : {QtOutputTexts(), WindowTextPairs()})
+        for (const auto& list : {AllTexts<TQtOutputText>(), WindowTextPairs()})
             pairs.insert(pairs.end(), list.begin(), list.end());
         return TLanguageCheck(pairs);
     }();

@@ -44,8 +44,9 @@ TEST(CoreTextTables, EachFormIsInItsOwnLanguageWithTheSameArguments) {
         const char* table;
         std::vector<TTextPair> pairs;
     } tables[] = {
-        {"platform", PlatformTexts()}, {"model", ModelTexts()},    {"analysis", AnalysisTexts()},
-        {"editor", EditorTexts()},     {"results", ReportTexts()},
+        {"platform", AllTexts<TPlatformText>()}, {"model", AllTexts<TModelText>()},
+        {"analysis", AllTexts<TAnalysisText>()}, {"editor", AllTexts<TEditorText>()},
+        {"results", AllTexts<TReportText>()},
     };
     for (const auto& [table, pairs] : tables) {
         SCOPED_TRACE(table);

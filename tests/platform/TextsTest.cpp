@@ -11,6 +11,15 @@ constexpr auto Sample = MakeTextTable<TSample>({
 });
 static_assert(Sample.Complete());
 
+}  // namespace
+
+template <>
+std::span<const TTextEntry<TSample>> TextEntries<TSample>() {
+    return Sample.Entries();
+}
+
+namespace {
+
 enum class TShort { A, B, Count };
 static_assert(!MakeTextTable<TShort>({{TShort::A, {"a", "a"}}}).Complete());
 static_assert(
@@ -35,6 +44,12 @@ TEST(TextsTest, TableFollowsTheCurrentLanguage) {
     EXPECT_EQ(Sample(TSample::First, {"III"}), "Loop III");
     EXPECT_EQ(Sample(TSample::Second, {"5", "3"}), "3 of 5");
     EXPECT_EQ(Sample.All().size(), 2u);
+    // The same through the lookup every layer's enum has.
+    EXPECT_EQ(Text(TSample::Second, {"5", "3"}), "3 of 5");
+    SetLanguage(TLanguage::Polish);
+    EXPECT_EQ(Text(TSample::First), "Oczko %1");
+    ASSERT_EQ(AllTexts<TSample>().size(), 2u);
+    EXPECT_EQ(AllTexts<TSample>()[1].En, "%2 of %1");
 }
 
 TEST(TextsTest, FillText) {

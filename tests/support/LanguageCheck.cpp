@@ -88,11 +88,11 @@ std::vector<TTextPair> CoreTextPairs() {
         all.insert(all.end(), table.begin(), table.end());
     };
     // Each layer's table adds its texts here.
-    add(CliTexts());
-    add(PlatformTexts());
-    add(ModelTexts());
-    add(AnalysisTexts());
-    add(EditorTexts());
-    add(ReportTexts());
+    add(AllTexts<TCliText>());
+    add(AllTexts<TPlatformText>());
+    add(AllTexts<TModelText>());
+    add(AllTexts<TAnalysisText>());
+    add(AllTexts<TEditorText>());
+    add(AllTexts<TReportText>());
     return all;
 }

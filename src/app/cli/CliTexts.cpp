@@ -88,14 +88,9 @@ const char* LocaleName() {
 
 }  // namespace
 
-std::string_view Text(TCliText id) {
-    return Table(id);
-}
-std::string Text(TCliText id, std::initializer_list<std::string_view> args) {
-    return Table(id, args);
-}
-std::vector<TTextPair> CliTexts() {
-    return Table.All();
+template <>
+std::span<const TTextEntry<TCliText>> TextEntries<TCliText>() {
+    return Table.Entries();
 }
 
 void ChooseCliLanguage(int argc, char** argv) {

@@ -45,9 +45,9 @@ enum class TCliText {
     Count
 };
 
-std::string_view Text(TCliText id);
-std::string Text(TCliText id, std::initializer_list<std::string_view> args);
-std::vector<TTextPair> CliTexts();
+// The table itself is in the .cpp; Text(id), Text(id, args) and AllTexts<TCliText>() read it.
+template <>
+std::span<const TTextEntry<TCliText>> TextEntries<TCliText>();
 
 // The language before anything is said: --lang in argv (either program, before or after the
 // subcommand), else the locale's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: English when it names
