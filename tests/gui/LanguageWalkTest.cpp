@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStyle>
 #include <QTabBar>
@@ -333,6 +334,9 @@ void ExpectNoForeignWord(TLanguage language, const std::set<std::string>& allowe
         const qsizetype reason = text.lastIndexOf(QLatin1Char('('));
         if (language == TLanguage::Polish && reason >= 0 && text.endsWith(QLatin1String(").")))
             text.truncate(reason);
+        // A path is the user's, whatever words its folders happen to be ("/check/work/…").
+        static const QRegularExpression path(QStringLiteral("(?<![\\w.])/[^\\s\"'„”“]+"));
+        text.replace(path, QString());
         const auto word = Check().ForeignWord(text.toStdString(), language, allowed);
         EXPECT_FALSE(word) << s.Where.toStdString() << ": \"" << s.Text.toStdString() << "\" has \""
                            << word.value_or("") << "\"";
