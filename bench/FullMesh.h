@@ -38,11 +38,18 @@ public:
 };
 
 // The preview's modal showing returns at once; it notes when it was asked for, which is when the
-// user sees the preview (the board's redraw with its highlights comes after the window closes).
+// user sees the preview, then records the rest of the report as the window does after its first
+// paint and notes when that was done (the board's redraw with its highlights comes after the
+// window closes).
 class TNoModal : public IComputeHost {
 public:
-    std::chrono::steady_clock::time_point Shown;
-    void ShowPreviewModal() override { Shown = std::chrono::steady_clock::now(); }
+    TEditor* Ed = nullptr;
+    std::chrono::steady_clock::time_point Shown, Completed;
+    void ShowPreviewModal() override {
+        Shown = std::chrono::steady_clock::now();
+        if (Ed) CompleteReport(*Ed);
+        Completed = std::chrono::steady_clock::now();
+    }
 };
 
 // An editor with the full mesh, its board image and canvas, and a preview on a fresh image.
@@ -67,6 +74,7 @@ struct TSession {
         else
             SwitchDC(*Ed);
         Preview = std::make_unique<TPreview>(*Ed, View);
+        Host.Ed = Ed.get();
     }
     // The "Oblicz" button's click, the preview's modal showing returning at once.
     void Compute() { CalcBClick(*Ed, *Preview, Host); }

@@ -1,9 +1,10 @@
 // The whole "Oblicz" path in process on the full 11 x 8 mesh (88 nodes, 157 branches, 70 loops):
-// the analysis, the board redrawn for printing, the report recorded and the composite view
-// rendered at the preview's "&Układ" scale on a fresh image and canvas, as the preview window
-// does on every rescale; then the board redrawn with its highlights, which the user sees only
-// after the preview closes: the counter to_preview_ms leaves it out. DC and AC, cold (the text
-// caches emptied before each run, as at the first compute after start-up) and warm.
+// the analysis, the board redrawn for printing, the results sheet recorded and the composite
+// view rendered at the preview's "&Układ" scale on a fresh image and canvas, as the preview
+// window does on every rescale (counter to_preview_ms); then the rest of the report, which the
+// window records after its first paint (rest_ms); then the board redrawn with its highlights,
+// which the user sees only after the preview closes. DC and AC, cold (the text caches emptied
+// before each run, as at the first compute after start-up) and warm.
 // Plain: no branch selected, as after loading a circuit: the results sheet and the pages that
 // show the work (equations, balance). AllBranches: every branch selected in the branch list,
 // which adds a waveform page per branch, the phasor page and the frequency characteristics
@@ -28,7 +29,7 @@ void Run(benchmark::State& state, bool ac, bool cold, bool allBranches) {
     TSession s(ac);
     if (allBranches) SelectAllBranches(s);
     s.Compute();
-    double toPreview = 0;
+    double toPreview = 0, rest = 0;
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
@@ -40,11 +41,14 @@ void Run(benchmark::State& state, bool ac, bool cold, bool allBranches) {
         const auto start = std::chrono::steady_clock::now();
         s.Compute();
         toPreview += std::chrono::duration<double, std::milli>(s.Host.Shown - start).count();
+        rest += std::chrono::duration<double, std::milli>(s.Host.Completed - s.Host.Shown).count();
         benchmark::DoNotOptimize(s.View.Image.constBits());
     }
     // Wall milliseconds from the click to the preview's showing, without the redraw after it.
     state.counters["to_preview_ms"] =
         benchmark::Counter(toPreview, benchmark::Counter::kAvgIterations);
+    // Wall milliseconds the rest of the report takes after the preview's first paint.
+    state.counters["rest_ms"] = benchmark::Counter(rest, benchmark::Counter::kAvgIterations);
     state.counters["loops"] = static_cast<double>(s.Ed->Uklad.Oczka.size());
     state.counters["branches"] = static_cast<double>(s.Ed->Uklad.Galezie.size());
     state.counters["pages"] = static_cast<double>(s.Ed->PageL.Count());

@@ -29,21 +29,34 @@ bool SolveForCompute(TEditor& ed) {
     return true;
 }
 
+namespace {
+
+// Out of line, so that a profile tells the redraw the user waits for from this one.
+[[gnu::noinline]] void RedrawBoardAfterPreview(TEditor& ed) {
+    ed.PrintMode = false;
+    DrawCircuit(ed);
+}
+
+}  // namespace
+
 void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
     ed.PrintMode = true;
     try {
         DrawCircuit(ed);
-        BuildReport(ed);
+        // The sheet is shown first; the window records the rest once it has been painted.
+        BuildReportSheets(ed);
         preview.Res1Click();
         host.ShowPreviewModal();
+        // A host that did not get to it: the report is whole when the preview has closed.
+        CompleteReport(ed);
     } catch (...) {
+        // A rest recorded later would not belong to what the user was shown.
+        ed.ReportRest = {};
         // Whatever fails after the analysis must not leave the board without its highlights.
-        ed.PrintMode = false;
-        DrawCircuit(ed);
+        RedrawBoardAfterPreview(ed);
         throw;
     }
-    ed.PrintMode = false;
-    DrawCircuit(ed);
+    RedrawBoardAfterPreview(ed);
 }
 
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {

@@ -21,8 +21,9 @@ public:
 bool SolveForCompute(TEditor& ed);
 
 // The report and the preview after a solution: PrintMode on, the board redrawn without
-// highlights, the report recorded, the "&Układ" view pressed, the preview shown modally; then
-// PrintMode off and the board redrawn, also when one of these steps fails.
+// highlights, the results sheets recorded, the "&Układ" view pressed, the preview shown
+// modally (the host may complete the report meanwhile: CompleteReport), the report completed;
+// then PrintMode off and the board redrawn, also when one of these steps fails.
 void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host);
 
 // CalcB's click: without a complete independent loop set the loop assistant's question

@@ -102,6 +102,13 @@ struct TElementPages {
     bool Visible = false;  // shown by the element-mode button, hidden by the other two
 };
 
+// The report pages still to be recorded after the results sheets (results/Report.h): pending
+// while the page set still has the PageCount pages the sheets left.
+struct TReportRest {
+    bool Pending = false;
+    int32_t PageCount = 0;
+};
+
 struct TEditor {
     TUklad Uklad;
     TLumoPage Page;    // the board's page set: 0 grid, 1-2 circuit, 3.. report
@@ -109,6 +116,7 @@ struct TEditor {
 
     bool DrawSuspended = true;
     bool PrintMode = false;
+    TReportRest ReportRest;
     bool BranchOpen = false;
     TBitmap BoardPicture;  // "ampernik.dat"; may be empty
 

@@ -516,9 +516,21 @@ void RecordReferenceNote(TReportContext& c) {
     RecordReferenceNoteAt(c.pg, kReferenceNoteY);
 }
 
+// "#1" (the composite view) and one entry per later page, entry `selected` selected.
+void FillPageList(TEditor& ed, int32_t selected) {
+    ed.PageL.Clear();
+    for (int32_t k = 1; k <= ed.Page.PageCount() - 3; ++k) ed.PageL.Add("#" + Number(k));
+    if (ed.PageL.Count() > 0) {
+        selected = std::min(selected, ed.PageL.Count() - 1);
+        ed.PageL.Items[selected].Selected = true;
+        ed.PageL.ItemFocused = selected;
+    }
+}
+
 }  // namespace
 
-void BuildReport(TEditor& ed) {
+void BuildReportSheets(TEditor& ed) {
+    ed.ReportRest = {};
     if (ed.DrawSuspended) return;
     TLumoPage& pg = ed.Page;
     const bool ac = ed.AcMode;
@@ -539,16 +551,29 @@ void BuildReport(TEditor& ed) {
     RecordReferenceNote(c);
     // The pages after these follow the last page of the tables.
     c.Go(c.sheets);
+    FillPageList(ed, 0);
+    ed.ReportRest = {true, pg.PageCount()};
+}
+
+bool CompleteReport(TEditor& ed) {
+    const TReportRest rest = ed.ReportRest;
+    ed.ReportRest = {};
+    TLumoPage& pg = ed.Page;
+    // Pages dropped or added since the sheets were recorded: the rest would not follow them.
+    if (!rest.Pending || pg.PageCount() != rest.PageCount || ed.DrawSuspended) return false;
+    const int32_t selected = std::max(ed.PageL.FirstSelected(), 0);
+    pg.SetPageNumber(rest.PageCount - 1);
+    const bool ac = ed.AcMode;
     if (ac && ed.Lista.SelectedCount() > 0) RecordWaveformPages(ed);
     // Pages after the results page, in this order; each appends after the last.
     RecordDetailPages(ed);
     // The frequency characteristics come after every other page of the report.
     if (ac) RecordSweepPages(ed);
+    FillPageList(ed, selected);
+    return true;
+}
 
-    ed.PageL.Clear();
-    for (int32_t k = 1; k <= pg.PageCount() - 3; ++k) ed.PageL.Add("#" + Number(k));
-    if (ed.PageL.Count() > 0) {
-        ed.PageL.Items[0].Selected = true;
-        ed.PageL.ItemFocused = 0;
-    }
+void BuildReport(TEditor& ed) {
+    BuildReportSheets(ed);
+    CompleteReport(ed);
 }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "qt/QtCanvas.h"
 #include "qt/QtFonts.h"
 #include "qt/QtPrinter.h"
+#include "results/Report.h"
 
 namespace {
 
@@ -326,6 +328,8 @@ void TViewF::SetErrorBox(IErrorBox* box) {
 void TViewF::ShowPreviewModal() {
     SyncFromEditor();
     if (modalRunner_) {
+        // The runner stands in for a user, who acts after the first paint.
+        CompletePendingReport();
         modalRunner_(*this);
         return;
     }
@@ -413,8 +417,22 @@ void TViewF::SyncFromEditor() {
     syncing_ = false;
 }
 
+void TViewF::CompleteReportLater() {
+    if (completionPosted_ || !ed_.ReportRest.Pending) return;
+    completionPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        completionPosted_ = false;
+        CompletePendingReport();
+    });
+}
+
+void TViewF::CompletePendingReport() {
+    if (ed_.ReportRest.Pending) Run([this] { CompleteReport(ed_); });
+}
+
 void TViewF::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
+    CompleteReportLater();
     // The band under the viewport, where the controls sit, in the button-face colour.
     QPainter p(this);
     const int top = kControlBandTop + height() - kClientHeight;

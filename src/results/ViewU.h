@@ -98,7 +98,8 @@ public:
     void SetPrinter(TQtPrinter* shared) { printer_ = shared ? shared : ownPrinter_.get(); }
     TQtPrinter& Printer() { return *printer_; }
 
-    // IComputeHost: shows the window modally, centred on the desktop.
+    // IComputeHost: shows the window modally, centred on the desktop; once the first view has
+    // been painted, the rest of the report is recorded and the page list completed.
     void ShowPreviewModal() override;
     // Tests act through this instead of a modal loop: called with the window in step with the
     // editor where the modal loop would run (nullptr: the real modal loop).
@@ -114,6 +115,9 @@ public:
     void SiatkaClick();
     void PrintBClick();
     void SaveBMPClick();
+
+    // Records the rest of the report if it is pending, and shows its pages in the list.
+    void CompletePendingReport();
 
     // Brings the page list and the boxes in step with the editor state.
     void SyncFromEditor();
@@ -159,6 +163,8 @@ private:
 
     void FormCreate();
     void Run(const std::function<void()>& command);
+    // Posted from a paint: CompleteReport, after the painted view has reached the screen.
+    void CompleteReportLater();
 
     TEditor& ed_;
     TPreview preview_;
@@ -173,6 +179,7 @@ private:
     TMessageErrorBox defaultErrorBox_;
     TCommandGuard guard_;
     TModalRunner modalRunner_;
+    bool completionPosted_ = false;
     bool syncing_ = false;
     std::optional<QPoint> placed_;
     // The view's scroll ranges and position as the preview set them, before scaling.

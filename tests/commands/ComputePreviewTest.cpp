@@ -20,6 +20,7 @@
 #include "platform/Printer.h"
 #include "results/Preview.h"
 #include "results/PrintExport.h"
+#include "results/Report.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeCanvas.h"
 
@@ -109,12 +110,23 @@ private:
 
 class TFakeCompute : public IComputeHost {
 public:
+    explicit TFakeCompute(TEditor& ed) : ed_(ed) {}
     int Shown = 0;
+    // The page list when the preview was shown, and whether the rest was still to come.
+    int EntriesWhenShown = -1;
+    bool PendingWhenShown = false;
     std::function<void()> WhileOpen;
     void ShowPreviewModal() override {
         ++Shown;
+        EntriesWhenShown = ed_.PageL.Count();
+        PendingWhenShown = ed_.ReportRest.Pending;
+        // What the window does after its first paint, before the user can act.
+        CompleteReport(ed_);
         if (WhileOpen) WhileOpen();
     }
+
+private:
+    TEditor& ed_;
 };
 
 std::string Cp(const char* utf8) {
@@ -157,7 +169,7 @@ public:
     TFakeView view;
     TPreview preview{ed, view};
     TFakeOutput out{ed};
-    TFakeCompute modal;
+    TFakeCompute modal{ed};
 
     PreviewTest() {
         ed.BoardCanvas = &board;
@@ -550,6 +562,10 @@ TEST_F(PreviewTest, ComputeOpensThePreviewInPrintModeAndRestoresHighlights) {
     board.ClearOps();
     Compute();
     EXPECT_EQ(modal.Shown, 1);
+    // The sheet is shown before the pages after it are recorded; they follow when asked for.
+    EXPECT_EQ(modal.EntriesWhenShown, 1);
+    EXPECT_TRUE(modal.PendingWhenShown);
+    EXPECT_FALSE(ed.ReportRest.Pending);
     EXPECT_TRUE(modeWhileOpen);
     EXPECT_EQ(redWhileOpen, 0);
     EXPECT_FALSE(ed.PrintMode);

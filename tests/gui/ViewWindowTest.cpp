@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
 #include "results/Preview.h"
+#include "results/Report.h"
 #include "results/ViewU.h"
 #include "support/CircuitBuilder.h"
 
@@ -62,6 +64,8 @@ public:
     void ShowPreviewModal() override {
         ++Shown;
         view_.SyncFromEditor();
+        // What the window does after its first paint, before the user can act.
+        view_.CompletePendingReport();
         if (WhileOpen) WhileOpen();
     }
 
@@ -281,6 +285,66 @@ TEST_F(ViewWindowTest, WaveformEntryAfterAcComputeAndBackToTheCircuit) {
     };
     Compute(TwoLoops(100), true);
     EXPECT_TRUE(errors.Texts.isEmpty());
+}
+
+// The real modal loop: the sheet is painted while only its entry is in the page list; the
+// rest of the report follows before the user can act, with the same pages as a report
+// recorded in one go.
+TEST_F(ViewWindowTest, RestOfTheReportFollowsTheFirstPaint) {
+    AdoptLoadedCircuit(ed, TwoLoops(100));
+    ed.Lista.Items[2].Selected = true;
+    ed.PrintMode = true;
+    SolveForCompute(ed);
+    DrawCircuit(ed);
+    BuildReport(ed);
+    const TLumoPage whole = ed.Page;
+
+    // What the window holds when its first paint begins.
+    struct TFirstPaint : QObject {
+        TEditor* Ed = nullptr;
+        QListWidget* List = nullptr;
+        int Entries = -1;
+        bool Pending = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && Entries < 0) {
+                Entries = List->count();
+                Pending = Ed->ReportRest.Pending;
+            }
+            return false;
+        }
+    } first;
+    first.Ed = &ed;
+    first.List = view.PageL;
+    view.installEventFilter(&first);
+    int listLater = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (view.isVisible() && first.Entries >= 0 && !ed.ReportRest.Pending) {
+            listLater = view.PageL->count();
+            view.accept();
+        }
+    });
+    poll.start(1);
+    QTimer::singleShot(10000, &view, [&] { view.reject(); });  // never hang the suite
+    view.Guard().Run([&] { CalcBClick(ed, view.Preview(), view); });
+    view.removeEventFilter(&first);
+    EXPECT_EQ(first.Entries, 1);
+    EXPECT_TRUE(first.Pending);
+    EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join("; ").toStdString();
+    EXPECT_FALSE(ed.ReportRest.Pending);
+    // The waveform page, the equations, the balance, the phasor diagram, the characteristics.
+    EXPECT_EQ(listLater, 6);
+    EXPECT_EQ(view.PageL->count(), 6);
+    ASSERT_EQ(ed.Page.PageCount(), whole.PageCount());
+    for (int32_t n = 3; n < whole.PageCount(); ++n) {
+        const auto& a = whole.Pages()[n].Elements;
+        const auto& b = ed.Page.Pages()[n].Elements;
+        ASSERT_EQ(a.size(), b.size()) << "page " << n;
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].Code, b[k].Code) << "page " << n << " command " << k;
+            EXPECT_EQ(a[k].Data, b[k].Data) << "page " << n << " command " << k;
+        }
+    }
 }
 
 TEST_F(ViewWindowTest, ExportWritesTheShownImageAs24BitBmp) {

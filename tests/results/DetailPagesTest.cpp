@@ -280,6 +280,39 @@ TEST_F(DetailPagesTest, RoundingNoiseIsPrintedAsZero) {
             << "an arrow for the bridge's zero current";
 }
 
+// The sheets first and the rest later give the pages of one BuildReport; a page set changed
+// in between (a redraw that dropped the report) gets no rest appended to it.
+TEST_F(DetailPagesTest, RestRecordedLaterIsTheSameReport) {
+    TwoMeshes(true);
+    ed.Lista.Items[1].Selected = true;
+    BuildReport(ed);
+    const TLumoPage whole = ed.Page;
+    BuildReportSheets(ed);
+    EXPECT_EQ(ed.Page.PageCount(), 4);
+    EXPECT_EQ(ed.PageL.Count(), 1);
+    ed.PageL.ClearSelection();
+    ed.PageL.Items[0].Selected = true;
+    ASSERT_TRUE(CompleteReport(ed));
+    EXPECT_FALSE(CompleteReport(ed));  // nothing left
+    ASSERT_EQ(ed.Page.PageCount(), whole.PageCount());
+    EXPECT_EQ(ed.PageL.Count(), whole.PageCount() - 3);
+    EXPECT_EQ(ed.PageL.FirstSelected(), 0);
+    for (int32_t p = 3; p < whole.PageCount(); ++p) {
+        const std::vector<TPgEl>& a = whole.Pages()[p].Elements;
+        const std::vector<TPgEl>& b = ed.Page.Pages()[p].Elements;
+        ASSERT_EQ(a.size(), b.size()) << "page " << p;
+        for (size_t k = 0; k < a.size(); ++k)
+            EXPECT_TRUE(a[k].Code == b[k].Code && a[k].Data == b[k].Data)
+                << "page " << p << ", command " << k;
+    }
+
+    BuildReportSheets(ed);
+    ed.Page.DeleteLastPage();
+    EXPECT_FALSE(CompleteReport(ed));
+    EXPECT_EQ(ed.Page.PageCount(), 3);
+    EXPECT_FALSE(ed.ReportRest.Pending);
+}
+
 TEST_F(DetailPagesTest, NothingWithoutResults) {
     TwoMeshes(false);
     ed.Uklad.ClearResults();
