@@ -4,7 +4,8 @@
 // window does on every rescale (counter to_preview_ms); then the rest of the report, which the
 // window records after its first paint (rest_ms); then the board redrawn with its highlights,
 // which the user sees only after the preview closes. DC and AC, cold (the text caches emptied
-// before each run, as at the first compute after start-up) and warm.
+// and the board drawn again before each run, as at the first compute after the circuit was
+// loaded) and warm.
 // Plain: no branch selected, as after loading a circuit: the results sheet and the pages that
 // show the work (equations, balance). AllBranches: every branch selected in the branch list,
 // which adds a waveform page per branch, the phasor page and the frequency characteristics
@@ -34,8 +35,11 @@ void Run(benchmark::State& state, bool ac, bool cold, bool allBranches) {
         if (cold) {
             state.PauseTiming();
             // The board's canvas stays (the board page draws through it); its pointers into
-            // the emptied cache are dropped on its next text.
+            // the emptied cache are dropped on its next text. The board is then drawn as the
+            // window showed it before the click: its labels are laid out when the circuit is
+            // loaded, before any compute.
             ClearSharedTextCache();
+            DrawCircuit(*s.Ed);
             state.ResumeTiming();
         }
         const auto start = std::chrono::steady_clock::now();

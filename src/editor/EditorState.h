@@ -103,10 +103,12 @@ struct TElementPages {
 };
 
 // The report pages still to be recorded after the results sheets (results/Report.h): pending
-// while the page set still has the PageCount pages the sheets left.
+// while the page set still has the PageCount pages the sheets left. The previous report's pages
+// wait here too, so that freeing their commands does not delay the sheet's showing.
 struct TReportRest {
     bool Pending = false;
     int32_t PageCount = 0;
+    std::vector<TPgF> Retired;
 };
 
 struct TEditor {

@@ -166,6 +166,17 @@ void TLumoPage::ClearPages(const std::vector<uint8_t>& PageList) {
         if (p < FPages.size()) FPages[p].Elements.clear();
 }
 
+std::vector<TPgF> TLumoPage::TakePagesFrom(int32_t first) {
+    first = std::max(first, 1);
+    std::vector<TPgF> taken;
+    if (first >= PageCount()) return taken;
+    taken.assign(std::make_move_iterator(FPages.begin() + first),
+                 std::make_move_iterator(FPages.end()));
+    FPages.resize(static_cast<size_t>(first));
+    FPageNumber = std::min(FPageNumber, first - 1);
+    return taken;
+}
+
 int32_t TLumoPage::PageCount() const {
     return static_cast<int32_t>(FPages.size());
 }

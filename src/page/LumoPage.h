@@ -159,6 +159,9 @@ public:
     void NewPage();
     void DeleteLastPage();
     void ClearPages(const std::vector<uint8_t>& PageList);
+    // Pages `first` (at least 1) to the last, moved out: the set keeps pages 0..first-1, and
+    // the caller decides when the commands of the others are freed.
+    std::vector<TPgF> TakePagesFrom(int32_t first);
     int32_t PageCount() const;
     const std::vector<TPgF>& Pages() const { return FPages; }
 

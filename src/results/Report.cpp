@@ -537,8 +537,7 @@ void BuildReportSheets(TEditor& ed) {
     TReportContext c{ed, pg, ed.Uklad, ac, ac && ed.ImpOn, ac ? 5.5L : 3.0L, ed.Uklad.Prady.size()};
     c.scale = ResultScale(ed.Uklad);
 
-    if (pg.PageCount() > 3) pg.ClearPages({3});
-    while (pg.PageCount() - 1 >= 4) pg.DeleteLastPage();
+    std::vector<TPgF> previous = pg.TakePagesFrom(kResultsPage);
     pg.SetPageNumber(kResultsPage);
     PlanRows(c);
     RecordFramesAndHeadings(c);
@@ -552,12 +551,12 @@ void BuildReportSheets(TEditor& ed) {
     // The pages after these follow the last page of the tables.
     c.Go(c.sheets);
     FillPageList(ed, 0);
-    ed.ReportRest = {true, pg.PageCount()};
+    ed.ReportRest = {true, pg.PageCount(), std::move(previous)};
 }
 
 bool CompleteReport(TEditor& ed) {
-    const TReportRest rest = ed.ReportRest;
-    ed.ReportRest = {};
+    const TReportRest rest{ed.ReportRest.Pending, ed.ReportRest.PageCount, {}};
+    ed.ReportRest = {};  // the previous report's pages are freed here
     TLumoPage& pg = ed.Page;
     // Pages dropped or added since the sheets were recorded: the rest would not follow them.
     if (!rest.Pending || pg.PageCount() != rest.PageCount || ed.DrawSuspended) return false;
