@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "platform/Bitmap.h"
@@ -188,6 +189,16 @@ bool TQtCanvas::ApplyPenBrush(bool withBrush) {
     if (FPenBrushValid && FAppliedPen == Pen && FAppliedBrush == Brush &&
         FAppliedWithBrush == withBrush)
         return true;
+    FPainter->setPen(QtPen());
+    FPainter->setBrush(QtBrush(withBrush));
+    FAppliedPen = Pen;
+    FAppliedBrush = Brush;
+    FAppliedWithBrush = withBrush;
+    FPenBrushValid = true;
+    return true;
+}
+
+QPen TQtCanvas::QtPen() const {
     QColor pc = ToQColor(Pen.Color);
     if (Pen.Mode == pmBlack) pc = Qt::black;
     if (Pen.Mode == pmWhite) pc = Qt::white;
@@ -202,19 +213,74 @@ bool TQtCanvas::ApplyPenBrush(bool withBrush) {
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }
-    FPainter->setPen(pen);
-    if (withBrush && Brush.Style != bsClear) {
-        QColor bc = ToQColor(Brush.Color);
-        if (Pen.Mode == pmBlack) bc = Qt::black;
-        if (Pen.Mode == pmWhite) bc = Qt::white;
-        FPainter->setBrush(QBrush(bc, BrushOf(Brush.Style)));
-    } else {
-        FPainter->setBrush(Qt::NoBrush);
+    return pen;
+}
+
+QBrush TQtCanvas::QtBrush(bool withBrush) const {
+    if (!withBrush || Brush.Style == bsClear) return Qt::NoBrush;
+    QColor bc = ToQColor(Brush.Color);
+    if (Pen.Mode == pmBlack) bc = Qt::black;
+    if (Pen.Mode == pmWhite) bc = Qt::white;
+    return QBrush(bc, BrushOf(Brush.Style));
+}
+
+namespace {
+
+void AddKey(std::string& key, int64_t v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+}  // namespace
+
+bool TQtCanvas::DrawShapeSprite(char kind, const QRect& box, bool withBrush,
+                                const std::vector<int32_t>& points,
+                                std::initializer_list<int32_t> extra,
+                                const std::function<void(QPainter&, QPoint)>& draw) {
+    // Opaque pixels only: a copy mode, a solid or no pen, a solid or no brush, and no
+    // antialiasing, so that each pixel is the pen's or the brush's colour or untouched and
+    // the blitted sprite is exactly what drawing would give. Patterns and dashes stay direct.
+    if (!FImage || !FOwnPainter || FPainter->testRenderHint(QPainter::Antialiasing)) return false;
+    if (Pen.Mode != pmCopy && Pen.Mode != pmBlack && Pen.Mode != pmWhite) return false;
+    if (Pen.Style != psSolid && Pen.Style != psClear) return false;
+    if (withBrush && Brush.Style != bsSolid && Brush.Style != bsClear) return false;
+    const QImage::Format f = FImage->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied &&
+        f != QImage::Format_RGB888)
+        return false;
+    // Wholly inside the image and unclipped: clipping could move the pixels of an edge.
+    if (FPainter->hasClipping() || !FPainter->transform().isIdentity() ||
+        FPainter->opacity() != 1.0 || !FImage->rect().contains(box) || box.width() > 512 ||
+        box.height() > 512)
+        return false;
+    std::string key(1, kind);
+    key.reserve(1 + 8 * (6 + points.size() + extra.size()));
+    AddKey(key, QtPen().color().rgb());
+    AddKey(key, Pen.Width <= 1 ? 0 : Pen.Width);
+    AddKey(key, Pen.Style);
+    const QBrush brush = QtBrush(withBrush);
+    AddKey(key, brush.style() == Qt::NoBrush ? -1 : int64_t(brush.color().rgb()));
+    AddKey(key, box.width());
+    AddKey(key, box.height());
+    // Points (x, y pairs) from the sprite's origin.
+    for (size_t k = 0; k < points.size(); ++k)
+        AddKey(key, int64_t(points[k]) - (k % 2 == 0 ? box.left() : box.top()));
+    for (int32_t v : extra) AddKey(key, v);
+    auto& shapes = FFonts->Shapes();
+    auto it = shapes.find(key);
+    if (it == shapes.end()) {
+        if (shapes.size() > 4096) shapes.clear();
+        QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter sp(&img);
+        sp.setRenderHint(QPainter::Antialiasing, false);
+        sp.setPen(QtPen());
+        sp.setBrush(brush);
+        draw(sp, -box.topLeft());
+        sp.end();
+        it = shapes.emplace(std::move(key), TQtSprite{}).first;
+        it->second.Collect(img);
     }
-    FAppliedPen = Pen;
-    FAppliedBrush = Brush;
-    FAppliedWithBrush = withBrush;
-    FPenBrushValid = true;
+    if (!it->second.Spans.empty()) BlitSprite(it->second, box.topLeft());
     return true;
 }
 
@@ -254,21 +320,39 @@ void TQtCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         FPainter->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
 }
 
+int32_t TQtCanvas::ShapeMargin() const {
+    return (Pen.Width <= 1 ? 1 : Pen.Width) + 2;
+}
+
 void TQtCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (!P() || !ApplyPenBrush(true)) return;
     Normalise(x1, y1, x2, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1) return;
-    if (Pen.Style == psClear)
-        FPainter->drawEllipse(QRect(x1, y1, x2 - x1, y2 - y1));
-    else
-        FPainter->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    const QRect r = Pen.Style == psClear ? QRect(x1, y1, x2 - x1, y2 - y1)
+                                         : QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    const int32_t m = ShapeMargin();
+    if (DrawShapeSprite('e', r.adjusted(-m, -m, m, m), true, {r.left(), r.top()}, {},
+                        [&r](QPainter& p, QPoint shift) { p.drawEllipse(r.translated(shift)); }))
+        return;
+    FPainter->drawEllipse(r);
 }
 
 void TQtCanvas::Polygon(const std::vector<TPoint>& points) {
     if (points.empty() || !P() || !ApplyPenBrush(true)) return;
     QPolygon poly(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i)
+    std::vector<int32_t> geometry;
+    geometry.reserve(points.size() * 2);
+    for (size_t i = 0; i < points.size(); ++i) {
         poly.setPoint(static_cast<int>(i), Lim(points[i].X), Lim(points[i].Y));
+        geometry.push_back(poly.point(static_cast<int>(i)).x());
+        geometry.push_back(poly.point(static_cast<int>(i)).y());
+    }
+    const int32_t m = ShapeMargin();
+    if (DrawShapeSprite('p', poly.boundingRect().adjusted(-m, -m, m, m), true, geometry, {},
+                        [&poly](QPainter& p, QPoint shift) {
+                            p.drawPolygon(poly.translated(shift), Qt::OddEvenFill);
+                        }))
+        return;
     FPainter->drawPolygon(poly, Qt::OddEvenFill);
 }
 
@@ -286,9 +370,15 @@ void TQtCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
     const double a1 = angle(x3, y3);
     double span = angle(x4, y4) - a1;
     while (span <= 0) span += 360;  // counter-clockwise; equal rays give the whole ellipse
-    FPainter->drawArc(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1),
-                      static_cast<int>(std::lround(a1 * 16)),
-                      static_cast<int>(std::lround(span * 16)));
+    const QRect r(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    const int start = static_cast<int>(std::lround(a1 * 16));
+    const int length = static_cast<int>(std::lround(span * 16));
+    const int32_t m = ShapeMargin();
+    if (DrawShapeSprite(
+            'a', r.adjusted(-m, -m, m, m), false, {r.left(), r.top()}, {start, length},
+            [&](QPainter& p, QPoint shift) { p.drawArc(r.translated(shift), start, length); }))
+        return;
+    FPainter->drawArc(r, start, length);
 }
 
 void TQtCanvas::MoveTo(int32_t x, int32_t y) {
@@ -330,6 +420,16 @@ void TQtCanvas::LineTo(int32_t x, int32_t y) {
     else
         keep = dy > 0 ? QRect(QPoint(-Far, -Far), QPoint(Far, y - 1))
                       : QRect(QPoint(-Far, y + 1), QPoint(Far, Far));
+    const int32_t m = ShapeMargin();
+    const QRect box = QRect(QPoint(std::min(from.X, x), std::min(from.Y, y)),
+                            QPoint(std::max(from.X, x), std::max(from.Y, y)))
+                          .adjusted(-m, -m, m, m);
+    if (DrawShapeSprite('l', box, false, {from.X, from.Y, x, y}, {},
+                        [&](QPainter& p, QPoint shift) {
+                            p.setClipRect(keep.translated(shift));
+                            p.drawLine(QPoint(from.X, from.Y) + shift, QPoint(x, y) + shift);
+                        }))
+        return;
     const bool hadClip = FPainter->hasClipping();
     if (hadClip) {
         FPainter->save();
@@ -383,19 +483,19 @@ QRgb Over(QRgb s, QRgb d) {
 
 }  // namespace
 
-void TQtCanvas::BlitSprite(const TQtLaidText& t, QPoint at) {
+void TQtCanvas::BlitSprite(const TQtSprite& t, QPoint at) {
     const QImage::Format f = FImage->format();
-    const QRect box = t.SpriteBox.translated(at);
+    const QRect box = t.Box.translated(at);
     const bool rgb888 = f == QImage::Format_RGB888;
     if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && !rgb888) ||
         FPainter->hasClipping() || !FPainter->transform().isIdentity() ||
         FPainter->opacity() != 1.0) {
-        QImage img(t.SpriteBox.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage img(t.Box.size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
-        for (const auto& sp : t.SpriteSpans)
-            std::copy_n(t.SpritePixels.data() + sp.First, sp.N,
-                        reinterpret_cast<QRgb*>(img.scanLine(sp.Y - t.SpriteBox.top())) +
-                            (sp.X - t.SpriteBox.left()));
+        for (const auto& sp : t.Spans)
+            std::copy_n(
+                t.Pixels.data() + sp.First, sp.N,
+                reinterpret_cast<QRgb*>(img.scanLine(sp.Y - t.Box.top())) + (sp.X - t.Box.left()));
         FPainter->drawImage(box.topLeft(), img);
         return;
     }
@@ -405,11 +505,11 @@ void TQtCanvas::BlitSprite(const TQtLaidText& t, QPoint at) {
     if (!image.intersects(box)) return;
     uchar* bits = const_cast<uchar*>(FImage->constBits());  // the buffer the painter draws into
     const qsizetype bpl = FImage->bytesPerLine();
-    for (const auto& sp : t.SpriteSpans) {
+    for (const auto& sp : t.Spans) {
         const int yy = at.y() + sp.Y;
         if (yy < 0 || yy >= image.height()) continue;
         int x0 = at.x() + sp.X, n = sp.N;
-        const QRgb* src = t.SpritePixels.data() + sp.First;
+        const QRgb* src = t.Pixels.data() + sp.First;
         if (x0 < 0) {
             src -= x0;
             n += x0;
@@ -438,9 +538,7 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
     const QRect box = bounds.translated(0, baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
     t.SpriteMade = true;
     t.SpriteColor = colour;
-    t.SpriteSpans.clear();
-    t.SpritePixels.clear();
-    t.SpriteBox = QRect();
+    t.Sprite = TQtSprite{};
     t.SpriteOffset = box.topLeft();
     if (box.isEmpty() || box.width() > 4096 || box.height() > 4096) return;
     QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -451,21 +549,7 @@ void TQtCanvas::MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour) {
     for (const QGlyphRun& run : t.Runs)
         sp.drawGlyphRun(QPointF(-box.left(), baseline - box.top()), run);
     sp.end();
-    for (int yy = 0; yy < img.height(); ++yy) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(yy));
-        for (int xx = 0; xx < img.width();) {
-            if (qAlpha(line[xx]) == 0) {
-                ++xx;
-                continue;
-            }
-            const int start = xx;
-            while (xx < img.width() && qAlpha(line[xx]) != 0) ++xx;
-            t.SpriteSpans.push_back(
-                {yy, start, xx - start, static_cast<uint32_t>(t.SpritePixels.size())});
-            t.SpritePixels.insert(t.SpritePixels.end(), line + start, line + xx);
-            t.SpriteBox |= QRect(start, yy, xx - start, 1);
-        }
-    }
+    t.Sprite.Collect(img);
 }
 
 TQtLaidText& TQtCanvas::Laid(TQtFontEntry& e, const std::string& text, bool shaped) {
@@ -514,7 +598,7 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
         TQtLaidText& lt = t;
         const QRgb colour = ToQColor(Font.Color).rgb();
         if (!lt.SpriteMade || lt.SpriteColor != colour) MakeSprite(lt, baseline, colour);
-        if (!lt.SpriteSpans.empty()) BlitSprite(lt, QPoint(x, y) + lt.SpriteOffset);
+        if (!lt.Sprite.Spans.empty()) BlitSprite(lt.Sprite, QPoint(x, y) + lt.SpriteOffset);
     }
     if (rotated) FPainter->restore();
 }

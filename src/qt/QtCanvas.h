@@ -7,8 +7,11 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "qt/QtFonts.h"
@@ -49,8 +52,20 @@ private:
     // A one-pixel solid pen drawing its own colour: the cases drawn as filled spans.
     bool PlainPen() const;
     QColor PenColor() const;
+    QPen QtPen() const;
+    QBrush QtBrush(bool withBrush) const;
     void MakeSprite(TQtLaidText& t, qreal baseline, QRgb colour);
-    void BlitSprite(const TQtLaidText& t, QPoint at);
+    void BlitSprite(const TQtSprite& t, QPoint at);
+    // Room around a shape's geometry for the pen.
+    int32_t ShapeMargin() const;
+    // A shape inside `box` on the image drawn from the shared cache of drawn shapes: `draw`
+    // paints it on a painter set up like this canvas's, shifted by the given offset, when the
+    // sprite is made. The key is the pen, the brush, the box's size, `points` (x, y pairs)
+    // from the box's corner and `extra`. False, with nothing drawn, when the shape's pixels
+    // could differ from drawing it (patterns, raster operations, clipping, other devices).
+    bool DrawShapeSprite(char kind, const QRect& box, bool withBrush,
+                         const std::vector<int32_t>& points, std::initializer_list<int32_t> extra,
+                         const std::function<void(QPainter&, QPoint)>& draw);
     TQtLaidText& Laid(TQtFontEntry& e, const std::string& text, bool shaped);
     // Forgets the pointers into the font cache when the cache has dropped anything since.
     void SyncFontCache();

@@ -195,8 +195,29 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
     return ref;
 }
 
+void TQtSprite::Collect(const QImage& image) {
+    Spans.clear();
+    Pixels.clear();
+    Box = QRect();
+    for (int yy = 0; yy < image.height(); ++yy) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
+        for (int xx = 0; xx < image.width();) {
+            if (qAlpha(line[xx]) == 0) {
+                ++xx;
+                continue;
+            }
+            const int start = xx;
+            while (xx < image.width() && qAlpha(line[xx]) != 0) ++xx;
+            Spans.push_back({yy, start, xx - start, static_cast<uint32_t>(Pixels.size())});
+            Pixels.insert(Pixels.end(), line + start, line + xx);
+            Box |= QRect(start, yy, xx - start, 1);
+        }
+    }
+}
+
 void TQtFontCache::Clear() {
     FEntries.clear();
+    FShapes.clear();
     FTexts = 0;
     ++FGeneration;
 }

@@ -16,6 +16,20 @@
 
 #include "platform/Canvas.h"
 
+// Something drawn once, for blitting onto raster images: the premultiplied pixels that hold
+// ink, as horizontal spans.
+struct TQtSprite {
+    struct TSpan {
+        int32_t Y, X, N;  // from the sprite's origin
+        uint32_t First;   // index of the span's first pixel in Pixels
+    };
+    QRect Box;  // the spans' bounds, from the sprite's origin
+    std::vector<TSpan> Spans;
+    std::vector<QRgb> Pixels;
+    // The spans of the image's pixels that are not fully transparent.
+    void Collect(const QImage& image);
+};
+
 // A text already laid out in one font: its advance and, once drawn, its shaped glyphs, so that
 // a replay neither shapes nor measures the same label twice.
 struct TQtLaidText {
@@ -23,18 +37,11 @@ struct TQtLaidText {
     bool Shaped = false;
     qreal Baseline = 0;  // baseline of the runs below the top of their line
     QList<QGlyphRun> Runs;
-    // The drawn glyphs in one colour, for blitting onto raster images: the premultiplied
-    // pixels that hold ink, as horizontal spans.
-    struct TSpan {
-        int32_t Y, X, N;  // from the sprite's origin
-        uint32_t First;   // index of the span's first pixel in SpritePixels
-    };
+    // The drawn glyphs in one colour.
     bool SpriteMade = false;
     QRgb SpriteColor = 0;
     QPoint SpriteOffset;  // of the sprite's origin from the cell's top-left
-    QRect SpriteBox;      // the spans' bounds, from the sprite's origin
-    std::vector<TSpan> SpriteSpans;
-    std::vector<QRgb> SpritePixels;
+    TQtSprite Sprite;
 };
 
 class TQtFontCache;
@@ -67,6 +74,10 @@ public:
     TQtFontEntry& Get(const TFont& font);
     void Clear();
     size_t Size() const { return FEntries.size(); }
+    // Drawn shapes (polygons, arcs, ellipses, slanted lines) by their pen, brush and geometry
+    // relative to their sprite's origin: replays draw the same symbols again and again. Bounded;
+    // emptied with the texts.
+    std::unordered_map<std::string, TQtSprite>& Shapes() { return FShapes; }
     // Changes whenever entries or laid texts are dropped: pointers into the cache taken before
     // are then no longer valid.
     uint64_t Generation() const { return FGeneration; }
@@ -76,6 +87,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::unique_ptr<TQtFontEntry>> FEntries;
+    std::unordered_map<std::string, TQtSprite> FShapes;
     uint64_t FGeneration = 0;
     size_t FTexts = 0;
 };

@@ -340,3 +340,67 @@ TEST(QtCanvas, SharedTextCacheKeepsPixels) {
     labels(alive);
     EXPECT_EQ(kept, cold);
 }
+
+// Shapes drawn from the shared cache of drawn shapes give the pixels that drawing them on the
+// image's own painter gives (a canvas on a caller's painter always draws directly), at several
+// places, overlapping, in every image format, and again from the cache.
+TEST(QtCanvas, CachedShapesKeepPixels) {
+    auto shapes = [](TQtCanvas& c, int dx, int dy) {
+        for (int k = 0; k < 3; ++k) {
+            const int x = dx + 37 * k, y = dy + 11 * k;
+            c.Pen.Width = k == 2 ? 3 : k;
+            c.Pen.Color = k == 1 ? 0x0000FF : 0x008000;
+            c.Pen.Style = k == 1 ? psClear : psSolid;
+            c.Pen.Mode = k == 2 ? pmBlack : pmCopy;
+            c.Brush.Style = k == 0 ? bsClear : bsSolid;
+            c.Brush.Color = 0xC08040;
+            c.Polygon({{x, y}, {x + 17, y + 5}, {x + 4, y + 13}});
+            c.Polygon({{x + 3, y + 20}, {x + 23, y + 21}, {x + 9, y + 40}, {x + 25, y + 33}});
+            c.Ellipse(x + 20, y + 2, x + 29, y + 11);
+            c.Ellipse(x + 1, y + 42, x + 12, y + 49);
+            c.Arc(x, y + 50, x + 24, y + 70, x + 24, y + 60, x, y + 60);
+            c.Arc(x + 5, y + 52, x + 19, y + 66, x + 12, y + 52, x + 19, y + 59);
+            c.MoveTo(x, y + 72);
+            c.LineTo(x + 30, y + 81);
+            c.LineTo(x + 21, y + 74);
+            c.LineTo(x + 21, y + 90);  // straight: drawn as a span either way
+        }
+        // Patterned brushes and dashes are drawn directly.
+        c.Pen.Width = 0;
+        c.Pen.Style = psDot;
+        c.Brush.Style = bsDiagCross;
+        c.Polygon({{dx + 110, dy}, {dx + 140, dy + 6}, {dx + 118, dy + 30}});
+        c.Pen.Style = psSolid;
+        c.Brush.Style = bsSolid;
+    };
+    auto direct = [&](QImage::Format format, int dx, int dy) {
+        QImage img(190, 120, format);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            TQtCanvas c(&p, 96);
+            shapes(c, dx, dy);
+        }
+        return img.convertToFormat(QImage::Format_RGB32);
+    };
+    auto cached = [&](QImage::Format format, int dx, int dy) {
+        QImage img(190, 120, format);
+        img.fill(Qt::white);
+        TQtCanvas c(&img);
+        shapes(c, dx, dy);
+        shapes(c, dx, dy);  // the second time from the cache, over the first
+        c.Finish();
+        return img.convertToFormat(QImage::Format_RGB32);
+    };
+    ClearSharedTextCache();
+    for (QImage::Format f :
+         {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_ARGB32_Premultiplied})
+        for (const QPoint at : {QPoint(2, 3), QPoint(9, 1), QPoint(4, 20), QPoint(-6, 2)}) {
+            SCOPED_TRACE(testing::Message() << f << " at " << at.x() << "," << at.y());
+            const QImage want = direct(f, at.x(), at.y());
+            EXPECT_EQ(cached(f, at.x(), at.y()), want);
+        }
+    EXPECT_GT(SharedFontCache().Shapes().size(), 10u);
+    ClearSharedTextCache();
+    EXPECT_TRUE(SharedFontCache().Shapes().empty());
+}
