@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
@@ -516,11 +517,19 @@ void TQtCanvas::BlitSprite(const TQtSprite& t, QPoint at) {
             x0 = 0;
         }
         n = std::min(n, image.width() - x0);
+        if (n <= 0) continue;
+        const size_t skip = static_cast<size_t>(src - (t.Pixels.data() + sp.First));
         if (rgb888) {
             // The window images: red, green, blue bytes, always opaque.
             uchar* dst = bits + yy * bpl + qsizetype(x0) * 3;
+            if (sp.Opaque) {
+                std::memcpy(dst, t.Rgb.data() + 3 * (sp.First + skip), size_t(n) * 3);
+                continue;
+            }
             for (int i = 0; i < n; ++i, dst += 3) {
-                const QRgb d = Over(src[i], qRgb(dst[0], dst[1], dst[2]));
+                // Shapes and the cores of glyphs are opaque: over anything, they are themselves.
+                const QRgb d =
+                    qAlpha(src[i]) == 255 ? src[i] : Over(src[i], qRgb(dst[0], dst[1], dst[2]));
                 dst[0] = static_cast<uchar>(qRed(d));
                 dst[1] = static_cast<uchar>(qGreen(d));
                 dst[2] = static_cast<uchar>(qBlue(d));
@@ -528,7 +537,11 @@ void TQtCanvas::BlitSprite(const TQtSprite& t, QPoint at) {
             continue;
         }
         auto* dst = reinterpret_cast<QRgb*>(bits + yy * bpl) + x0;
-        for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+        if (sp.Opaque) {
+            std::copy_n(src, n, dst);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) dst[i] = qAlpha(src[i]) == 255 ? src[i] : Over(src[i], dst[i]);
     }
 }
 

@@ -198,6 +198,7 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
 void TQtSprite::Collect(const QImage& image) {
     Spans.clear();
     Pixels.clear();
+    Rgb.clear();
     Box = QRect();
     for (int yy = 0; yy < image.height(); ++yy) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
@@ -207,8 +208,14 @@ void TQtSprite::Collect(const QImage& image) {
                 continue;
             }
             const int start = xx;
-            while (xx < image.width() && qAlpha(line[xx]) != 0) ++xx;
-            Spans.push_back({yy, start, xx - start, static_cast<uint32_t>(Pixels.size())});
+            bool opaque = true;
+            for (; xx < image.width() && qAlpha(line[xx]) != 0; ++xx) {
+                opaque = opaque && qAlpha(line[xx]) == 255;
+                Rgb.push_back(static_cast<uint8_t>(qRed(line[xx])));
+                Rgb.push_back(static_cast<uint8_t>(qGreen(line[xx])));
+                Rgb.push_back(static_cast<uint8_t>(qBlue(line[xx])));
+            }
+            Spans.push_back({yy, start, xx - start, static_cast<uint32_t>(Pixels.size()), opaque});
             Pixels.insert(Pixels.end(), line + start, line + xx);
             Box |= QRect(start, yy, xx - start, 1);
         }

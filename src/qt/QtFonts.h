@@ -22,10 +22,12 @@ struct TQtSprite {
     struct TSpan {
         int32_t Y, X, N;  // from the sprite's origin
         uint32_t First;   // index of the span's first pixel in Pixels
+        bool Opaque;      // every pixel of the span: copied, not blended
     };
     QRect Box;  // the spans' bounds, from the sprite's origin
     std::vector<TSpan> Spans;
     std::vector<QRgb> Pixels;
+    std::vector<uint8_t> Rgb;  // Pixels as red, green, blue bytes, for opaque spans on RGB888
     // The spans of the image's pixels that are not fully transparent.
     void Collect(const QImage& image);
 };
