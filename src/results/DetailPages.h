@@ -3,6 +3,9 @@
 // equations ("RÓWNANIA OCZKOWE"), the power balance ("BILANS MOCY") and, in AC with branches
 // selected, their phasor diagram ("WYKRES WSKAZOWY"). Each page opens with the title band;
 // a table that does not fit goes on over more pages.
+#include <utility>
+#include <vector>
+
 #include "analysis/Details.h"
 #include "editor/EditorState.h"
 
@@ -21,3 +24,8 @@ void RecordEquationPages(TEditor& ed, const TCircuitDetails& d);
 void RecordBalancePages(TEditor& ed, const TCircuitDetails& d);
 // Nothing when no branch of ed.Lista is selected.
 void RecordPhasorPage(TEditor& ed);
+
+// Where the phasor page puts a label meant for (x, y), given the labels placed before it: moved
+// down below each one it would cover (within 4 mm across, 3 mm up and down).
+Extended PhasorLabelY(const std::vector<std::pair<Extended, Extended>>& placed, Extended x,
+                      Extended y);

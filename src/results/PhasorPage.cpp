@@ -48,15 +48,7 @@ void Arrow(TLumoPage& pg, const TComplex& z, Extended mmPerUnit, TColor color,
         pg.Line(x, y, x - head * (ux * c - uy * s), y - head * (uy * c + ux * s));
     }
     const Extended lx = x + 3 * ux;
-    Extended ly = y + 3 * uy;
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const auto& [ox, oy] : labels)
-            if (std::fabs(ox - lx) < 4 && std::fabs(oy - ly) < 3) {
-                ly = oy + 3;
-                moved = true;
-            }
-    }
+    const Extended ly = PhasorLabelY(labels, lx, y + 3 * uy);
     labels.emplace_back(lx, ly);
     f.Text(lx, ly, label, tjCenter | tjMiddle, fsBold, color);
 }
@@ -85,6 +77,23 @@ void Axes(TPageFlow& f) {
 }
 
 }  // namespace
+
+Extended PhasorLabelY(const std::vector<std::pair<Extended, Extended>>& placed, Extended x,
+                      Extended y) {
+    // Moved below a label only while it lies clearly within reach: y = oy + 3 can come out a
+    // rounding short of 3 below oy, which must not count as covering it again (the loop would
+    // never end). So every label moves this one at most once, and y only grows.
+    constexpr Extended kReach = 3 - 1e-9L;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [ox, oy] : placed)
+            if (std::fabs(ox - x) < 4 && std::fabs(oy - y) < kReach) {
+                y = oy + 3;
+                moved = true;
+            }
+    }
+    return y;
+}
 
 void RecordPhasorPage(TEditor& ed) {
     const TUklad& u = ed.Uklad;
