@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
@@ -34,6 +33,7 @@
 #include "editor/ElementEditing.h"
 #include "editor/ElementPagerU.h"
 #include "platform/Numbers.h"
+#include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 
 namespace {
@@ -44,12 +44,12 @@ std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QToolButton* CommandButton(QWidget* parent, const QString& caption, QStyle::StandardPixmap glyph,
+QToolButton* CommandButton(QWidget* parent, const QString& caption, TPictogram glyph,
                            const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setText(caption);
     b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(glyph));
+    b->setIcon(PictogramIcon(glyph));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumSize(81, 40);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -147,8 +147,8 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     // Undo and redo as small buttons at the board's title, where the command row has no room.
     UndoB = new QToolButton(this);
     RedoB = new QToolButton(this);
-    UndoB->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    RedoB->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    UndoB->setIcon(PictogramIcon(TPictogram::Undo));
+    RedoB->setIcon(PictogramIcon(TPictogram::Redo));
     UndoB->setText(tr("Cofnij"));
     RedoB->setText(tr("Ponów"));
     UndoB->setToolTip(tr("Cofnij (Ctrl+Z)"));
@@ -157,7 +157,7 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
     }
-    SpiceB = CommandButton(this, tr("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
+    SpiceB = CommandButton(this, tr("Eksport\nSPICE"), TPictogram::Spice,
                            tr("Lista połączeń dla ngspice"));
     UndoB->setObjectName(QStringLiteral("UndoB"));
     RedoB->setObjectName(QStringLiteral("RedoB"));

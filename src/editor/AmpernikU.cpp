@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +34,7 @@
 #include "platform/Printer.h"
 #include "qt/QtBitmap.h"
 #include "qt/QtCanvas.h"
+#include "qt/QtIcons.h"
 #include "qt/QtPrinter.h"
 #include "results/ElmU.h"
 #include "results/ViewU.h"
@@ -53,10 +53,10 @@ char LocaleDecimalSeparator() {
     return '.';
 }
 
-QToolButton* FlatButton(QWidget* parent, const QString& caption, QStyle::StandardPixmap glyph) {
+QToolButton* FlatButton(QWidget* parent, const QString& caption, TPictogram glyph) {
     auto* b = new QToolButton(parent);
     b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(glyph));
+    b->setIcon(PictogramIcon(glyph));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumSize(81, 33);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -375,13 +375,13 @@ QGridLayout* TAmpernikF::BuildLists(QWidget* tools, const QFont& bold) {
 
 QHBoxLayout* TAmpernikF::BuildCommandRow() {
     auto* row = new QHBoxLayout;
-    New = FlatButton(this, tr("&Wyczyść"), QStyle::SP_FileIcon);
-    Load = FlatButton(this, tr("&Otwórz"), QStyle::SP_DialogOpenButton);
-    Save = FlatButton(this, tr("&Zapisz"), QStyle::SP_DialogSaveButton);
-    CalcB = FlatButton(this, tr("O&blicz"), QStyle::SP_MediaPlay);
-    PrintB = FlatButton(this, tr("&Drukuj"), QStyle::SP_FileDialogDetailedView);
-    SaveBMP = FlatButton(this, tr("Eksport w BMP"), QStyle::SP_DriveFDIcon);
-    ListElements = FlatButton(this, tr("&Lista elementów"), QStyle::SP_FileDialogListView);
+    New = FlatButton(this, tr("&Wyczyść"), TPictogram::NewPage);
+    Load = FlatButton(this, tr("&Otwórz"), TPictogram::Open);
+    Save = FlatButton(this, tr("&Zapisz"), TPictogram::Save);
+    CalcB = FlatButton(this, tr("O&blicz"), TPictogram::Compute);
+    PrintB = FlatButton(this, tr("&Drukuj"), TPictogram::Print);
+    SaveBMP = FlatButton(this, tr("Eksport w BMP"), TPictogram::ExportPicture);
+    ListElements = FlatButton(this, tr("&Lista elementów"), TPictogram::List);
     // Two-line captions, as the buttons are designed.
     SaveBMP->setText(tr("Eksport\nw BMP"));
     ListElements->setText(tr("&Lista\nelementów"));
