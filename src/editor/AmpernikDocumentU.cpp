@@ -194,13 +194,9 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     ChangeB = new QPushButton(tr("Zmień"), this);
     ChangeB->setObjectName(QStringLiteral("ChangeB"));
     ChangeB->setToolTip(tr("Nazwa i wartość ze strony trafiają do zaznaczonego elementu"));
-    tools->insertWidget(tools->indexOf(Pager) + 1, ChangeB);
+    // Under the mode buttons, where the element pages go when they are made.
+    tools->insertWidget(tools->indexOf(ToolsLabel) + 2, ChangeB);
     connect(ChangeB, &QPushButton::clicked, this, [this] { ChangeClick(); });
-    for (int p = 0; p < kPagerPageCount; ++p)
-        for (QLineEdit* f : {Pager->NameField(p), Pager->ValueField(p)})
-            connect(f, &QLineEdit::returnPressed, this, [this] {
-                if (ElementToChange(ed_) >= 0) ChangeClick();
-            });
 
     const struct {
         QKeySequence key;
@@ -221,8 +217,7 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     }
     auto* fieldKeys = new TFieldUndoKeys(this);
     for (QLineEdit* f : {PSValue, SweepFromValue, SweepToValue}) fieldKeys->Watch(f);
-    for (int p = 0; p < kPagerPageCount; ++p)
-        for (QLineEdit* f : {Pager->NameField(p), Pager->ValueField(p)}) fieldKeys->Watch(f);
+    fieldKeys_ = fieldKeys;
 
     // The angular frequency is part of the document: a finished edit is one undo step.
     connect(PSValue, &QLineEdit::textEdited, this, [this] { UpdateDocumentView(); });
@@ -234,6 +229,17 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
 
     setAcceptDrops(true);
     RefreshRecentMenu();
+}
+
+void TAmpernikF::ConnectPagerFields() {
+    auto* fieldKeys = static_cast<TFieldUndoKeys*>(fieldKeys_);
+    for (int p = 0; p < kPagerPageCount; ++p)
+        for (QLineEdit* f : {pager_->NameField(p), pager_->ValueField(p)}) {
+            connect(f, &QLineEdit::returnPressed, this, [this] {
+                if (ElementToChange(ed_) >= 0) ChangeClick();
+            });
+            fieldKeys->Watch(f);
+        }
 }
 
 void TAmpernikF::SetSettings(QSettings* s) {

@@ -26,6 +26,7 @@
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "editor/ElementPagerU.h"
+#include "editor/ElementValues.h"
 #include "editor/ListCommands.h"
 #include "editor/ListViewsU.h"
 #include "editor/SweepRange.h"
@@ -282,17 +283,31 @@ QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
     tv->addWidget(ToolsLabel);
 
     tv->addLayout(BuildModeButtons(tools));
-
-    Pager = new TElementPager(ed_, tools);
-    Pager->setObjectName(QStringLiteral("Pager"));
-    tv->addWidget(Pager);
+    // The element pages come here, made on first need (Pager).
 
     tv->addWidget(BuildPulsationPanel(tools, bold));
     BuildSweepRangeFields(tools, tv);
     tv->addLayout(BuildLists(tools, bold), 1);
-    // The column keeps one width whether the element pages are shown or not.
-    tools->setFixedWidth(std::max(Pager->WidthForAllTabs(), 300));
+    // The column keeps one width whether the element pages are shown or not, and whether they
+    // are made yet or not.
+    tools->setFixedWidth(std::max(ElementPagerTabsWidth(tools), 300));
+    tools_ = tools;
+    toolsLayout_ = tv;
     return tools;
+}
+
+TElementPager* TAmpernikF::Pager() {
+    if (pager_) return pager_;
+    pager_ = new TElementPager(ed_, tools_);
+    // Above "Zmień", right under the mode buttons.
+    toolsLayout_->insertWidget(toolsLayout_->indexOf(ChangeB), pager_);
+    // Fields wider than the tabs (a large font) widen the column rather than hide a tab.
+    const int need = pager_->WidthForAllTabs();
+    if (need > tools_->minimumWidth()) tools_->setFixedWidth(need);
+    // Tab goes through the pages after the mode buttons, as the layout reads.
+    QWidget::setTabOrder(PAC, pager_);
+    ConnectPagerFields();
+    return pager_;
 }
 
 QHBoxLayout* TAmpernikF::BuildModeButtons(QWidget* tools) {
@@ -463,7 +478,12 @@ void TAmpernikF::SyncFromEditor() {
     PDC->setChecked(!ed_.AcMode);
     PAC->setChecked(ed_.AcMode);
     Panel->setVisible(ed_.AcMode);
-    Pager->Refresh();
+    if (pager_)
+        pager_->Refresh();
+    else if (ed_.Pages.Visible)
+        Pager();  // made showing the editor's pages
+    else
+        ed_.Pages.ActivePage = ShownElementPage(ed_);  // as the pages would leave it
     Lista->Refresh();
     ListaO->Refresh();
     SyncLoopStatus();
