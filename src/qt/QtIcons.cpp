@@ -1,5 +1,6 @@
 #include "qt/QtIcons.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -8,7 +9,9 @@
 #include <QPixmap>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -197,7 +200,50 @@ private:
     std::map<Key, QPixmap> cache_;
 };
 
+class TFileOnDemandEngine : public QIconEngine {
+public:
+    explicit TFileOnDemandEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Loaded().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon_ ? icon_->isNull() : !QFileInfo::exists(path_); }
+    QIconEngine* clone() const override {
+        auto* e = new TFileOnDemandEngine(path_);
+        e->icon_ = icon_;
+        return e;
+    }
+    QString key() const override { return QStringLiteral("TFileOnDemandEngine"); }
+
+private:
+    const QIcon& Loaded() {
+        if (!icon_) icon_ = QIcon(path_);
+        return *icon_;
+    }
+
+    QString path_;
+    std::optional<QIcon> icon_;
+};
+
 }  // namespace
+
+QIcon FileIconOnDemand(const QString& path) {
+    return QIcon(new TFileOnDemandEngine(path));
+}
 
 QIcon PictogramIcon(TPictogram which) {
     return QIcon(new TPictogramEngine(which));

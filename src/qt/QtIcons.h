@@ -19,3 +19,8 @@ enum class TPictogram {
 inline constexpr int kPictogramCount = 10;
 
 QIcon PictogramIcon(TPictogram which);
+
+// The picture file as an icon, read when a picture is first asked for rather than at once:
+// the window icon costs the start-up nothing where the platform never shows it. Null when
+// the file does not exist.
+QIcon FileIconOnDemand(const QString& path);

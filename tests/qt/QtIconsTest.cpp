@@ -92,3 +92,21 @@ TEST(QtIcons, RedoMirrorsUndo) {
             worst = std::max(worst, std::abs(qAlpha(undo.pixel(x, y)) - qAlpha(redo.pixel(x, y))));
     EXPECT_LE(worst, 16);
 }
+
+// The window icon read on demand shows what the file holds; a file that is not there gives a
+// null icon, as QIcon itself would.
+TEST(QtIcons, FileIconOnDemandIsTheFileOnceAskedFor) {
+    const QString path = QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png");
+    const QIcon lazy = FileIconOnDemand(path);
+    EXPECT_FALSE(lazy.isNull());
+    const QIcon eager(path);
+    EXPECT_EQ(lazy.availableSizes(), eager.availableSizes());
+    for (int size : {16, 64})
+        EXPECT_EQ(lazy.pixmap(size, size).toImage(), eager.pixmap(size, size).toImage()) << size;
+    const QIcon copy = lazy;  // shares the picture read
+    EXPECT_EQ(copy.pixmap(32, 32).toImage(), eager.pixmap(32, 32).toImage());
+
+    const QIcon missing = FileIconOnDemand(path + QStringLiteral(".none"));
+    EXPECT_TRUE(missing.isNull());
+    EXPECT_TRUE(missing.pixmap(16, 16).isNull());
+}
