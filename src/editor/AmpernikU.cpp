@@ -204,10 +204,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
     BuildControls();
     pictureProblem_ = LoadBoardPictureFrom(BoardPictureCandidates(), ed_.BoardPicture);
     SetupBoardPage(ed_.Page);
-    Run([this] {
-        InitBoard(ed_);
-        ClearCommand(ed_);
-    });
+    Run([this] { StartEditor(ed_); });
     StartHistory(QString());
 
     adjustSize();
