@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editor/AmpernikU.h"
+#include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 #include "results/ElmU.h"
 #include "results/ViewU.h"
@@ -56,8 +57,10 @@ int main(int argc, char** argv) {
     // Settings (recent files, the language) go to ~/.config/ampernik/ampernik.conf.
     app.setOrganizationName(QStringLiteral("ampernik"));
     QIcon icon = QIcon::fromTheme(QStringLiteral("ampernik"));
-    // Not installed yet (run from the build tree): the icon file of the sources.
-    if (icon.isNull()) icon = QIcon(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));
+    // Not installed yet (run from the build tree): the icon file of the sources, read when
+    // the platform asks for it, as the theme's icon is.
+    if (icon.isNull())
+        icon = FileIconOnDemand(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));
     app.setWindowIcon(icon);
 
     // The language before any window or core text is made.

@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
@@ -34,6 +33,7 @@
 #include "editor/ElementEditing.h"
 #include "editor/ElementPagerU.h"
 #include "platform/Numbers.h"
+#include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 
 namespace {
@@ -44,12 +44,12 @@ std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QToolButton* CommandButton(QWidget* parent, const QString& caption, QStyle::StandardPixmap glyph,
+QToolButton* CommandButton(QWidget* parent, const QString& caption, TPictogram glyph,
                            const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setText(caption);
     b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(glyph));
+    b->setIcon(PictogramIcon(glyph));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumSize(81, 40);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -147,8 +147,8 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     // Undo and redo as small buttons at the board's title, where the command row has no room.
     UndoB = new QToolButton(this);
     RedoB = new QToolButton(this);
-    UndoB->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    RedoB->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    UndoB->setIcon(PictogramIcon(TPictogram::Undo));
+    RedoB->setIcon(PictogramIcon(TPictogram::Redo));
     UndoB->setText(tr("Cofnij"));
     RedoB->setText(tr("Ponów"));
     UndoB->setToolTip(tr("Cofnij (Ctrl+Z)"));
@@ -157,7 +157,7 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
     }
-    SpiceB = CommandButton(this, tr("Eksport\nSPICE"), QStyle::SP_FileDialogContentsView,
+    SpiceB = CommandButton(this, tr("Eksport\nSPICE"), TPictogram::Spice,
                            tr("Lista połączeń dla ngspice"));
     UndoB->setObjectName(QStringLiteral("UndoB"));
     RedoB->setObjectName(QStringLiteral("RedoB"));
@@ -194,13 +194,9 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     ChangeB = new QPushButton(tr("Zmień"), this);
     ChangeB->setObjectName(QStringLiteral("ChangeB"));
     ChangeB->setToolTip(tr("Nazwa i wartość ze strony trafiają do zaznaczonego elementu"));
-    tools->insertWidget(tools->indexOf(Pager) + 1, ChangeB);
+    // Under the mode buttons, where the element pages go when they are made.
+    tools->insertWidget(tools->indexOf(ToolsLabel) + 2, ChangeB);
     connect(ChangeB, &QPushButton::clicked, this, [this] { ChangeClick(); });
-    for (int p = 0; p < kPagerPageCount; ++p)
-        for (QLineEdit* f : {Pager->NameField(p), Pager->ValueField(p)})
-            connect(f, &QLineEdit::returnPressed, this, [this] {
-                if (ElementToChange(ed_) >= 0) ChangeClick();
-            });
 
     const struct {
         QKeySequence key;
@@ -221,8 +217,7 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     }
     auto* fieldKeys = new TFieldUndoKeys(this);
     for (QLineEdit* f : {PSValue, SweepFromValue, SweepToValue}) fieldKeys->Watch(f);
-    for (int p = 0; p < kPagerPageCount; ++p)
-        for (QLineEdit* f : {Pager->NameField(p), Pager->ValueField(p)}) fieldKeys->Watch(f);
+    fieldKeys_ = fieldKeys;
 
     // The angular frequency is part of the document: a finished edit is one undo step.
     connect(PSValue, &QLineEdit::textEdited, this, [this] { UpdateDocumentView(); });
@@ -234,6 +229,17 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
 
     setAcceptDrops(true);
     RefreshRecentMenu();
+}
+
+void TAmpernikF::ConnectPagerFields() {
+    auto* fieldKeys = static_cast<TFieldUndoKeys*>(fieldKeys_);
+    for (int p = 0; p < kPagerPageCount; ++p)
+        for (QLineEdit* f : {pager_->NameField(p), pager_->ValueField(p)}) {
+            connect(f, &QLineEdit::returnPressed, this, [this] {
+                if (ElementToChange(ed_) >= 0) ChangeClick();
+            });
+            fieldKeys->Watch(f);
+        }
 }
 
 void TAmpernikF::SetSettings(QSettings* s) {

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
 #include "editor/ElementPagerU.h"
+#include "editor/ElementValues.h"
 #include "editor/ListCommands.h"
 #include "editor/ListViewsU.h"
 #include "editor/SweepRange.h"
@@ -35,6 +35,7 @@
 #include "platform/Printer.h"
 #include "qt/QtBitmap.h"
 #include "qt/QtCanvas.h"
+#include "qt/QtIcons.h"
 #include "qt/QtPrinter.h"
 #include "results/ElmU.h"
 #include "results/ViewU.h"
@@ -53,10 +54,10 @@ char LocaleDecimalSeparator() {
     return '.';
 }
 
-QToolButton* FlatButton(QWidget* parent, const QString& caption, QStyle::StandardPixmap glyph) {
+QToolButton* FlatButton(QWidget* parent, const QString& caption, TPictogram glyph) {
     auto* b = new QToolButton(parent);
     b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(glyph));
+    b->setIcon(PictogramIcon(glyph));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumSize(81, 33);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -203,10 +204,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
     BuildControls();
     pictureProblem_ = LoadBoardPictureFrom(BoardPictureCandidates(), ed_.BoardPicture);
     SetupBoardPage(ed_.Page);
-    Run([this] {
-        InitBoard(ed_);
-        ClearCommand(ed_);
-    });
+    Run([this] { StartEditor(ed_); });
     StartHistory(QString());
 
     adjustSize();
@@ -282,17 +280,31 @@ QWidget* TAmpernikF::BuildToolColumn(const QFont& bold) {
     tv->addWidget(ToolsLabel);
 
     tv->addLayout(BuildModeButtons(tools));
-
-    Pager = new TElementPager(ed_, tools);
-    Pager->setObjectName(QStringLiteral("Pager"));
-    tv->addWidget(Pager);
+    // The element pages come here, made on first need (Pager).
 
     tv->addWidget(BuildPulsationPanel(tools, bold));
     BuildSweepRangeFields(tools, tv);
     tv->addLayout(BuildLists(tools, bold), 1);
-    // The column keeps one width whether the element pages are shown or not.
-    tools->setFixedWidth(std::max(Pager->WidthForAllTabs(), 300));
+    // The column keeps one width whether the element pages are shown or not, and whether they
+    // are made yet or not.
+    tools->setFixedWidth(std::max(ElementPagerTabsWidth(tools), 300));
+    tools_ = tools;
+    toolsLayout_ = tv;
     return tools;
+}
+
+TElementPager* TAmpernikF::Pager() {
+    if (pager_) return pager_;
+    pager_ = new TElementPager(ed_, tools_);
+    // Above "Zmień", right under the mode buttons.
+    toolsLayout_->insertWidget(toolsLayout_->indexOf(ChangeB), pager_);
+    // Fields wider than the tabs (a large font) widen the column rather than hide a tab.
+    const int need = pager_->WidthForAllTabs();
+    if (need > tools_->minimumWidth()) tools_->setFixedWidth(need);
+    // Tab goes through the pages after the mode buttons, as the layout reads.
+    QWidget::setTabOrder(PAC, pager_);
+    ConnectPagerFields();
+    return pager_;
 }
 
 QHBoxLayout* TAmpernikF::BuildModeButtons(QWidget* tools) {
@@ -375,13 +387,13 @@ QGridLayout* TAmpernikF::BuildLists(QWidget* tools, const QFont& bold) {
 
 QHBoxLayout* TAmpernikF::BuildCommandRow() {
     auto* row = new QHBoxLayout;
-    New = FlatButton(this, tr("&Wyczyść"), QStyle::SP_FileIcon);
-    Load = FlatButton(this, tr("&Otwórz"), QStyle::SP_DialogOpenButton);
-    Save = FlatButton(this, tr("&Zapisz"), QStyle::SP_DialogSaveButton);
-    CalcB = FlatButton(this, tr("O&blicz"), QStyle::SP_MediaPlay);
-    PrintB = FlatButton(this, tr("&Drukuj"), QStyle::SP_FileDialogDetailedView);
-    SaveBMP = FlatButton(this, tr("Eksport w BMP"), QStyle::SP_DriveFDIcon);
-    ListElements = FlatButton(this, tr("&Lista elementów"), QStyle::SP_FileDialogListView);
+    New = FlatButton(this, tr("&Wyczyść"), TPictogram::NewPage);
+    Load = FlatButton(this, tr("&Otwórz"), TPictogram::Open);
+    Save = FlatButton(this, tr("&Zapisz"), TPictogram::Save);
+    CalcB = FlatButton(this, tr("O&blicz"), TPictogram::Compute);
+    PrintB = FlatButton(this, tr("&Drukuj"), TPictogram::Print);
+    SaveBMP = FlatButton(this, tr("Eksport w BMP"), TPictogram::ExportPicture);
+    ListElements = FlatButton(this, tr("&Lista elementów"), TPictogram::List);
     // Two-line captions, as the buttons are designed.
     SaveBMP->setText(tr("Eksport\nw BMP"));
     ListElements->setText(tr("&Lista\nelementów"));
@@ -463,7 +475,12 @@ void TAmpernikF::SyncFromEditor() {
     PDC->setChecked(!ed_.AcMode);
     PAC->setChecked(ed_.AcMode);
     Panel->setVisible(ed_.AcMode);
-    Pager->Refresh();
+    if (pager_)
+        pager_->Refresh();
+    else if (ed_.Pages.Visible)
+        Pager();  // made showing the editor's pages
+    else
+        ed_.Pages.ActivePage = ShownElementPage(ed_);  // as the pages would leave it
     Lista->Refresh();
     ListaO->Refresh();
     SyncLoopStatus();

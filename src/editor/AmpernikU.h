@@ -125,6 +125,11 @@ public:
     // Brings every widget in step with the editor state after a command.
     void SyncFromEditor();
 
+    // The element pages `Pager`, under the mode buttons: hidden at start and made on first
+    // need (element mode, or whoever asks), which keeps them out of the start-up. Until then
+    // the editor's TElementPages is all there is of them.
+    TElementPager* Pager();
+
     // The document: undo and redo, the modified flag, the file in the title, recent files,
     // SPICE export (AmpernikDocumentU.cpp).
     TDocument& Document() { return doc_; }
@@ -163,7 +168,6 @@ public:
     QToolButton* InsElB = nullptr;
     QToolButton* PDC = nullptr;
     QToolButton* PAC = nullptr;
-    TElementPager* Pager = nullptr;
     QWidget* Panel = nullptr;
     QLineEdit* PSValue = nullptr;
     // The range of the frequency characteristics, under "Pulsacja" (AC only).
@@ -230,6 +234,8 @@ private:
     void Run(const std::function<void()>& command);
     // AmpernikDocumentU.cpp
     void BuildDocumentControls(QGridLayout* grid, QBoxLayout* commandRow, QBoxLayout* toolColumn);
+    // "Zmień" on Return and the undo keys in the fields of the pager just made.
+    void ConnectPagerFields();
     void UpdateDocumentView();
     void AfterCommand();
     void UpdateCaption();
@@ -244,6 +250,10 @@ private:
     bool SaveTo(const QString& path);
 
     TEditor ed_;
+    TElementPager* pager_ = nullptr;
+    QWidget* tools_ = nullptr;           // the tool column
+    QBoxLayout* toolsLayout_ = nullptr;  // its layout, where the pager goes above "Zmień"
+    QObject* fieldKeys_ = nullptr;       // the text fields' undo keys (AmpernikDocumentU.cpp)
     QImage boardImage_;
     std::unique_ptr<TQtCanvas> boardCanvas_;
     TLumoDialog* lumoD_ = nullptr;

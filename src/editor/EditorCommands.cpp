@@ -68,6 +68,13 @@ void ClearCommand(TEditor& ed) {
     DrawCircuit(ed);
 }
 
+void StartEditor(TEditor& ed) {
+    // The same state as InitBoard then ClearCommand: clearing touches no page InitBoard
+    // keeps, and the board is drawn from the cleared circuit.
+    ClearListsAndCircuit(ed);
+    InitBoard(ed);
+}
+
 void SwitchDC(TEditor& ed) {
     ed.AcMode = false;
     ed.Uklad.ClearResults();

@@ -18,6 +18,10 @@ void InitBoard(TEditor& ed);
 // mode and the DC/AC mode stay as they are.
 void ClearCommand(TEditor& ed);
 
+// The editor as the program starts: an empty circuit as "Wyczyść" leaves it on a board set
+// up by InitBoard, drawn once.
+void StartEditor(TEditor& ed);
+
 // The DC and AC switches: results emptied, the board redrawn. The window hides or shows the
 // capacitor and inductor pages and the angular frequency panel.
 void SwitchDC(TEditor& ed);

@@ -113,9 +113,27 @@ QPixmap ElementTabPicture(int page) {
     return QPixmap::fromImage(img);
 }
 
+namespace {
+constexpr QSize kTabPictureSize(40, 20);
+}  // namespace
+
+int ElementPagerTabsWidth(QWidget* parent) {
+    // The tabs show pictures and no text: a bar with blank pictures of the same size measures
+    // the same, and costs neither the symbols nor the pages.
+    QTabBar bar(parent);
+    bar.setIconSize(kTabPictureSize);
+    bar.setUsesScrollButtons(false);
+    QPixmap blank(kTabPictureSize);
+    blank.fill(Qt::white);
+    const QIcon picture(blank);
+    for (int p = 0; p < kPagerPageCount; ++p) bar.addTab(picture, QString());
+    // QTabWidget's frame around the bar (WidthForAllTabs).
+    return bar.sizeHint().width() + 4;
+}
+
 TElementPager::TElementPager(TEditor& ed, QWidget* parent) : QTabWidget(parent), ed_(ed) {
     setObjectName(QStringLiteral("Pager"));
-    setIconSize(QSize(40, 20));
+    setIconSize(kTabPictureSize);
     // Every tab stays in sight: the tool column is made wide enough for all of them.
     setUsesScrollButtons(false);
     QFont bold = font();
@@ -199,13 +217,10 @@ void TElementPager::Refresh() {
     }
     zrKier_->setChecked(pg.ZRKier);
     zpKier_->setChecked(pg.ZPKier);
-    const int firstAc = PageOf(TElementKind::Kondensator);
     setTabVisible(PageOf(TElementKind::Kondensator), ed_.AcMode);
     setTabVisible(PageOf(TElementKind::Cewka), ed_.AcMode);
-    int page = KindOfPage(pg.ActivePage).PagerPage;
-    // A page whose tab is hidden is not left in front: the nearest page before it takes over
-    // (the AC-only pages C and L are the last two).
-    if (!ed_.AcMode && page >= firstAc) page = firstAc - 1;
+    // A page whose tab is hidden is not left in front.
+    const int page = ShownElementPage(ed_);
     if (currentIndex() != page) setCurrentIndex(page);
     setVisible(pg.Visible);
     refreshing_ = false;

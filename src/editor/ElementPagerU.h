@@ -56,6 +56,10 @@ public:
 // the board's own symbol drawing.
 QPixmap ElementTabPicture(int page);
 
+// The width WidthForAllTabs gives as long as the tab bar is wider than the pages' fields, found
+// without making the pager (the window's tool column is that wide from the start).
+int ElementPagerTabsWidth(QWidget* parent);
+
 class TElementPager : public QTabWidget {
     Q_OBJECT
 public:

@@ -181,3 +181,9 @@ void FillPagesFromElement(TEditor& ed, int32_t e) {
     if (el.Kind() == TElementKind::Zrodlo) ed.Pages.ZRKier = el.Kierunek > 0;
     if (el.Kind() == TElementKind::ZrodloPr) ed.Pages.ZPKier = el.Kierunek > 0;
 }
+
+int32_t ShownElementPage(const TEditor& ed) {
+    const int32_t page = KindOfPage(ed.Pages.ActivePage).PagerPage;
+    const int32_t firstAc = KindInfo(TElementKind::Kondensator).PagerPage;
+    return !ed.AcMode && page >= firstAc ? firstAc - 1 : page;
+}

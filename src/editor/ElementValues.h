@@ -53,3 +53,7 @@ std::string EditableValueText(const TElement& e, const TNumberFormat& fmt);
 
 // Brings element e's page to the front with its name, value and (sources) direction.
 void FillPagesFromElement(TEditor& ed, int32_t e);
+
+// The page the element pages show: the active one, or in DC, where the capacitor and inductor
+// pages are hidden, the nearest one before them (they are the last two).
+int32_t ShownElementPage(const TEditor& ed);

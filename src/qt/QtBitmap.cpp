@@ -3,6 +3,8 @@
 #include "platform/Errors.h"
 #include "qt/QtSafeSave.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 
 QImage BitmapToQImage(const TBitmap& bitmap) {
@@ -52,8 +54,17 @@ bool LoadBmp(const QString& path, TBitmap& bitmap) {
         bitmap = TBitmap{};
         return false;
     }
-    QImage img;
-    if (!img.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) {
+    // A bitmap first, by Qt's own reader and no other: asking the image plugins whether they
+    // know the format loads every one of them. Any other picture format still reads.
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader bmp(&buffer, "bmp");
+    bmp.setAutoDetectImageFormat(false);
+    QImage img = bmp.read();
+    if (img.isNull() && !img.loadFromData(data)) {
         bitmap = TBitmap{};
         return false;
     }

@@ -258,3 +258,44 @@ TEST_F(Commands, UnfinishedBranchLoadsAsOrdinaryBranchDrawnRed) {
     EXPECT_TRUE(redWire);
     EXPECT_TRUE(marker);
 }
+
+// The program's start draws the board once, and leaves what the board's set-up followed by
+// "Wyczyść" leaves.
+TEST(StartEditor, DrawsOnceWhatSetUpAndClearLeave) {
+    TEditor a, b;
+    TFakeCanvas ca, cb;
+    for (auto [ed, canvas] : {std::pair{&a, &ca}, std::pair{&b, &cb}}) {
+        ed->BoardCanvas = canvas;
+        SetupBoardPage(ed->Page);
+        ed->PSValueText = "5";
+        ed->SweepToText = "7";
+    }
+    StartEditor(a);
+    InitBoard(b);
+    ClearCommand(b);
+
+    auto drawings = [](const TFakeCanvas& c) {
+        std::vector<std::vector<std::string>> out;
+        for (const TFakeOp& op : c.Ops) {
+            if (op.Kind == "FillRect" && op.Points.size() == 2 && op.Points[0].X == 0 &&
+                op.Points[0].Y == 0 && op.Points[1].X >= 630)
+                out.emplace_back();  // the board is wiped before each drawing
+            if (out.empty()) continue;
+            std::string s = op.Kind + " " + op.Text;
+            for (const TPoint& p : op.Points)
+                s += " " + std::to_string(p.X) + "," + std::to_string(p.Y);
+            out.back().push_back(s);
+        }
+        return out;
+    };
+    const auto da = drawings(ca), db = drawings(cb);
+    ASSERT_EQ(da.size(), 1u);
+    ASSERT_EQ(db.size(), 2u);
+    EXPECT_EQ(da.back(), db.back());
+    EXPECT_GT(da.back().size(), 100u) << "the grid is on the board";
+    EXPECT_EQ(a.PSValueText, "200");
+    EXPECT_EQ(a.SweepToText, "");
+    EXPECT_EQ(a.Page.PageCount(), b.Page.PageCount());
+    EXPECT_FALSE(a.DrawSuspended);
+    EXPECT_FALSE(a.BranchOpen);
+}

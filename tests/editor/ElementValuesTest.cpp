@@ -266,3 +266,20 @@ TEST_F(ElementValuesTest, ShowElementPageFillsThePageWithTextsThatReadBack) {
 }
 
 }  // namespace
+
+// The page the element pages show: DC has no capacitor and inductor pages, the page before
+// them stands in; a page out of range is the first.
+TEST(ElementValues, ShownElementPageSkipsThePagesTheModeHides) {
+    const struct {
+        int32_t active;
+        bool ac;
+        int32_t shown;
+    } cases[] = {{0, false, 0}, {2, false, 2}, {3, false, 2}, {4, false, 2},
+                 {3, true, 3},  {4, true, 4},  {7, true, 0},  {-1, false, 0}};
+    for (const auto& c : cases) {
+        TEditor ed;
+        ed.Pages.ActivePage = c.active;
+        ed.AcMode = c.ac;
+        EXPECT_EQ(ShownElementPage(ed), c.shown) << c.active << (c.ac ? " AC" : " DC");
+    }
+}

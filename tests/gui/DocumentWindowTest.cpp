@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"AddElement",
                                [](DocumentWindow& t) {
                                    QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
-                                   t.w().Pager->setCurrentIndex(1);
+                                   t.w().Pager()->setCurrentIndex(1);
                                    t.Click(288, 100);
                                }},
                       EditCase{"DeleteElement",
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](DocumentWindow& t) {
                                    QTest::mouseClick(t.w().InsElB, Qt::LeftButton);
                                    t.Click(288, 168);
-                                   t.w().Pager->ValueField(1)->setText(QStringLiteral("330"));
+                                   t.w().Pager()->ValueField(1)->setText(QStringLiteral("330"));
                                    QTest::mouseClick(t.w().ChangeB, Qt::LeftButton);
                                }},
                       EditCase{"AddLoop",
@@ -242,12 +242,12 @@ TEST_F(DocumentWindow, UndoKeysGoToTheFieldWhileItHasTypingThenToTheCircuit) {
         {"nazwa",
          [&] {
              QTest::mouseClick(w().InsElB, Qt::LeftButton);
-             return w().Pager->NameField(w().Pager->currentIndex());
+             return w().Pager()->NameField(w().Pager()->currentIndex());
          }},
         {"wartosc",
          [&] {
              QTest::mouseClick(w().InsElB, Qt::LeftButton);
-             return w().Pager->ValueField(w().Pager->currentIndex());
+             return w().Pager()->ValueField(w().Pager()->currentIndex());
          }},
     };
     int column = 0;
@@ -474,32 +474,32 @@ TEST_F(DocumentWindow, ZmienAppliesThePageToTheSelectedElementAndNamesCountUp) {
     EXPECT_FALSE(w().ChangeB->isEnabled());
     Click(288, 168);  // R2
     EXPECT_TRUE(w().ChangeB->isEnabled());
-    EXPECT_EQ(w().Pager->currentIndex(), 1);
-    EXPECT_EQ(w().Pager->NameField(1)->text(), QStringLiteral("2"));
-    EXPECT_EQ(w().Pager->ValueField(1)->text(), QStringLiteral("200"));
-    w().Pager->NameField(1)->setText(QStringLiteral("obc"));
-    w().Pager->ValueField(1)->setText(QStringLiteral("4.5"));
-    QTest::keyClick(w().Pager->ValueField(1), Qt::Key_Return);
+    EXPECT_EQ(w().Pager()->currentIndex(), 1);
+    EXPECT_EQ(w().Pager()->NameField(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(w().Pager()->ValueField(1)->text(), QStringLiteral("200"));
+    w().Pager()->NameField(1)->setText(QStringLiteral("obc"));
+    w().Pager()->ValueField(1)->setText(QStringLiteral("4.5"));
+    QTest::keyClick(w().Pager()->ValueField(1), Qt::Key_Return);
     EXPECT_EQ(ed().Uklad.Elementy[2]->Nazwa, "obc");
     EXPECT_EQ(ElementValue(*ed().Uklad.Elementy[2]).re, 4.5L);
     EXPECT_EQ(ed().ListaEl.Items[2].SubItems[0], "R[obc]");
 
     // A value that cannot be read: the message, nothing changes.
-    w().Pager->ValueField(1)->setText(QStringLiteral("4..5"));
+    w().Pager()->ValueField(1)->setText(QStringLiteral("4..5"));
     QTest::mouseClick(w().ChangeB, Qt::LeftButton);
     EXPECT_EQ(errors.Texts.size(), 1);
     EXPECT_EQ(ElementValue(*ed().Uklad.Elementy[2]).re, 4.5L);
 
     // New resistors: R1 exists, "obc" is a name, so the next free numbers are 2 and 3.
     Click(300, 300);  // nothing there: the selection goes
-    w().Pager->NameField(1)->setText(QStringLiteral("1"));
-    w().Pager->ValueField(1)->setText(QStringLiteral("10"));
+    w().Pager()->NameField(1)->setText(QStringLiteral("1"));
+    w().Pager()->ValueField(1)->setText(QStringLiteral("10"));
     Click(288, 100);
     Click(288, 236);
     ASSERT_EQ(ed().Uklad.Elementy.size(), 6u);
     EXPECT_EQ(ed().Uklad.Elementy[4]->Nazwa, "2");
     EXPECT_EQ(ed().Uklad.Elementy[5]->Nazwa, "3");
-    EXPECT_EQ(w().Pager->NameField(1)->text(), QStringLiteral("4"));
+    EXPECT_EQ(w().Pager()->NameField(1)->text(), QStringLiteral("4"));
 }
 
 TEST_F(DocumentWindow, SpiceButtonWritesTheNetlist) {

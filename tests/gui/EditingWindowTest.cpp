@@ -78,7 +78,7 @@ protected:
         if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
         ASSERT_TRUE(b->isChecked());
     }
-    TElementPager* Pager() { return qobject_cast<TElementPager*>(w.Pager); }
+    TElementPager* Pager() { return qobject_cast<TElementPager*>(w.Pager()); }
     // Chooses an element page and types name and value, in the window's pages when they are
     // the element pages, otherwise into the editor's state that they stand for.
     void Page(int p, const QString& name, const QString& value) {
@@ -153,7 +153,7 @@ TEST_F(EditingWindow, MouseDrawnCircuitEqualsTheOneBuiltInCode) {
     // Elements: E on A-B, R2 on B-C, J against the branch on its first segment and R3 on the
     // way up to A.
     Mode(w.InsElB);
-    EXPECT_FALSE(w.Pager->isHidden());
+    EXPECT_FALSE(w.Pager()->isHidden());
     Page(0, "1", "9");
     Consistent(0, true);
     Click(96, 2);

@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(b->isChecked());
     }
     void Put(int page, const QString& name, const QString& value, int x, int y) {
-        auto* pager = qobject_cast<TElementPager*>(w.Pager);
+        auto* pager = qobject_cast<TElementPager*>(w.Pager());
         ASSERT_NE(pager, nullptr);
         pager->setCurrentIndex(page);
         pager->NameField(page)->clear();

@@ -81,7 +81,7 @@ protected:
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     TEditor& ed() { return w.Editor(); }
-    QTabWidget* Tabs() { return w.Pager; }
+    QTabWidget* Tabs() { return w.Pager(); }
     bool AcTabsVisible() {
         QTabWidget* t = Tabs();
         return t && t->isTabVisible(3) && t->isTabVisible(4);
@@ -126,7 +126,7 @@ TEST_F(MainWindow, StartUpState) {
     EXPECT_EQ(ed().Uklad.Pulsacja, 0);
     EXPECT_EQ(ed().Page.PageCount(), 4);
     EXPECT_FALSE(ed().DrawSuspended);
-    EXPECT_FALSE(w.Pager->isVisibleTo(&w));
+    EXPECT_FALSE(w.Pager()->isVisibleTo(&w));
     EXPECT_FALSE(w.Panel->isVisibleTo(&w));
     EXPECT_FALSE(AcTabsVisible());
     EXPECT_EQ(ed().DiagramColor, clGreen);
@@ -384,10 +384,10 @@ TEST_F(MainWindow, ModeButtonsShowPagerOnlyInElementMode) {
     QTest::mouseClick(w.InsElB, Qt::LeftButton);
     EXPECT_TRUE(w.InsElB->isChecked());
     EXPECT_FALSE(w.EdWezB->isChecked());
-    EXPECT_TRUE(w.Pager->isVisibleTo(&w));
+    EXPECT_TRUE(w.Pager()->isVisibleTo(&w));
     QTest::mouseClick(w.EdPolB, Qt::LeftButton);
     EXPECT_TRUE(w.EdPolB->isChecked());
-    EXPECT_FALSE(w.Pager->isVisibleTo(&w));
+    EXPECT_FALSE(w.Pager()->isVisibleTo(&w));
     // A click on the active button keeps it active.
     QTest::mouseClick(w.EdPolB, Qt::LeftButton);
     EXPECT_TRUE(w.EdPolB->isChecked());
@@ -613,16 +613,55 @@ TEST_F(MainWindow, ElementTabsFitTheToolColumnInBothModes) {
          {static_cast<QAbstractButton*>(w.PAC), static_cast<QAbstractButton*>(w.PDC)}) {
         QTest::mouseClick(mode, Qt::LeftButton);
         QApplication::processEvents();
-        const QTabBar* bar = w.Pager->tabBar();
-        for (int p = 0; p < w.Pager->count(); ++p) {
-            if (!w.Pager->isTabVisible(p)) continue;
+        const QTabBar* bar = w.Pager()->tabBar();
+        for (int p = 0; p < w.Pager()->count(); ++p) {
+            if (!w.Pager()->isTabVisible(p)) continue;
             const QRect tab = bar->tabRect(p);
-            EXPECT_LE(bar->mapTo(w.Pager, tab.topRight()).x(), w.Pager->width()) << p;
+            EXPECT_LE(bar->mapTo(w.Pager(), tab.topRight()).x(), w.Pager()->width()) << p;
             EXPECT_LE(tab.right(), bar->width()) << p;
         }
         // No scroll arrows: they are tool buttons of the tab bar.
         for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
             EXPECT_FALSE(arrow->isVisible());
     }
-    EXPECT_FALSE(w.Pager->isTabVisible(4));  // DC again: the inductor tab is hidden
+    EXPECT_FALSE(w.Pager()->isTabVisible(4));  // DC again: the inductor tab is hidden
+}
+
+// The element pages are made on first need, in their place: the window does not move when they
+// come, and until then the editor's pages are kept as the pager would keep them.
+TEST_F(MainWindow, ElementPagesAreMadeOnFirstNeedInTheirPlace) {
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.findChildren<TElementPager*>().isEmpty());
+    // DC hides the capacitor and inductor pages: the page before them is in front.
+    ed().Pages.ActivePage = 4;
+    w.SyncFromEditor();
+    EXPECT_EQ(ed().Pages.ActivePage, 2);
+    EXPECT_TRUE(w.findChildren<TElementPager*>().isEmpty());
+
+    QWidget* column = w.ToolsLabel->parentWidget();
+    const int width = column->width();
+    const QRect lists = w.Lista->geometry();
+    QTest::mouseClick(w.InsElB, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w.findChildren<TElementPager*>().size(), 1);
+    TElementPager* pager = w.Pager();
+    EXPECT_TRUE(pager->isVisible());
+    EXPECT_EQ(pager->currentIndex(), 2);
+    // The column was as wide as the pages need from the start.
+    EXPECT_EQ(column->width(), width);
+    EXPECT_EQ(ElementPagerTabsWidth(column), pager->WidthForAllTabs());
+    // Under the mode buttons, above "Zmień"; the lists below make room.
+    EXPECT_GT(pager->geometry().top(), w.PAC->geometry().bottom());
+    EXPECT_LT(pager->geometry().bottom(), w.ChangeB->geometry().top());
+    EXPECT_GT(w.Lista->geometry().top(), lists.top());
+    // Tab reaches the pages' fields after the mode buttons and before the pulsation.
+    bool metName = false;
+    for (QWidget* f = w.PAC->nextInFocusChain(); f != w.PSValue && f != w.PAC;
+         f = f->nextInFocusChain())
+        metName |= f == pager->NameField(0);
+    EXPECT_TRUE(metName);
+    // Asked again, the same pages.
+    EXPECT_EQ(w.Pager(), pager);
+    EXPECT_EQ(w.findChildren<TElementPager*>().size(), 1);
 }

@@ -279,6 +279,33 @@ TEST(QtBitmap, BmpRoundTripIs24Bit) {
     EXPECT_TRUE(missing.Empty());
 }
 
+// The board picture is read as a bitmap first; a picture in another format, or under another
+// name, still reads, and bytes that are no picture do not.
+TEST(QtBitmap, LoadReadsOtherFormatsAndRefusesNonPictures) {
+    const QString dir = QString(AMPERNIK_BINARY_DIR);
+    QImage img(3, 2, QImage::Format_RGB32);
+    const QRgb px[6] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF123456, 0xFFFFFFFF, 0xFF000000};
+    for (int i = 0; i < 6; ++i) img.setPixel(i % 3, i / 3, px[i]);
+    const QString png = dir + "/qtbitmap_picture.dat";
+    ASSERT_TRUE(img.save(png, "PNG"));
+    TBitmap r;
+    ASSERT_TRUE(LoadBmp(png, r));
+    EXPECT_EQ(r.Width, 3);
+    EXPECT_EQ(r.Height, 2);
+    // 0x00BBGGRR
+    EXPECT_EQ(r.Pixels,
+              (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x563412, 0xFFFFFF, 0}));
+
+    const QString junk = dir + "/qtbitmap_junk.dat";
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("BM this is no bitmap at all");
+    f.close();
+    TBitmap none;
+    EXPECT_FALSE(LoadBmp(junk, none));
+    EXPECT_TRUE(none.Empty());
+}
+
 }  // namespace
 
 namespace {
