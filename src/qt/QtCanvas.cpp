@@ -5,9 +5,9 @@
 #include <QPolygon>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <numbers>
 
 #include "platform/Bitmap.h"
@@ -233,10 +233,10 @@ void AddKey(std::string& key, int64_t v) {
 
 }  // namespace
 
+template <class TDraw>
 bool TQtCanvas::DrawShapeSprite(char kind, const QRect& box, bool withBrush,
-                                const std::vector<int32_t>& points,
-                                std::initializer_list<int32_t> extra,
-                                const std::function<void(QPainter&, QPoint)>& draw) {
+                                std::span<const int32_t> points,
+                                std::initializer_list<int32_t> extra, const TDraw& draw) {
     // Opaque pixels only: a copy mode, a solid or no pen, a solid or no brush, and no
     // antialiasing, so that each pixel is the pen's or the brush's colour or untouched and
     // the blitted sprite is exactly what drawing would give. Patterns and dashes stay direct.
@@ -253,13 +253,15 @@ bool TQtCanvas::DrawShapeSprite(char kind, const QRect& box, bool withBrush,
         FPainter->opacity() != 1.0 || !FImage->rect().contains(box) || box.width() > 512 ||
         box.height() > 512)
         return false;
-    std::string key(1, kind);
-    key.reserve(1 + 8 * (6 + points.size() + extra.size()));
-    AddKey(key, QtPen().color().rgb());
+    // The colours as QtPen and QtBrush give them, read off the fields: a lookup builds no pen.
+    const TColor forced = Pen.Mode == pmBlack ? 0 : 0xFFFFFF;
+    const bool filled = withBrush && Brush.Style != bsClear;
+    std::string& key = FShapeKey;
+    key.assign(1, kind);
+    AddKey(key, Pen.Mode == pmCopy ? Pen.Color : forced);
     AddKey(key, Pen.Width <= 1 ? 0 : Pen.Width);
     AddKey(key, Pen.Style);
-    const QBrush brush = QtBrush(withBrush);
-    AddKey(key, brush.style() == Qt::NoBrush ? -1 : int64_t(brush.color().rgb()));
+    AddKey(key, !filled ? -1 : int64_t(Pen.Mode == pmCopy ? Brush.Color : forced));
     AddKey(key, box.width());
     AddKey(key, box.height());
     // Points (x, y pairs) from the sprite's origin.
@@ -275,10 +277,10 @@ bool TQtCanvas::DrawShapeSprite(char kind, const QRect& box, bool withBrush,
         QPainter sp(&img);
         sp.setRenderHint(QPainter::Antialiasing, false);
         sp.setPen(QtPen());
-        sp.setBrush(brush);
+        sp.setBrush(QtBrush(withBrush));
         draw(sp, -box.topLeft());
         sp.end();
-        it = shapes.emplace(std::move(key), TQtSprite{}).first;
+        it = shapes.emplace(key, TQtSprite{}).first;
         it->second.Collect(img);
     }
     if (!it->second.Spans.empty()) BlitSprite(it->second, box.topLeft());
@@ -332,7 +334,8 @@ void TQtCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const QRect r = Pen.Style == psClear ? QRect(x1, y1, x2 - x1, y2 - y1)
                                          : QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
     const int32_t m = ShapeMargin();
-    if (DrawShapeSprite('e', r.adjusted(-m, -m, m, m), true, {r.left(), r.top()}, {},
+    const std::array<int32_t, 2> corner{r.left(), r.top()};
+    if (DrawShapeSprite('e', r.adjusted(-m, -m, m, m), true, corner, {},
                         [&r](QPainter& p, QPoint shift) { p.drawEllipse(r.translated(shift)); }))
         return;
     FPainter->drawEllipse(r);
@@ -341,8 +344,8 @@ void TQtCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void TQtCanvas::Polygon(const std::vector<TPoint>& points) {
     if (points.empty() || !P() || !ApplyPenBrush(true)) return;
     QPolygon poly(static_cast<int>(points.size()));
-    std::vector<int32_t> geometry;
-    geometry.reserve(points.size() * 2);
+    std::vector<int32_t>& geometry = FShapePoints;
+    geometry.clear();
     for (size_t i = 0; i < points.size(); ++i) {
         poly.setPoint(static_cast<int>(i), Lim(points[i].X), Lim(points[i].Y));
         geometry.push_back(poly.point(static_cast<int>(i)).x());
@@ -375,8 +378,9 @@ void TQtCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
     const int start = static_cast<int>(std::lround(a1 * 16));
     const int length = static_cast<int>(std::lround(span * 16));
     const int32_t m = ShapeMargin();
+    const std::array<int32_t, 2> corner{r.left(), r.top()};
     if (DrawShapeSprite(
-            'a', r.adjusted(-m, -m, m, m), false, {r.left(), r.top()}, {start, length},
+            'a', r.adjusted(-m, -m, m, m), false, corner, {start, length},
             [&](QPainter& p, QPoint shift) { p.drawArc(r.translated(shift), start, length); }))
         return;
     FPainter->drawArc(r, start, length);
@@ -425,11 +429,11 @@ void TQtCanvas::LineTo(int32_t x, int32_t y) {
     const QRect box = QRect(QPoint(std::min(from.X, x), std::min(from.Y, y)),
                             QPoint(std::max(from.X, x), std::max(from.Y, y)))
                           .adjusted(-m, -m, m, m);
-    if (DrawShapeSprite('l', box, false, {from.X, from.Y, x, y}, {},
-                        [&](QPainter& p, QPoint shift) {
-                            p.setClipRect(keep.translated(shift));
-                            p.drawLine(QPoint(from.X, from.Y) + shift, QPoint(x, y) + shift);
-                        }))
+    const std::array<int32_t, 4> ends{from.X, from.Y, x, y};
+    if (DrawShapeSprite('l', box, false, ends, {}, [&](QPainter& p, QPoint shift) {
+            p.setClipRect(keep.translated(shift));
+            p.drawLine(QPoint(from.X, from.Y) + shift, QPoint(x, y) + shift);
+        }))
         return;
     const bool hadClip = FPainter->hasClipping();
     if (hadClip) {

@@ -7,9 +7,10 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
-#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,9 +64,10 @@ private:
     // sprite is made. The key is the pen, the brush, the box's size, `points` (x, y pairs)
     // from the box's corner and `extra`. False, with nothing drawn, when the shape's pixels
     // could differ from drawing it (patterns, raster operations, clipping, other devices).
+    template <class TDraw>
     bool DrawShapeSprite(char kind, const QRect& box, bool withBrush,
-                         const std::vector<int32_t>& points, std::initializer_list<int32_t> extra,
-                         const std::function<void(QPainter&, QPoint)>& draw);
+                         std::span<const int32_t> points, std::initializer_list<int32_t> extra,
+                         const TDraw& draw);
     TQtLaidText& Laid(TQtFontEntry& e, const std::string& text, bool shaped);
     // Forgets the pointers into the font cache when the cache has dropped anything since.
     void SyncFontCache();
@@ -94,6 +96,10 @@ private:
     bool FPenBrushValid = false;
     bool FAppliedWithBrush = false;
     int FAppliedMode = -1;
+
+    // The last shape looked up: its key and a polygon's points, their storage kept.
+    std::string FShapeKey;
+    std::vector<int32_t> FShapePoints;
 
     const TBitmap* FLastBitmap = nullptr;
     uint64_t FLastBitmapHash = 0;
