@@ -555,13 +555,14 @@ void BuildReportSheets(TEditor& ed) {
 }
 
 bool CompleteReport(TEditor& ed) {
-    const TReportRest rest{ed.ReportRest.Pending, ed.ReportRest.PageCount, {}};
+    const bool pending = ed.ReportRest.Pending;
+    const int32_t sheetsEnd = ed.ReportRest.PageCount;
     ed.ReportRest = {};  // the previous report's pages are freed here
     TLumoPage& pg = ed.Page;
     // Pages dropped or added since the sheets were recorded: the rest would not follow them.
-    if (!rest.Pending || pg.PageCount() != rest.PageCount || ed.DrawSuspended) return false;
+    if (!pending || pg.PageCount() != sheetsEnd || ed.DrawSuspended) return false;
     const int32_t selected = std::max(ed.PageL.FirstSelected(), 0);
-    pg.SetPageNumber(rest.PageCount - 1);
+    pg.SetPageNumber(sheetsEnd - 1);
     const bool ac = ed.AcMode;
     if (ac && ed.Lista.SelectedCount() > 0) RecordWaveformPages(ed);
     // Pages after the results page, in this order; each appends after the last.
