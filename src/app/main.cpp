@@ -6,7 +6,9 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "editor/AmpernikU.h"
 #include "qt/QtIcons.h"
@@ -33,21 +35,41 @@ public:
     }
 };
 
-// For timing the start-up (bench/startup.sh): ends the program once the main window's first
-// paint is done.
-class TFirstPaintQuit : public QObject {
+// Runs its actions, in order, once the watched window's first paint is done: what the first
+// paint does not need waits for it. For timing the start-up (bench/startup.sh) the program
+// instead ends there, as the yardstick window does.
+class TAfterFirstPaint : public QObject {
 public:
+    void Add(std::function<void()> action) { actions_.push_back(std::move(action)); }
+    void EndThere() { end_ = true; }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (end_)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            else
+                for (auto& action : actions_) QTimer::singleShot(0, qApp, std::move(action));
+            actions_.clear();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    std::vector<std::function<void()>> actions_;
+    bool end_ = false;
     bool done_ = false;
 };
+
+// The window icon: the installed theme's, else the picture of the sources (run from the build
+// tree). Looking it up in the icon themes reads their index files, which takes longer than
+// the rest of the start-up on some desktops, so it is done once the window is shown.
+void SetWindowIcon() {
+    QIcon icon = QIcon::fromTheme(QStringLiteral("ampernik"));
+    if (icon.isNull())
+        icon = FileIconOnDemand(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));
+    QApplication::setWindowIcon(icon);
+}
 
 }  // namespace
 
@@ -56,13 +78,6 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("ampernik"));
     // Settings (recent files, the language) go to ~/.config/ampernik/ampernik.conf.
     app.setOrganizationName(QStringLiteral("ampernik"));
-    QIcon icon = QIcon::fromTheme(QStringLiteral("ampernik"));
-    // Not installed yet (run from the build tree): the icon file of the sources, read when
-    // the platform asks for it, as the theme's icon is.
-    if (icon.isNull())
-        icon = FileIconOnDemand(QStringLiteral(AMPERNIK_SOURCE_DATA_DIR "/ampernik.png"));
-    app.setWindowIcon(icon);
-
     // The language before any window or core text is made.
     const TLanguageArguments arguments = SplitLanguageArgument(app.arguments());
     const TLanguageChoice language =
@@ -105,9 +120,10 @@ int main(int argc, char** argv) {
         });
 
     QObject::connect(&mainWindow, &TAmpernikF::Closed, &app, &QApplication::quit);
-    TFirstPaintQuit firstPaintQuit;
-    if (qEnvironmentVariableIsSet("AMPERNIK_EXIT_AFTER_FIRST_PAINT"))
-        mainWindow.installEventFilter(&firstPaintQuit);
+    TAfterFirstPaint afterFirstPaint;
+    afterFirstPaint.Add(SetWindowIcon);
+    if (qEnvironmentVariableIsSet("AMPERNIK_EXIT_AFTER_FIRST_PAINT")) afterFirstPaint.EndThere();
+    mainWindow.installEventFilter(&afterFirstPaint);
     mainWindow.show();
     // `ampernik FILE.uel` (and the desktop's "open with") opens the file once the window is up.
     QTimer::singleShot(0, &mainWindow, [&mainWindow, files = arguments.Rest] {
