@@ -6,11 +6,10 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "editor/AmpernikU.h"
+#include "qt/AfterFirstPaint.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 #include "results/ElmU.h"
@@ -33,32 +32,6 @@ public:
             return false;
         }
     }
-};
-
-// Runs its actions, in order, once the watched window's first paint is done: what the first
-// paint does not need waits for it. For timing the start-up (bench/startup.sh) the program
-// instead ends there, as the yardstick window does.
-class TAfterFirstPaint : public QObject {
-public:
-    void Add(std::function<void()> action) { actions_.push_back(std::move(action)); }
-    void EndThere() { end_ = true; }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            if (end_)
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            else
-                for (auto& action : actions_) QTimer::singleShot(0, qApp, std::move(action));
-            actions_.clear();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::vector<std::function<void()>> actions_;
-    bool end_ = false;
-    bool done_ = false;
 };
 
 // The window icon: the installed theme's, else the picture of the sources (run from the build
@@ -123,7 +96,7 @@ int main(int argc, char** argv) {
     TAfterFirstPaint afterFirstPaint;
     afterFirstPaint.Add(SetWindowIcon);
     if (qEnvironmentVariableIsSet("AMPERNIK_EXIT_AFTER_FIRST_PAINT")) afterFirstPaint.EndThere();
-    mainWindow.installEventFilter(&afterFirstPaint);
+    afterFirstPaint.Watch(mainWindow);
     mainWindow.show();
     // `ampernik FILE.uel` (and the desktop's "open with") opens the file once the window is up.
     QTimer::singleShot(0, &mainWindow, [&mainWindow, files = arguments.Rest] {
