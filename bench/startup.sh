@@ -21,6 +21,7 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 if [ "$platform" = xcb ] && [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "no \$DISPLAY and no Xvfb (scripts/deps.sh)" >&2; exit 1; }
   for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)

@@ -8,7 +8,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
       ngspice poppler-utils xvfb xauth hyperfine locales shared-mime-info
       cups printer-driver-cups-pdf libcups2-dev
-      openbox imagemagick
+      openbox imagemagick valgrind
       clang libclang-rt-14-dev clang-format clang-tidy python3)
 missing=()
 for p in "${PKGS[@]}"; do
