@@ -1,6 +1,7 @@
-// The yardstick for the start-up time: a Qt Widgets window of the main window's size with a
-// label, started like the program. With AMPERNIK_EXIT_AFTER_FIRST_PAINT set it ends once its
-// first paint is done, as the program does (bench/startup.sh times both).
+// The yardstick for the start-up time: a Qt Widgets main window of 800 × 600 (about the
+// program's 1049 × 534) with a label, started like the program. With
+// AMPERNIK_EXIT_AFTER_FIRST_PAINT set it ends once its first paint is done, as the program does
+// (bench/startup.sh times both).
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
