@@ -22,23 +22,8 @@ inline void AddElement(TUklad& u, int32_t branch, TElementKind kind, Extended va
     e->X = a.X + (b.X - a.X) * part / 3;
     e->Y = a.Y + (b.Y - a.Y) * part / 3;
     e->Kat = a.Y == b.Y ? 0 : 270;
-    switch (kind) {
-        case TElementKind::Rezystor:
-            static_cast<TRezystor&>(*e).Wartosc = value;
-            break;
-        case TElementKind::Cewka:
-            static_cast<TCewka&>(*e).Wartosc = value;
-            break;
-        case TElementKind::Kondensator:
-            static_cast<TKondensator&>(*e).Wartosc = value;
-            break;
-        case TElementKind::Zrodlo:
-            static_cast<TZrodlo&>(*e).Wartosc = {value, value / 2};
-            break;
-        case TElementKind::ZrodloPr:
-            static_cast<TZrodloPr&>(*e).Wartosc = {value, 0};
-            break;
-    }
+    // Voltage sources get an imaginary part too, so that AC phases are not all zero.
+    SetElementValue(*e, {value, kind == TElementKind::Zrodlo ? value / 2 : 0});
     u.Elementy.push_back(std::move(e));
     g.Elementy.push_back(static_cast<int32_t>(u.Elementy.size()) - 1);
 }

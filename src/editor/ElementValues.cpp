@@ -98,23 +98,7 @@ void InsertElement(TEditor& ed, int32_t x, int32_t y, int8_t direction, double a
     const TComplex v = ParseValue(ed.Pages.Value[p], ed.NumberFormat);
 
     std::unique_ptr<TElement> el = NewElement(kind.Kind);
-    switch (el->Kind()) {
-        case TElementKind::Zrodlo:
-            static_cast<TZrodlo&>(*el).Wartosc = v;
-            break;
-        case TElementKind::ZrodloPr:
-            static_cast<TZrodloPr&>(*el).Wartosc = v;
-            break;
-        case TElementKind::Rezystor:
-            static_cast<TRezystor&>(*el).Wartosc = v.re;
-            break;
-        case TElementKind::Kondensator:
-            static_cast<TKondensator&>(*el).Wartosc = v.re;
-            break;
-        case TElementKind::Cewka:
-            static_cast<TCewka&>(*el).Wartosc = v.re;
-            break;
-    }
+    SetElementValue(*el, v);
     el->X = x;
     el->Y = y;
     el->Kat = angle;

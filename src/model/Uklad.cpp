@@ -62,6 +62,26 @@ TComplex ElementValue(const TElement& e) {
     return {};
 }
 
+void SetElementValue(TElement& e, TComplex v) {
+    switch (e.Kind()) {
+        case TElementKind::Rezystor:
+            static_cast<TRezystor&>(e).Wartosc = v.re;
+            break;
+        case TElementKind::Zrodlo:
+            static_cast<TZrodlo&>(e).Wartosc = v;
+            break;
+        case TElementKind::ZrodloPr:
+            static_cast<TZrodloPr&>(e).Wartosc = v;
+            break;
+        case TElementKind::Kondensator:
+            static_cast<TKondensator&>(e).Wartosc = v.re;
+            break;
+        case TElementKind::Cewka:
+            static_cast<TCewka&>(e).Wartosc = v.re;
+            break;
+    }
+}
+
 const char* ElementLetter(TElementKind kind) {
     for (const TElementKindInfo& k : kElementKinds)
         if (k.Kind == kind) return k.Letter;

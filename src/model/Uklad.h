@@ -104,6 +104,8 @@ std::unique_ptr<TElement> NewElement(TElementKind kind);
 std::unique_ptr<TElement> CloneElement(const TElement& e);
 // The element's value as a complex number (im = 0 for resistors, capacitors, inductors).
 TComplex ElementValue(const TElement& e);
+// Sets the element's value; resistors, capacitors and inductors take the real part.
+void SetElementValue(TElement& e, TComplex v);
 // Letter of the element's class: "R", "E", "J", "C", "L".
 const char* ElementLetter(TElementKind kind);
 

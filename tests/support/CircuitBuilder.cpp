@@ -61,23 +61,7 @@ int32_t CircuitBuilder::Element(int32_t branch, TElementKind kind, TComplex valu
     if (where.X) e->X = *where.X;
     if (where.Y) e->Y = *where.Y;
     if (where.Kat) e->Kat = *where.Kat;
-    switch (kind) {
-        case TElementKind::Rezystor:
-            static_cast<TRezystor&>(*e).Wartosc = value.re;
-            break;
-        case TElementKind::Zrodlo:
-            static_cast<TZrodlo&>(*e).Wartosc = value;
-            break;
-        case TElementKind::ZrodloPr:
-            static_cast<TZrodloPr&>(*e).Wartosc = value;
-            break;
-        case TElementKind::Kondensator:
-            static_cast<TKondensator&>(*e).Wartosc = value.re;
-            break;
-        case TElementKind::Cewka:
-            static_cast<TCewka&>(*e).Wartosc = value.re;
-            break;
-    }
+    SetElementValue(*e, value);
     u_->Elementy.push_back(std::move(e));
     const int32_t index = static_cast<int32_t>(u_->Elementy.size()) - 1;
     g.Elementy.push_back(index);
