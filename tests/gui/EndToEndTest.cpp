@@ -40,14 +40,6 @@ public:
     }
 };
 
-class TFiles : public IFileDialogs {
-public:
-    std::optional<QString> Bitmap;
-    std::optional<QString> OpenCircuit(QWidget*) override { return std::nullopt; }
-    std::optional<QString> SaveCircuit(QWidget*) override { return std::nullopt; }
-    std::optional<QString> SaveBitmap(QWidget*) override { return Bitmap; }
-};
-
 using TErrors = TRecordedErrors;
 
 bool PageHasText(const TLumoPage& page, int32_t n, const std::string& cpText) {
@@ -67,7 +59,7 @@ protected:
     TElmF elm{w.Editor()};
     TViewF view{w.Editor()};
     TPdfSetup boardPdf, previewPdf;
-    TFiles boardFiles, previewFiles;
+    TBitmapDialogs boardFiles, previewFiles;
     TErrors errors;
     QStringList warnings;
     QTemporaryDir dir;

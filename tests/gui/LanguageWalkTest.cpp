@@ -211,7 +211,7 @@ public:
         TRecordedErrors errors;
         w.SetErrorBox(&errors);
         view.SetErrorBox(&errors);
-        TFiles files;
+        TBitmapDialogs files;
         files.Bitmap = dir.filePath(QStringLiteral("xyz/p.bmp"));
         w.SetFileDialogs(&files);
         w.LumoD()->Beep = [] {};
@@ -279,14 +279,6 @@ public:
     }
 
 private:
-    class TFiles : public IFileDialogs {
-    public:
-        std::optional<QString> Bitmap;
-        std::optional<QString> OpenCircuit(QWidget*) override { return std::nullopt; }
-        std::optional<QString> SaveCircuit(QWidget*) override { return std::nullopt; }
-        std::optional<QString> SaveBitmap(QWidget*) override { return Bitmap; }
-    };
-
     void AddCut(const std::vector<TShown>& texts) {
         Cut.insert(Cut.end(), texts.begin(), texts.end());
     }

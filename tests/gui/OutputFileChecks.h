@@ -1,12 +1,13 @@
 #pragma once
-// Helpers the window tests share: reading back what print and export wrote, and an error box
-// that records instead of showing.
+// Helpers the window tests share: reading back what print and export wrote, an error box that
+// records instead of showing, and file dialogs that answer only the bitmap export.
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include "qt/CommandGuard.h"
+#include "qt/QtDialogs.h"
 
 // Bits per pixel from the BMP header; -1 when the file is no BMP.
 inline int BmpBitsPerPixel(const QString& path) {
@@ -36,4 +37,14 @@ class TRecordedErrors : public IErrorBox {
 public:
     QStringList Texts;
     void ShowError(const QString& text) override { Texts << text; }
+};
+
+// The bitmap export saves to `Bitmap` (cancelled while it is empty); opening and saving a
+// circuit are cancelled.
+class TBitmapDialogs : public IFileDialogs {
+public:
+    std::optional<QString> Bitmap;
+    std::optional<QString> OpenCircuit(QWidget*) override { return std::nullopt; }
+    std::optional<QString> SaveCircuit(QWidget*) override { return std::nullopt; }
+    std::optional<QString> SaveBitmap(QWidget*) override { return Bitmap; }
 };

@@ -45,14 +45,6 @@ public:
     }
 };
 
-class TBmpDialogs : public IFileDialogs {
-public:
-    std::optional<QString> Path;
-    std::optional<QString> OpenCircuit(QWidget*) override { return std::nullopt; }
-    std::optional<QString> SaveCircuit(QWidget*) override { return std::nullopt; }
-    std::optional<QString> SaveBitmap(QWidget*) override { return Path; }
-};
-
 using TErrors = TRecordedErrors;
 
 // The modal showing replaced: the window is brought in step and the test acts while it is "open".
@@ -115,7 +107,7 @@ protected:
     TViewF view{ed};
     TOpen open{view};
     TPdfSetup pdf;
-    TBmpDialogs files;
+    TBitmapDialogs files;
     TErrors errors;
     QTemporaryDir dir;
 
@@ -349,13 +341,13 @@ TEST_F(ViewWindowTest, RestOfTheReportFollowsTheFirstPaint) {
 
 TEST_F(ViewWindowTest, ExportWritesTheShownImageAs24BitBmp) {
     open.WhileOpen = [&] {
-        files.Path = dir.filePath("res3.bmp");
+        files.Bitmap = dir.filePath("res3.bmp");
         Click(view.Res3);
         Click(view.SaveBMP);
-        files.Path = dir.filePath("res1.bmp");
+        files.Bitmap = dir.filePath("res1.bmp");
         Click(view.Res1);
         Click(view.SaveBMP);
-        files.Path.reset();  // cancelled: nothing written
+        files.Bitmap.reset();  // cancelled: nothing written
         Click(view.SaveBMP);
         EXPECT_TRUE(ed.PrintMode);  // the open preview keeps print mode
     };
@@ -373,7 +365,7 @@ TEST_F(ViewWindowTest, PrintsOneA4SheetToPdfAndReportsWriteErrors) {
         Click(view.PrintB);
         pdf.Cancel = true;
         Click(view.PrintB);
-        files.Path = dir.filePath("no/such/dir/x.bmp");
+        files.Bitmap = dir.filePath("no/such/dir/x.bmp");
         Click(view.SaveBMP);
     };
     Compute(TwoLoops(100), true);
