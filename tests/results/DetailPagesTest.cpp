@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -28,15 +29,27 @@ class DetailPagesTest : public ::testing::Test {
 protected:
     void SetUp() override { ed.DrawSuspended = false; }
 
+    // The branches of two square meshes side by side, sharing the middle branch g[2]: g[0..3]
+    // round the left one, g[2] and g[4..6] round the right one.
+    static std::array<int32_t, 7> TwoMeshBranches(CircuitBuilder& b) {
+        const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0), n2 = b.Node(96, 96),
+                      n3 = b.Node(0, 96), n4 = b.Node(192, 0), n5 = b.Node(192, 96);
+        return {b.Branch({n3, n0}), b.Branch({n0, n1}), b.Branch({n1, n2}), b.Branch({n2, n3}),
+                b.Branch({n1, n4}), b.Branch({n4, n5}), b.Branch({n5, n2})};
+    }
+    // Their two loops, and every branch on the report's list.
+    void AddTwoMeshLoops(CircuitBuilder& b, const std::array<int32_t, 7>& g) {
+        b.Loop({g[0], g[1], g[2], g[3]});
+        b.Loop({g[2], g[4], g[5], g[6]});
+        for (int k = 1; k <= 7; ++k) ed.Lista.Add(std::to_string(k));
+    }
+
     // Two meshes sharing branch 2 (R3), a 10 V source in the first; in AC an inductor of
     // ωL = 5 Ω at ω = 100 joins R2.
     void TwoMeshes(bool ac) {
         CircuitBuilder b(ed.Uklad);
-        const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0), n2 = b.Node(96, 96),
-                      n3 = b.Node(0, 96), n4 = b.Node(192, 0), n5 = b.Node(192, 96);
-        const int32_t g0 = b.Branch({n3, n0}), g1 = b.Branch({n0, n1}), g2 = b.Branch({n1, n2}),
-                      g3 = b.Branch({n2, n3}), g4 = b.Branch({n1, n4}), g5 = b.Branch({n4, n5}),
-                      g6 = b.Branch({n5, n2});
+        const std::array<int32_t, 7> g = TwoMeshBranches(b);
+        const auto [g0, g1, g2, g3, g4, g5, g6] = g;
         b.Source(g0, {10, 0}, "1");
         b.Resistor(g1, 1, "1");
         b.Resistor(g2, 3, "3");
@@ -45,10 +58,8 @@ protected:
         b.Resistor(g4, 4, "4");
         b.Resistor(g5, 5, "5");
         b.Resistor(g6, 6, "6");
-        b.Loop({g0, g1, g2, g3});
-        b.Loop({g2, g4, g5, g6});
+        AddTwoMeshLoops(b, g);
         b.Pulsacja(100);
-        for (int k = 1; k <= 7; ++k) ed.Lista.Add(std::to_string(k));
         ed.AcMode = ac;
         Solve();
     }
@@ -350,11 +361,8 @@ TEST_F(DetailPagesTest, NothingWithoutResults) {
 // Names are drawn as typed: a slash in one is not the start of markup.
 TEST_F(DetailPagesTest, NamesWithSlashesAreDrawnAsTyped) {
     CircuitBuilder b(ed.Uklad);
-    const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0), n2 = b.Node(96, 96), n3 = b.Node(0, 96),
-                  n4 = b.Node(192, 0), n5 = b.Node(192, 96);
-    const int32_t g0 = b.Branch({n3, n0}), g1 = b.Branch({n0, n1}), g2 = b.Branch({n1, n2}),
-                  g3 = b.Branch({n2, n3}), g4 = b.Branch({n1, n4}), g5 = b.Branch({n4, n5}),
-                  g6 = b.Branch({n5, n2});
+    const std::array<int32_t, 7> g = TwoMeshBranches(b);
+    const auto [g0, g1, g2, g3, g4, g5, g6] = g;
     b.Source(g0, {10, 0}, "1");
     b.Resistor(g1, 1, "a/b");
     b.Resistor(g2, 3, "3");
@@ -362,9 +370,7 @@ TEST_F(DetailPagesTest, NamesWithSlashesAreDrawnAsTyped) {
     b.Resistor(g4, 4, "4");
     b.CurrentSource(g5, {1, 0}, "x/&B/", 1);
     b.Resistor(g6, 6, "6");
-    b.Loop({g0, g1, g2, g3});
-    b.Loop({g2, g4, g5, g6});
-    for (int k = 1; k <= 7; ++k) ed.Lista.Add(std::to_string(k));
+    AddTwoMeshLoops(b, g);
     Solve();
     BuildReport(ed);
     // What each page draws, with the markup's commands taken out.
