@@ -61,13 +61,19 @@ done
 
 echo "== sanitizer build"
 # Exported before the build: test discovery runs the test programs right after linking.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime guesses the size of a thread's dynamic TLS
+# block from the 16 bytes before it whenever the block starts 16 bytes past a 4 KiB boundary, a
+# layout of an old glibc. With glibc 2.36 those bytes are whatever lies there, so at times
+# LeakSanitizer scanned a made-up range and crashed in its tracer ("Tracer caught signal 11") after
+# the test had passed: Qt's print dialog loads the JPEG plugin, whose libjpeg has thread-local
+# data. Not intercepting leaves those blocks what they are anyway, heap chunks reachable from the
+# thread's DTV, so leaks are still found.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMPERNIK_SANITIZE=ON \
       -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF
 cmake --build build/asan -j "$JOBS"
-# GCC 12's LeakSanitizer at times crashes in its own tracer ("Tracer caught signal 11") while it
-# reads the thread storage of a program that exits with Qt's and CUPS's threads winding down; the
-# program itself ran clean. A test that fails gets a second run: a real fault fails both.
+# A test that fails gets a second run, for the print-server tests that wait on cupsd and
+# Ghostscript under the sanitizers' slowdown: a real fault fails both.
 cd build/asan && ctest --output-on-failure -j "$JOBS" --repeat until-pass:2
