@@ -44,11 +44,15 @@ std::vector<std::string> ChainNodes(const Net& net, std::size_t b) {
     return names;
 }
 
-std::string SourceValues(const TComplex& v) {
+// In AC the sources have no DC part: ngspice's operating point before the AC analysis fails
+// (and its AC results come out as zeros) when a current source drives a DC value into a
+// capacitor.
+std::string SourceValues(const TComplex& v, bool ac) {
+    if (!ac) return "dc " + Num(v.re);
     const double mag = std::hypot(static_cast<double>(v.re), static_cast<double>(v.im));
     const double phase = std::atan2(static_cast<double>(v.im), static_cast<double>(v.re)) * 180 /
                          3.14159265358979323846;
-    return "dc " + Num(v.re) + " ac " + Num(mag) + " " + Num(phase);
+    return "dc 0 ac " + Num(mag) + " " + Num(phase);
 }
 
 // The netlist; in DC a capacitor is a 0 V source, since the program's DC treats it as a short.
@@ -79,11 +83,11 @@ std::string Netlist(const Net& net, bool ac, std::vector<std::string>& printed) 
                     break;
                 case TElementKind::Zrodlo:  // along the branch: the out terminal is positive
                     s << "ve" << id << " " << (e.d > 0 ? out : in) << " " << (e.d > 0 ? in : out)
-                      << " " << SourceValues(e.value) << "\n";
+                      << " " << SourceValues(e.value, ac) << "\n";
                     break;
                 case TElementKind::ZrodloPr:  // current flows from n+ through the source to n-
                     s << "ij" << id << " " << (e.d > 0 ? in : out) << " " << (e.d > 0 ? out : in)
-                      << " " << SourceValues(e.value) << "\n";
+                      << " " << SourceValues(e.value, ac) << "\n";
                     break;
             }
         }
