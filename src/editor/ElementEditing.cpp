@@ -3,6 +3,7 @@
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/ElementTexts.h"
+#include "model/Uklad.h"
 #include "platform/Numbers.h"
 
 int32_t ElementToChange(const TEditor& ed) {
@@ -19,25 +20,9 @@ bool ChangeElementCommand(TEditor& ed) {
     TElement& el = *ed.Uklad.Elementy[e];
     const int32_t p = KindInfo(el.Kind()).PagerPage;
     const TComplex v = ParseValue(ed.Pages.Value[p], ed.NumberFormat);
-    switch (el.Kind()) {
-        case TElementKind::Zrodlo:
-            static_cast<TZrodlo&>(el).Wartosc = v;
-            el.Kierunek = ed.Pages.ZRKier ? 1 : -1;
-            break;
-        case TElementKind::ZrodloPr:
-            static_cast<TZrodloPr&>(el).Wartosc = v;
-            el.Kierunek = ed.Pages.ZPKier ? 1 : -1;
-            break;
-        case TElementKind::Rezystor:
-            static_cast<TRezystor&>(el).Wartosc = v.re;
-            break;
-        case TElementKind::Kondensator:
-            static_cast<TKondensator&>(el).Wartosc = v.re;
-            break;
-        case TElementKind::Cewka:
-            static_cast<TCewka&>(el).Wartosc = v.re;
-            break;
-    }
+    SetElementValue(el, v);
+    if (el.Kind() == TElementKind::Zrodlo) el.Kierunek = ed.Pages.ZRKier ? 1 : -1;
+    if (el.Kind() == TElementKind::ZrodloPr) el.Kierunek = ed.Pages.ZPKier ? 1 : -1;
     el.Nazwa = ed.Pages.Name[p].substr(0, 255);
     if (e < ed.ListaEl.Count())
         ed.ListaEl.Items[e].SubItems = {ElementDescription(el),
