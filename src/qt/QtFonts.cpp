@@ -80,10 +80,14 @@ char16_t SymbolToUnicode(unsigned char b) {
             return 0x00B0;  // degree
         case 0xB1:
             return 0x00B1;  // plus-minus
+        case 0xB3:
+            return 0x2265;  // greater than or equal
         case 0xB4:
             return 0x00D7;  // times
         case 0xB8:
             return 0x00F7;  // divide
+        case 0xD6:
+            return 0x221A;  // square root
         case 0xD7:
             return 0x22C5;  // dot operator
         default:

@@ -24,8 +24,3 @@ void RecordEquationPages(TEditor& ed, const TCircuitDetails& d);
 void RecordBalancePages(TEditor& ed, const TCircuitDetails& d);
 // Nothing when no branch of ed.Lista is selected.
 void RecordPhasorPage(TEditor& ed);
-
-// Where the phasor page puts a label meant for (x, y), given the labels placed before it: moved
-// down below each one it would cover (within 4 mm across, 3 mm up and down).
-Extended PhasorLabelY(const std::vector<std::pair<Extended, Extended>>& placed, Extended x,
-                      Extended y);

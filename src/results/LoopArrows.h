@@ -5,6 +5,7 @@
 #include "editor/LoopHighlight.h"
 #include "model/Uklad.h"
 #include "page/LumoPage.h"
+#include "results/LabelSpace.h"
 
 // Where the diagram sits on the page: a grid point (X, Y) of the board is drawn at
 // (X0 + X / 48 * Step, Y0 + Y / 48 * Step) millimetres. The defaults are those of the
@@ -21,5 +22,8 @@ struct TLoopDiagramPlace {
 // branches; loops that are not closed paths get nothing. Sets the pen (width 0.18, `color`),
 // the font (height 2.2, not bold, `color`), a clear brush and the justification
 // [tjCenter, tjMiddle], and leaves them so.
+// With `space`, an arc and its name that would cover what the space holds (another loop's, a
+// label) moves to the roomiest free spot inside its loop, and what each loop takes is blocked
+// in the space; where no spot inside the loop is free it stays where it was.
 void RecordLoopArrows(TLumoPage& page, const TUklad& u, TColor color,
-                      const TLoopDiagramPlace& place = {});
+                      const TLoopDiagramPlace& place = {}, TLabelSpace* space = nullptr);

@@ -1,8 +1,10 @@
 #include "results/Report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "page/MarkupLiteral.h"
 #include "page/PageMarkup.h"
 #include "results/DetailPages.h"
+#include "results/LabelSpace.h"
 #include "results/LoopArrows.h"
 #include "results/PageBand.h"
 #include "results/ReportTexts.h"
@@ -296,8 +299,14 @@ Extended SegmentAngle(const TPkt& p0, const TPkt& p1) {
     return std::atan2(-(static_cast<Extended>(p1.Y) - p0.Y), static_cast<Extended>(p1.X) - p0.X);
 }
 
-void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
-    TLumoPage& pg = c.pg;
+// A branch current's arrow on the diagram: its tip and the direction it points in.
+struct TCurrentMark {
+    size_t branch = 0;
+    Extended tx = 0, ty = 0, theta = 0;
+    size_t head = TLabelSpace::kNone;  // its head's box in the diagram's label space
+};
+
+TCurrentMark CurrentMark(const TReportContext& c, size_t b, const TPkt& p0, const TPkt& p1) {
     const Extended mx = (static_cast<Extended>(p0.X) + p1.X) / 2;
     const Extended my = (static_cast<Extended>(p0.Y) + p1.Y) / 2;
     // The arrow lies on the branch's own first segment and points in its reference direction.
@@ -307,29 +316,98 @@ void RecordCurrentArrow(TReportContext& c, size_t b, const TPkt& p0, const TPkt&
     const Extended px = mx / kGridStep * kMmPerGridStep / 3;
     const Extended py = my / kGridStep * kMmPerGridStep / 3 + kRowY;
     const auto [tx, ty] = RotatePoint(px, py, px + 1.2L, py, theta);
-    // Below and right of the tip; near the diagram's right frame left of it, clear of the
-    // currents, and near its bottom above it, so that the label stays inside the frame.
-    const std::string label = "I/#D/" + Number(static_cast<int32_t>(b) + 1);
-    const TMarkupExtent ext = EstimateMarkupExtent(label, pg.FontHeight());
+    return {b, tx, ty, theta};
+}
+
+// The arrow head, where the current is not zero; no label may cover it.
+void RecordCurrentHead(TReportContext& c, TCurrentMark& m, TLabelSpace& space) {
+    const TComplex i = c.Current(m.branch);
+    if (i.re == 0 && i.im == 0) return;
+    const auto [ax, ay] = RotatePoint(m.tx, m.ty, m.tx - 1.2L, m.ty - 1, m.theta);
+    const auto [bx, by] = RotatePoint(m.tx, m.ty, m.tx - 1.2L, m.ty + 1, m.theta);
+    c.pg.Line(m.tx, m.ty, ax, ay);
+    c.pg.Line(m.tx, m.ty, bx, by);
+    m.head = space.Block(TBox{std::min({m.tx, ax, bx}), std::min({m.ty, ay, by}),
+                              std::max({m.tx, ax, bx}), std::max({m.ty, ay, by})}
+                             .Grown(0.2L),
+                         true);
+}
+
+using TWires = std::vector<std::array<Extended, 4>>;
+
+// The current's name: below and right of the tip; near the diagram's right frame left of it,
+// clear of the currents, and near its bottom above it, so that the label stays inside the
+// frame. Where that would cover another label, a loop's arrow or an arrow head, the nearest
+// free place around the tip, off the wiring where it can be, tied to the tip by a line when it
+// lies farther off; where the frame has no free place left, the usual one.
+void RecordCurrentLabel(TReportContext& c, const TCurrentMark& m, TLabelSpace& space,
+                        const TWires& wires) {
+    TLumoPage& pg = c.pg;
+    const Extended tx = m.tx, ty = m.ty;
+    const std::string label = "I/#D/" + Number(static_cast<int32_t>(m.branch) + 1);
+    const Extended height = pg.FontHeight();
+    const TMarkupExtent ext = EstimateMarkupExtent(label, height);
     const bool fitsRight = tx + 1 + ext.Width <= kDiagramRight - kDiagramAir;
     const bool fitsLeft = tx - 1 - ext.Width >= kDiagramLeft + kDiagramAir;
     const bool left = (tx > kDiagramLabelRightmost || !fitsRight) && fitsLeft;
     Extended ly = ty + 1;
     if (ly + ext.Bottom > kDiagramBottom - kDiagramAir) ly = ty - 1 - ext.Bottom;
     ly = std::max(ly, kDiagramTop + kDiagramAir - ext.Top);
-    if (left) {
-        pg.SetTextJustify(tjRight);
-        pg.MarkupText(tx - 1, ly, label);
+    const Extended lx = left ? tx - 1 : std::min(tx + 1, kDiagramRight - kDiagramAir - ext.Width);
+    const TBox usual = MarkupBox(lx, ly, label, height, left ? tjRight : 0);
+    if (space.Free(usual)) {
+        pg.SetTextJustify(left ? tjRight : 0);
+        pg.MarkupText(lx, ly, label);
         pg.SetTextJustify(0);
-    } else {
-        pg.MarkupText(std::min(tx + 1, kDiagramRight - kDiagramAir - ext.Width), ly, label);
+        space.Block(usual.Grown(0.3L));
+        return;
     }
-    const TComplex i = c.Current(b);
-    if (i.re != 0 || i.im != 0) {
-        const auto [ax, ay] = RotatePoint(tx, ty, tx - 1.2L, ty - 1, theta);
-        const auto [bx, by] = RotatePoint(tx, ty, tx - 1.2L, ty + 1, theta);
-        pg.Line(tx, ty, ax, ay);
-        pg.Line(tx, ty, bx, by);
+    constexpr Extended kGaps[] = {0.3L, 0.8L, 1.5L, 2.5L, 4, 6, 9, 13, 18, 25};
+    constexpr Extended kTied = 2.5L;  // a label farther from its tip is tied to it
+    const auto tie = [&](const TBox& box, std::array<Extended, 4>& line) {
+        const Extended nx = std::clamp(tx, box.Left, box.Right);
+        const Extended ny = std::clamp(ty, box.Top, box.Bottom);
+        const Extended d = std::hypot(nx - tx, ny - ty);
+        line = {tx + (nx - tx) * 0.5L / d, ty + (ny - ty) * 0.5L / d, nx - (nx - tx) * 0.2L / d,
+                ny - (ny - ty) * 0.2L / d};
+    };
+    // A tying line over another text only where nothing else is left: it still leaves both
+    // texts readable.
+    bool tiesCrossText = false;
+    const auto cost = [&](const TBox& box, Extended gap) -> Extended {
+        std::array<Extended, 4> line{};
+        if (gap > kTied && !tiesCrossText) {
+            tie(box, line);
+            if (!space.LineFree(line[0], line[1], line[2], line[3], m.head))
+                return std::numeric_limits<Extended>::infinity();
+        }
+        Extended crossed = 0;
+        for (const auto& w : wires)
+            if (SegmentCrossesBox(w[0], w[1], w[2], w[3], box)) crossed = crossed + 2;
+        return crossed;
+    };
+    TLabelSpot spot =
+        NearestFreeBox(space, tx, ty, usual.Width(), usual.Height(), -kPi / 4, kGaps, 1, cost);
+    if (!spot.Found) {
+        tiesCrossText = true;
+        spot =
+            NearestFreeBox(space, tx, ty, usual.Width(), usual.Height(), -kPi / 4, kGaps, 1, cost);
+    }
+    if (!spot.Found) {
+        pg.SetTextJustify(left ? tjRight : 0);
+        pg.MarkupText(lx, ly, label);
+        pg.SetTextJustify(0);
+        return;
+    }
+    const TBox shape = MarkupBox(0, 0, label, height, 0);
+    pg.SetTextJustify(0);
+    pg.MarkupText(spot.Box.Left - shape.Left, spot.Box.Top - shape.Top, label);
+    space.Block(spot.Box.Grown(0.3L));
+    if (spot.Gap > kTied) {
+        std::array<Extended, 4> line{};
+        tie(spot.Box, line);
+        pg.Line(line[0], line[1], line[2], line[3]);
+        space.BlockLine(line[0], line[1], line[2], line[3]);
     }
 }
 
@@ -346,6 +424,8 @@ void RecordDiagram(TReportContext& c) {
     // Labels and arrows need one current per branch; otherwise only the wiring is drawn.
     const bool withCurrents = u.Prady.size() == u.Galezie.size();
     const size_t nPkt = u.Punkty.size();
+    TWires wires;
+    std::vector<TCurrentMark> marks;
     for (size_t b = 0; b < u.Galezie.size(); ++b) {
         const TWsk& pts = u.Galezie[b].Punkty;
         if (pts.size() < 2) continue;
@@ -358,12 +438,18 @@ void RecordDiagram(TReportContext& c) {
             const TPkt& p0 = u.Punkty[i0];
             const TPkt& p1 = u.Punkty[i1];
             pg.Line(DiagramX(p0.X), DiagramY(p0.Y), DiagramX(p1.X), DiagramY(p1.Y));
-            if (j == 1 && withCurrents) RecordCurrentArrow(c, b, p0, p1);
+            wires.push_back({DiagramX(p0.X), DiagramY(p0.Y), DiagramX(p1.X), DiagramY(p1.Y)});
+            if (j == 1 && withCurrents) marks.push_back(CurrentMark(c, b, p0, p1));
         }
     }
+    // Labels keep inside the frame, clear of its line, and off one another.
+    TLabelSpace space({kDiagramLeft + kDiagramAir, kDiagramTop + kDiagramAir,
+                       kDiagramRight - kDiagramAir, kDiagramBottom - kDiagramAir});
+    for (TCurrentMark& m : marks) RecordCurrentHead(c, m, space);
     // The loop currents the method solved for, each circulating in its loop.
     RecordLoopArrows(pg, u, kLoopArrowColor,
-                     TLoopDiagramPlace{0, kRowY, static_cast<Extended>(kMmPerGridStep) / 3});
+                     TLoopDiagramPlace{0, kRowY, static_cast<Extended>(kMmPerGridStep) / 3},
+                     &space);
     pg.SetPenWidth(0.18L);
     pg.SetPenColor(c.ed.DiagramColor);
     pg.SetFontColor(c.ed.DiagramColor);
@@ -371,6 +457,7 @@ void RecordDiagram(TReportContext& c) {
     pg.SetFontStyle(0);
     pg.SetBrushStyle(bsClear);
     pg.SetTextJustify(0);
+    for (const TCurrentMark& m : marks) RecordCurrentLabel(c, m, space, wires);
 }
 
 // A phasor row: the real part on the row, the imaginary part on the line 2.5 mm below it.
@@ -507,7 +594,7 @@ void RecordReferenceNoteAt(TLumoPage& pg, Extended y) {
     pg.SetFontStyle(0);
     pg.SetFontColor(clBlack);
     pg.SetFontHeight(FittedHeight(note, 2.5L, kParametersFrame.right - kCurrentsFrame.left));
-    pg.TextOut(kCurrentsFrame.left, y, note);
+    pg.MarkupText(kCurrentsFrame.left, y, note);
 }
 
 void RecordReferenceNote(TReportContext& c) {

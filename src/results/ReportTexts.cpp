@@ -16,9 +16,11 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::Voltages, {"NAPIĘCIA", "VOLTAGES"}},
     {T::Impedances, {"IMPEDANCJE", "IMPEDANCES"}},
     {T::Parameters, {"PARAMETRY", "PARAMETERS"}},
+    // The one reference direction of a branch, stated alike on every page that shows its I
+    // and U. "ł" is the byte 0xB3, which the symbol face draws as "≥".
     {T::ReferenceNote,
-     {"I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.",
-      "I and U of a branch are taken along its arrow on the diagram; U = Z·I."}},
+     {"I i U gałęzi w kierunku jej strzałki na schemacie (Re I /$S/ł/$-/ 0); U = Z·I.",
+      "I and U of a branch along its arrow on the diagram (Re I /$S/ł/$-/ 0); U = Z·I."}},
 
     {T::BranchCharacter, {"Gałąź ma charakter %1", "The branch is %1"}},
     {T::Inductive, {"indukcyjny", "inductive"}},
@@ -68,13 +70,12 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::CurrentScale, {"Skala prądów: 10 mm = %1 A", "Current scale: 10 mm = %1 A"}},
     {T::VoltageScale, {"Skala napięć: 10 mm = %1 V", "Voltage scale: 10 mm = %1 V"}},
     {T::PhasorNote,
-     {"Prądy gałęzi I i napięcia U na ich elementach biernych (jak na stronach przebiegów), w "
-      "kierunku gałęzi;",
-      "Branch currents I and voltages U across their passive elements (as on the waveform pages), "
-      "along the branch;"}},
+     {"Prądy gałęzi I i napięcia U na ich elementach biernych, wartości skuteczne zespolone;",
+      "Branch currents I and voltages U across their passive elements, complex RMS values;"}},
     {T::PhasorAnglesNote,
-     {"wartości skuteczne zespolone, kąty od osi liczb rzeczywistych (+1).",
-      "complex RMS values, angles measured from the real axis (+1)."}},
+     {"kąty od osi liczb rzeczywistych (+1), równe kątom /$S/y/$-/ na stronach przebiegów.",
+      "angles measured from the real axis (+1), equal to the angles /$S/y/$-/ of the waveform "
+      "pages."}},
 
     {T::SweepHeading, {"CHARAKTERYSTYKI CZĘSTOTLIWOŚCIOWE", "FREQUENCY RESPONSES"}},
     {T::SweepRange,

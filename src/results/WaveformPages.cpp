@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "analysis/NoiseFloor.h"
 #include "editor/ElementValues.h"
 #include "platform/Numbers.h"
 #include "results/PageBand.h"
+#include "results/PageFlow.h"
 #include "results/ReportTexts.h"
 #include "results/TextFit.h"
 
@@ -19,6 +21,20 @@ constexpr Extended kPageBottom = 210;
 constexpr Extended kBlockStep = 63;
 
 constexpr Extended kGradsPerRadian = 200 / kPi;
+
+// The plot of a block, relative to its top: the value axis at kPlotLeft, time from there to
+// kPlotRight, values from kPlotTop (+1) to kPlotBottom (-1).
+constexpr Extended kPlotLeft = 18, kPlotRight = 84, kPlotTop = 10, kPlotBottom = 37;
+// Each curve to a scale of its own, so that curves in phase stay apart: the current's amplitude
+// reaches the top of the plot, the voltage's this part of it.
+constexpr Extended kCurrentHeight = 1, kVoltageHeight = 0.6L;
+// The legend and the amplitudes at the value axis.
+constexpr Extended kSmallText = 2.5L;
+constexpr Extended kLegendX = 21, kLegendY = 0.3L, kLegendStep = 3;
+constexpr Extended kAmplitudeX = kPlotLeft - 1.5L;
+// The reference direction's sentence, under the last block of a page.
+constexpr Extended kNoteGap = 43;
+constexpr TColor kNoteColor = 0x404040;
 
 struct TPlot {
     TLumoPage& pg;
@@ -34,10 +50,9 @@ struct TPlot {
         const auto [bx, by] = T(x2, y2);
         pg.Line(ax, ay, bx, by);
     }
-    // One period of a unit sine shifted by phi, in 50 straight pieces: it shows phase only.
-    // A quantity that is zero is a flat line on the time axis.
-    void Curve(Extended phi, bool zero) const {
-        const Extended amp = zero ? 0 : 1;
+    // One period of a sine of amplitude `amp` (in plot values) shifted by phi, in 50 straight
+    // pieces.
+    void Curve(Extended phi, Extended amp) const {
         for (int s = 0; s < 50; ++s) {
             const Extended a = static_cast<Extended>(s) / 50 * 2 * kPi;
             const Extended b = static_cast<Extended>(s + 1) / 50 * 2 * kPi;
@@ -53,6 +68,13 @@ struct TPlot {
         Line(0.1L, 1.1L, 0, 1.3L);
         Line(-0.1L, 1.1L, 0, 1.3L);
     }
+    // Ticks across the value axis at +amp and -amp.
+    void Ticks(Extended amp) const {
+        for (const Extended v : {amp, -amp}) {
+            const auto [x, y] = T(0, v);
+            pg.Line(x - 1, y, x + 1, y);
+        }
+    }
 };
 
 std::string PhaseText(const char* letter, Extended radians, const TNumberFormat& fmt) {
@@ -61,7 +83,34 @@ std::string PhaseText(const char* letter, Extended radians, const TNumberFormat&
 }
 
 std::string Phasor(TComplex z, const char* unit, const TNumberFormat& fmt) {
-    return FormatValue(z.re, fmt) + "  " + FormatValue(z.im, fmt) + "j " + unit;
+    return ComplexText(z, true, fmt) + " " + unit;
+}
+
+// "/$S/Ö/$-/2·|I|": the square root is byte 0xD6 of the symbol face.
+std::string AmplitudeName(const char* letter) {
+    return std::string("/$S/\xD6/$-/2\xB7|") + letter + "|";
+}
+
+// One entry of the legend: a stroke of the curve's colour and what the curve is, with its
+// amplitude.
+void LegendEntry(TLumoPage& pg, Extended y, TColor color, const std::string& text) {
+    pg.SetPenColor(color);
+    pg.SetPenWidth(0.35L);
+    const Extended mid = y + kSmallText / 2;
+    pg.Line(kLegendX, mid, kLegendX + 5, mid);
+    pg.SetFontColor(color);
+    pg.SetTextJustify(0);
+    pg.MarkupText(kLegendX + 6, y, text);
+}
+
+// The amplitude's value beside its tick, left of the value axis.
+void AmplitudeAtAxis(TLumoPage& pg, const TPlot& plot, Extended amp, TColor color,
+                     const std::string& value) {
+    const auto [x, y] = plot.T(0, amp);
+    pg.SetFontColor(color);
+    pg.SetTextJustify(tjRight | tjMiddle);
+    pg.MarkupText(kAmplitudeX, y, value);
+    pg.SetTextJustify(0);
 }
 
 // A value's label ends just before the value at 97 mm, so that branch numbers of any length
@@ -128,11 +177,12 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     kal.WorldOffset = TRealRect{};
     kal.DeviceOffset = TRealRect{};
     kal.WorldRect = RealRect(0, -1, 2 * kPi, 1);
-    kal.DeviceRect = RealRect(3, Y + 10, 80, Y + 37);
+    kal.DeviceRect = RealRect(kPlotLeft, Y + kPlotTop, kPlotRight, Y + kPlotBottom);
     const TPlot plot{pg, kal};
     const Extended phiI = Phase(I);
     const Extended phiU = Phase(U);
     if (kal.Calibrate()) {
+        const TNumberFormat& fmt = ed.NumberFormat;
         pg.SetPenColor(clBlack);
         plot.Axes();
         pg.SetFontHeight(3);
@@ -141,23 +191,36 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
 
         pg.SetFontColor(clGreen);
         Label(pg, Y + 3, "I/#D/" + nr + "/#-/ =");
-        pg.MarkupText(97, Y + 3, Phasor(I, "A", ed.NumberFormat));
-        pg.MarkupText(97, Y + 7, PhaseText("y", phiI, ed.NumberFormat));
-        pg.SetPenColor(clGreen);
-        plot.Curve(phiI, IsZero(I));
+        pg.MarkupText(97, Y + 3, Phasor(I, "A", fmt));
+        pg.MarkupText(97, Y + 7, PhaseText("y", phiI, fmt));
 
         pg.SetFontColor(clBlue);
         Label(pg, Y + 12, "U/#D/" + nr + "/#-/ =");
-        pg.MarkupText(97, Y + 12, Phasor(U, "V", ed.NumberFormat));
-        pg.MarkupText(97, Y + 16, PhaseText("y", phiU, ed.NumberFormat));
-        // A voltage in phase with the current is drawn purple, over the green curve. The
-        // phases are compared as shifted, so two just either side of the real axis agree.
-        Extended shift = phiU - phiI;
-        if (shift > kPi) shift = shift - 2 * kPi;
-        if (shift <= -kPi) shift = shift + 2 * kPi;
-        const bool same = IsZero(U) == IsZero(I) && std::fabs(shift) <= 1e-10L;
-        pg.SetPenColor(same ? clPurple : clBlue);
-        plot.Curve(phiU, IsZero(U));
+        pg.MarkupText(97, Y + 12, Phasor(U, "V", fmt));
+        pg.MarkupText(97, Y + 16, PhaseText("y", phiU, fmt));
+
+        // The curves of the instantaneous values, each to its own scale: the amplitude
+        // sqrt(2)·|X| of the RMS phasor at its tick. A quantity that is zero is a flat line.
+        const Extended ampI = IsZero(I) ? 0 : kCurrentHeight;
+        const Extended ampU = IsZero(U) ? 0 : kVoltageHeight;
+        const std::string peakI = FormatValue(std::sqrt(2.0L) * CAbs(I), fmt) + " A";
+        const std::string peakU = FormatValue(std::sqrt(2.0L) * CAbs(U), fmt) + " V";
+        pg.SetPenColor(clGreen);
+        plot.Curve(phiI, ampI);
+        pg.SetPenColor(clBlue);
+        plot.Curve(phiU, ampU);
+        pg.SetFontHeight(kSmallText);
+        for (const auto& [amp, color, peak] :
+             {std::tuple{ampI, clGreen, peakI}, std::tuple{ampU, clBlue, peakU}}) {
+            if (amp == 0) continue;
+            pg.SetPenColor(color);
+            plot.Ticks(amp);
+            AmplitudeAtAxis(pg, plot, amp, color, peak);
+        }
+        LegendEntry(pg, Y + kLegendY, clGreen, "i(t), " + AmplitudeName("I") + " = " + peakI);
+        LegendEntry(pg, Y + kLegendY + kLegendStep, clBlue,
+                    "u(t), " + AmplitudeName("U") + " = " + peakU);
+        pg.SetFontHeight(3);
     }
 
     pg.SetFontColor(clRed);
@@ -180,7 +243,19 @@ void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
         if (Z.im == 0 && HoldsInductorAndCapacitor(u, i))
             Sentence(pg, Y + 34, PageText(TReportText::VoltageResonance));
     }
-    pg.MarkupText(77, Y + 18, "/$S/w/$-/t");
+    pg.MarkupText(kPlotRight - 3, Y + 18, "/$S/w/$-/t");
+}
+
+// The sentence that says in which direction the block's I and U are taken, under the last
+// block of the page.
+void RecordReferenceNote(TLumoPage& pg, Extended y) {
+    const std::string note = PageText(TReportText::ReferenceNote);
+    pg.SetBrushStyle(bsClear);
+    pg.SetTextJustify(0);
+    pg.SetFontStyle(0);
+    pg.SetFontColor(kNoteColor);
+    pg.SetFontHeight(FittedHeight(note, 3, 161.5L - -1.5L));
+    pg.MarkupText(-1.5L, y, note);
 }
 
 }  // namespace
@@ -198,6 +273,7 @@ Extended BranchPhase(TComplex u, TComplex i) {
 void RecordWaveformPages(TEditor& ed) {
     const TUklad& u = ed.Uklad;
     Extended Y = 1000;  // the first block always opens a page
+    bool open = false;  // a page of blocks is open
     for (int32_t i = 0; i < ed.Lista.Count(); ++i) {
         if (!ed.Lista.Items[i].Selected) continue;
         const size_t k = static_cast<size_t>(i);
@@ -205,10 +281,13 @@ void RecordWaveformPages(TEditor& ed) {
         // empty: such a branch has nothing to show.
         if (k >= u.Prady.size() || k >= u.Napiecia.size() || k >= u.Impedancje.size()) continue;
         if (Y + kBlockHeight > kPageBottom) {
+            if (open) RecordReferenceNote(ed.Page, Y - kBlockStep + kNoteGap);
             RecordPageBand(ed);
+            open = true;
             Y = 0;
         }
         RecordBlock(ed, i, Y);
         Y = Y + kBlockStep;
     }
+    if (open) RecordReferenceNote(ed.Page, Y - kBlockStep + kNoteGap);
 }

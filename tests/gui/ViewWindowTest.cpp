@@ -420,11 +420,11 @@ QImage Rasterise(const QString& pdf) {
     return {};
 }
 
-// Pixels of the title band's text (the top 12 % of the sheet, its middle third) that are
-// clearly coloured, and those that are dark.
+// Pixels of the title band's text (the top 8 % of the sheet, above the first block's legend;
+// its middle third) that are clearly coloured, and those that are dark.
 std::pair<int, int> TitleInk(const QImage& img) {
     int coloured = 0, dark = 0;
-    for (int y = 0; y < img.height() * 12 / 100; ++y)
+    for (int y = 0; y < img.height() * 8 / 100; ++y)
         for (int x = img.width() / 3; x < img.width() * 2 / 3; ++x) {
             const QColor c = img.pixelColor(x, y);
             if (c.blue() > c.red() + 60) ++coloured;

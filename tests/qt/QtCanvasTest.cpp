@@ -235,6 +235,11 @@ TEST(QtCanvas, Cp1250TextIsDecoded) {
     EXPECT_EQ(QString(ToQString("\xA5\xB9\x9C", false)), QString::fromUtf8("Ąąś"));
 }
 
+TEST(QtCanvas, SymbolFaceCodesOfThePagesReadAsTheirSigns) {
+    // What the report's pages write in the symbol face: ω, Ω, μ, ψ, φ, ≥, √ and the dot.
+    EXPECT_EQ(ToQString("wWmyj\xB3\xD6\xD7", TTextCoding::Greek), QString::fromUtf8("ωΩμψφ≥√⋅"));
+}
+
 TEST(QtCanvas, StretchDrawAndFill) {
     TBitmap b;
     b.Width = 2;

@@ -324,33 +324,6 @@ TEST_F(DetailPagesTest, RestRecordedLaterIsTheSameReport) {
     EXPECT_FALSE(ed.ReportRest.Pending);
 }
 
-// Coinciding phasors stack their labels downwards and the placing ends, also where y + 3 comes
-// out a rounding short of 3 below a label (61.0706 in long double: the loop never ended).
-TEST(PhasorLabels, StackBelowCoveredLabelsAndTerminate) {
-    struct TCase {
-        std::vector<std::pair<Extended, Extended>> placed;
-        Extended y, want;
-    };
-    const Extended r = 61.0706L;
-    const std::vector<TCase> cases = {
-        {{}, 50, 50},
-        {{{10, 50}}, 50, 53},
-        {{{10, 50}, {10, 53}, {10, 56}}, 51, 59},
-        {{{20, 50}}, 50, 50},  // far enough across
-        {{{10, r}, {10, r + 3}}, r, r + 6},
-        {{{10, r + 3}, {10, r}}, r, r + 6},
-    };
-    for (const TCase& c : cases) {
-        const Extended y = PhasorLabelY(c.placed, 10, c.y);
-        EXPECT_NEAR(static_cast<double>(y), static_cast<double>(c.want), 1e-9) << c.y;
-        for (const auto& [ox, oy] : c.placed) {
-            if (std::fabs(ox - 10) < 4) {
-                EXPECT_GE(std::fabs(oy - y), 3 - 1e-9);
-            }
-        }
-    }
-}
-
 TEST_F(DetailPagesTest, NothingWithoutResults) {
     TwoMeshes(false);
     ed.Uklad.ClearResults();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "platform/Texts.h"
+#include "results/LabelSpace.h"
 #include "results/PageDecoder.h"
 #include "results/PageFlow.h"
 #include "results/ReportTexts.h"
@@ -44,6 +46,18 @@ bool ContinuesTheTables(const TPgF& page) {
     for (const TRecorded& t : OfCode(Drawings(page), pcTextOut))
         if (t.Y1 == 0 && t.Text.size() > mark.size() && t.Text.ends_with(mark)) return true;
     return false;
+}
+
+// The box a recorded markup text covers, as the renderer lays it out.
+TBox BoxOf(const TRecorded& t) {
+    return MarkupBox(t.X1, t.Y1, t.Text, t.FontHeight, t.Justify);
+}
+
+// How far a label's box lies from a point (0 when the point is inside it).
+Extended GapTo(const TBox& b, Extended x, Extended y) {
+    const Extended dx = std::max({b.Left - x, x - b.Right, Extended{0}});
+    const Extended dy = std::max({b.Top - y, y - b.Bottom, Extended{0}});
+    return std::hypot(dx, dy);
 }
 
 std::vector<int32_t> ResultsPages(const TLumoPage& pages) {
@@ -339,8 +353,6 @@ TEST_P(ReportArrowTest, ArrowFollowsTheSignOfTheRealPart) {
     const Extended mx = 48.0L / 48 * 16 / 3;
     const TRecorded label = TextAt(all, "I/#D/1");
     ASSERT_EQ(label.Code, pcMarkupText);
-    EXPECT_NEAR(label.X1, mx + k.tipDx + 1, 1e-12);
-    EXPECT_NEAR(label.Y1, 141, 1e-12);
     EXPECT_EQ(label.FontColor, ed.DiagramColor);
     EXPECT_EQ(label.FontStyle, 0);
 
@@ -355,6 +367,14 @@ TEST_P(ReportArrowTest, ArrowFollowsTheSignOfTheRealPart) {
         EXPECT_NEAR(std::fabs(s.Y2 - 140), 1, 1e-12);
         EXPECT_EQ(s.PenColor, ed.DiagramColor);
         EXPECT_EQ(s.PenWidth, 0.18L);
+    }
+    // The label beside its tip, off both arrow heads (branch 2's points down from the corner).
+    const TBox box = BoxOf(label);
+    EXPECT_LT(GapTo(box, mx + k.tipDx, 140), 2.5L);
+    for (const auto& l : OfCode(all, pcLine)) {
+        // The heads' strokes are the slanting lines; the wiring runs along the grid.
+        if (l.PenColor != ed.DiagramColor || l.X1 == l.X2 || l.Y1 == l.Y2) continue;
+        EXPECT_FALSE(SegmentCrossesBox(l.X1, l.Y1, l.X2, l.Y2, box));
     }
     EXPECT_NE(TextAt(all, k.row).Code, 0);
 }
@@ -478,9 +498,20 @@ TEST_F(ReportTest, ArrowTakesItsDirectionFromItsOwnSegment) {
     ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
     BuildReport(ed);
     const auto all = Page3();
-    // Midpoint at 96 board units, 32/3 mm; the tip 1.2 mm further right, the label 1 mm beyond.
-    EXPECT_NEAR(TextAt(all, "I/#D/2").X1, 32 / 3.0L + 1.2L + 1, 1e-12);
-    EXPECT_NEAR(TextAt(all, "I/#D/1").X1, 32 / 3.0L - 1.2L + 1, 1e-12);
+    // Midpoint at 96 board units, 32/3 mm; branch 2's tip 1.2 mm further right, branch 1's
+    // 1.2 mm left: each head's strokes reach back from its own tip.
+    const Extended mx = 32 / 3.0L;
+    int right = 0, left = 0;
+    for (const auto& l : OfCode(all, pcLine)) {
+        right +=
+            std::fabs(l.X1 - (mx + 1.2L)) < 1e-12 && l.Y1 == 140 && std::fabs(l.X2 - mx) < 1e-12;
+        left +=
+            std::fabs(l.X1 - (mx - 1.2L)) < 1e-12 && l.Y1 == 140 && std::fabs(l.X2 - mx) < 1e-12;
+    }
+    EXPECT_EQ(right, 2);
+    EXPECT_EQ(left, 2);
+    // The two labels of the one midpoint do not cover each other.
+    EXPECT_FALSE(BoxOf(TextAt(all, "I/#D/1")).Overlaps(BoxOf(TextAt(all, "I/#D/2"))));
 }
 
 TEST_F(ReportTest, LabelsOnTheLastColumnAndRowStayInsideTheirFrames) {
@@ -609,7 +640,8 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
             const TRecorded* frame = nullptr;
             for (const TRecorded& f : frames)
                 if (t.X1 >= f.X1 && t.X1 <= f.X2) frame = &f;
-            if (frame == nullptr) continue;  // the diagram's labels
+            if (frame == nullptr) continue;                                // the diagram's labels
+            if (t.Text == PageText(TReportText::ReferenceNote)) continue;  // under the frames
             const TMarkupExtent ext = EstimateMarkupExtent(t.Text, t.FontHeight);
             EXPECT_GT(t.Y1, frame->Y1) << "page " << p << ": " << t.Text;
             EXPECT_LE(t.Y1 + ext.Bottom, frame->Y2) << "page " << p << ": " << t.Text;

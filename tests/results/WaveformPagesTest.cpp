@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Numbers.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr TColor kGrey = 0x808080;
-constexpr TColor kPurple = 0x800080;
 
 const std::string kCharacter = "Ga\xB3\xB9\x9F ma charakter ";
 const std::string kResonance = "Wyst\xEApuje rezonans napi\xEA\xE6 (X=0)";
@@ -111,12 +111,12 @@ TEST_F(WaveformTest, OneBranchGivesPageFourWithBandAndOneBlock) {
     EXPECT_EQ(TextAt(all, "U/#D/2/#-/ =").FontColor, clBlue);
     EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").Y1, 21);
     EXPECT_EQ(TextAt(all, "Z/#D/2/#-/ =").FontColor, clRed);
-    EXPECT_EQ(TextAt(all, "1.000  0.000j A").Y1, 3);
-    EXPECT_EQ(TextAt(all, "1.000  0.000j A").X1, 97);
-    EXPECT_EQ(TextAt(all, "1.000  0.000j V").Y1, 12);
-    EXPECT_EQ(TextAt(all, "1.000  0.000j /$S/W").Y1, 21);
+    EXPECT_EQ(TextAt(all, "1.000 + 0.000j A").Y1, 3);
+    EXPECT_EQ(TextAt(all, "1.000 + 0.000j A").X1, 97);
+    EXPECT_EQ(TextAt(all, "1.000 + 0.000j V").Y1, 12);
+    EXPECT_EQ(TextAt(all, "1.000 + 0.000j /$S/W").Y1, 21);
     const TRecorded axis = TextAt(all, "/$S/w/$-/t");
-    EXPECT_EQ(axis.X1, 77);
+    EXPECT_EQ(axis.X1, 81);
     EXPECT_EQ(axis.Y1, 18);
 }
 
@@ -126,27 +126,42 @@ TEST_F(WaveformTest, AxesAndCurvesLieInThePlotArea) {
     SetBranch(0, {0, 1}, {0, 2});  // current at 90 degrees, voltage at 180
     BuildReport(ed);
     const auto lines = OfCode(PageOf(4), pcLine);
-    ASSERT_EQ(lines.size(), 6u + 50 + 50);
+    // Axes, two curves, a pair of ticks for each amplitude, the legend's two strokes.
+    ASSERT_EQ(lines.size(), 6u + 50 + 50 + 4 + 2);
 
     // Time axis from T(0, 0) to T(2 pi, 0): value 0 is midway between Y + 10 and Y + 37.
-    EXPECT_NEAR(lines[0].X1, 3, 1e-12);
+    EXPECT_NEAR(lines[0].X1, 18, 1e-12);
     EXPECT_NEAR(lines[0].Y1, 23.5L, 1e-12);
-    EXPECT_NEAR(lines[0].X2, 80, 1e-12);
+    EXPECT_NEAR(lines[0].X2, 84, 1e-12);
     EXPECT_NEAR(lines[0].Y2, 23.5L, 1e-12);
     // Value axis from -1.2 up to 1.3.
     EXPECT_NEAR(lines[3].Y1, 10 + 2.2L * 13.5L, 1e-12);
     EXPECT_NEAR(lines[3].Y2, 10 - 0.3L * 13.5L, 1e-12);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[k].PenColor, 0u);
 
-    // sin(t + pi/2) starts at its top, value 1 at Y + 10; the voltage at sin(pi) = 0.
-    EXPECT_NEAR(lines[6].X1, 3, 1e-12);
+    // sin(t + pi/2) starts at its top, the current's amplitude at Y + 10; the voltage at
+    // sin(pi) = 0, and its amplitude 0.6 of the current's height.
+    EXPECT_NEAR(lines[6].X1, 18, 1e-12);
     EXPECT_NEAR(lines[6].Y1, 10, 1e-12);
     EXPECT_EQ(lines[6].PenColor, clGreen);
-    EXPECT_NEAR(lines[55].X2, 80, 1e-12);
+    EXPECT_NEAR(lines[55].X2, 84, 1e-12);
     EXPECT_NEAR(lines[55].Y2, 10, 1e-9);
     EXPECT_NEAR(lines[56].Y1, 23.5L, 1e-9);
     EXPECT_EQ(lines[56].PenColor, clBlue);
+    Extended lowest = 0;
+    for (int k = 56; k < 106; ++k) lowest = std::max(lowest, lines[k].Y1);
+    EXPECT_NEAR(lowest, 23.5L + 0.6L * 13.5L, 0.05L);
     for (int k = 6; k < 55; ++k) EXPECT_EQ(lines[k].X2, lines[k + 1].X1);
+    // The ticks at +-1 (green) and +-0.6 (blue) across the value axis.
+    EXPECT_EQ(lines[106].PenColor, clGreen);
+    EXPECT_NEAR(lines[106].Y1, 10, 1e-12);
+    EXPECT_NEAR(lines[107].Y1, 37, 1e-12);
+    EXPECT_EQ(lines[108].PenColor, clBlue);
+    EXPECT_NEAR(lines[108].Y1, 23.5L - 0.6L * 13.5L, 1e-12);
+    for (int k = 106; k < 110; ++k) {
+        EXPECT_NEAR(lines[k].X1, 17, 1e-12);
+        EXPECT_NEAR(lines[k].X2, 19, 1e-12);
+    }
 }
 
 TEST_F(WaveformTest, FourBranchesFillOnePageAndOpenAnother) {
@@ -207,7 +222,7 @@ TEST_F(WaveformTest, SelectedBranchWithoutResultsGetsNoBlock) {
     EXPECT_EQ(PageList(), (std::vector<std::string>{"#1"}));
 }
 
-TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithPurpleCurveAndNoResonanceNote) {
+TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithCurvesApartAndNoResonanceNote) {
     Branches(1);
     Select({0});
     SetBranch(0, {0.3L, 0.4L}, {5, 0});
@@ -226,11 +241,26 @@ TEST_F(WaveformTest, ResistiveBranchIsInPhaseWithPurpleCurveAndNoResonanceNote) 
     // Both phases read 59.0334 grads (atan(4/3)).
     EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 59.0334/#U/g").size(), 2u);
 
+    // In phase, yet apart: each curve to its own height, the voltage in blue as the legend says.
     const auto lines = OfCode(all, pcLine);
-    ASSERT_EQ(lines.size(), 106u);
-    EXPECT_EQ(lines[6].PenColor, clGreen);
-    EXPECT_EQ(lines[56].PenColor, kPurple);
-    EXPECT_EQ(lines[105].PenColor, kPurple);
+    ASSERT_EQ(lines.size(), 112u);
+    for (int k = 6; k < 56; ++k) {
+        EXPECT_EQ(lines[k].PenColor, clGreen);
+        EXPECT_EQ(lines[k + 50].PenColor, clBlue);
+        EXPECT_NEAR(lines[k + 50].Y1 - 23.5L, 0.6L * (lines[k].Y1 - 23.5L), 1e-9);
+    }
+    // The amplitudes: sqrt(2) * 0.5 A and sqrt(2) * 2.5 V, at the axis and in the legend.
+    const TRecorded peakI = TextAt(all, "707.107m A"), peakU = TextAt(all, "3.536 V");
+    ASSERT_EQ(peakI.Code, pcMarkupText);
+    ASSERT_EQ(peakU.Code, pcMarkupText);
+    EXPECT_EQ(peakI.Justify, tjRight | tjMiddle);
+    EXPECT_NEAR(peakI.Y1, 10, 1e-12);
+    EXPECT_NEAR(peakU.Y1, 23.5L - 0.6L * 13.5L, 1e-12);
+    EXPECT_EQ(peakI.FontColor, clGreen);
+    EXPECT_EQ(peakU.FontColor, clBlue);
+    const std::string root = "/$S/\xD6/$-/2\xB7|";
+    EXPECT_EQ(TextAt(all, "i(t), " + root + "I| = 707.107m A").FontColor, clGreen);
+    EXPECT_EQ(TextAt(all, "u(t), " + root + "U| = 3.536 V").FontColor, clBlue);
 }
 
 struct PhaseCase {
@@ -290,8 +320,9 @@ TEST_F(WaveformTest, ZeroCurrentAndVoltageAreFlatLines) {
     EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 0.0000/#U/g").size(), 2u);
     EXPECT_NE(TextAt(all, "/$S/j/$-/ = 0.0000/#U/g").Code, 0);
     const auto lines = OfCode(all, pcLine);
-    ASSERT_EQ(lines.size(), 106u);
-    for (size_t k = 6; k < lines.size(); ++k) {
+    // Axes, the flat curves and the legend's strokes: no amplitude ticks.
+    ASSERT_EQ(lines.size(), 108u);
+    for (size_t k = 6; k < 106; ++k) {
         EXPECT_NEAR(lines[k].Y1, 23.5L, 1e-12) << k;
         EXPECT_NEAR(lines[k].Y2, 23.5L, 1e-12) << k;
     }
@@ -309,8 +340,8 @@ TEST_F(WaveformTest, NoiseIsZeroAndPhasesLieWithinPlusMinus200Grads) {
     Select({1});
     BuildReport(ed);
     const auto all = PageOf(4);
-    EXPECT_NE(TextAt(all, "2.000  0.000j A").Code, 0);
-    EXPECT_NE(TextAt(all, "10.000  0.000j V").Code, 0);
+    EXPECT_NE(TextAt(all, "2.000 + 0.000j A").Code, 0);
+    EXPECT_NE(TextAt(all, "10.000 + 0.000j V").Code, 0);
     EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = 0.0000/#U/g").size(), 2u);
     EXPECT_EQ(TextsEqual(all, "/$S/y/$-/ = -23.1980/#U/g").size(), 2u);
 }
@@ -322,9 +353,9 @@ TEST_F(WaveformTest, CurrentAndVoltageInTheArrowsDirection) {
     SetBranch(0, {-1, 1.2L}, {0, 10});
     BuildReport(ed);
     const auto all = PageOf(4);
-    EXPECT_NE(TextAt(all, "1.000  -1.200j A").Code, 0);
-    EXPECT_NE(TextAt(all, "12.000  10.000j V").Code, 0);
-    EXPECT_NE(TextAt(all, "0.000  10.000j /$S/W").Code, 0);
+    EXPECT_NE(TextAt(all, "1.000 - 1.200j A").Code, 0);
+    EXPECT_NE(TextAt(all, "12.000 + 10.000j V").Code, 0);
+    EXPECT_NE(TextAt(all, "0.000 + 10.000j /$S/W").Code, 0);
     // The results page shows the same pair.
     const auto sheet = Drawings(ed.Page.Pages().at(3));
     EXPECT_NE(TextAt(sheet, "-1.200j A").Code, 0);
