@@ -1,7 +1,9 @@
 #include "results/LoopArrows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,10 +60,11 @@ TBox ArcBox(const TArcPlace& a, const std::string& name) {
             std::max(text.Right, a.cx + a.r), std::max(text.Bottom, a.cy + a.r)};
 }
 
-// The roomiest point inside the loop whose arc and name are free in `space`, on a raster of
-// 6 board units; of equally roomy ones the nearest to the loop's own centre.
+// The roomiest point inside the loop whose arc and name (or, `nameOnly`, its name) are free in
+// `space`, on a raster of 6 board units; of equally roomy ones the nearest to the loop's own
+// centre.
 bool FreeSpot(const TLoopShape& shape, const TLoopDiagramPlace& place, const std::string& name,
-              const TLabelSpace& space, TArcPlace& out) {
+              const TLabelSpace& space, bool nameOnly, TArcPlace& out) {
     const TPolygon& poly = shape.Points;
     double minX = poly[0].first, maxX = minX, minY = poly[0].second, maxY = minY;
     for (const auto& [x, y] : poly) {
@@ -82,13 +85,47 @@ bool FreeSpot(const TLoopShape& shape, const TLoopDiagramPlace& place, const std
             if (found && (room < bestRoom - 1e-9 || (room < bestRoom + 1e-9 && near >= bestNear)))
                 continue;
             const TArcPlace a = ArcAt(place, x, y, room);
-            if (!space.Free(ArcBox(a, name))) continue;
+            if (!space.Free(nameOnly ? NameBox(a, name) : ArcBox(a, name))) continue;
             found = true;
             bestRoom = room;
             bestNear = near;
             out = a;
         }
     return found;
+}
+
+// Where no place inside the loop has room for the name, it goes to the nearest free place
+// around the arc, tied to the arc's middle by a line that crosses no other text (or, where
+// nothing else is left, any).
+bool NameAside(const TArcPlace& a, const std::string& name, TLabelSpace& space, TBox& box,
+               std::array<Extended, 4>& tie) {
+    const TBox shape = MarkupBox(0, 0, name, kNameHeight, 0);
+    constexpr Extended kGaps[] = {0.3L, 0.8L, 1.5L, 2.5L, 4, 6, 9, 13, 18, 25};
+    const auto line = [&](const TBox& b) {
+        const Extended nx = std::clamp(a.cx, b.Left, b.Right);
+        const Extended ny = std::clamp(a.cy, b.Top, b.Bottom);
+        const Extended d = std::max<Extended>(std::hypot(nx - a.cx, ny - a.cy), 1e-9L);
+        return std::array<Extended, 4>{a.cx, a.cy, nx - (nx - a.cx) * 0.2L / d,
+                                       ny - (ny - a.cy) * 0.2L / d};
+    };
+    bool crossAny = false;
+    const auto cost = [&](const TBox& b, Extended) -> Extended {
+        const auto l = line(b);
+        return crossAny || space.LineFree(l[0], l[1], l[2], l[3])
+                   ? 0
+                   : std::numeric_limits<Extended>::infinity();
+    };
+    TLabelSpot spot =
+        NearestFreeBox(space, a.cx, a.cy, shape.Width(), shape.Height(), -kPi / 4, kGaps, 1, cost);
+    if (!spot.Found) {
+        crossAny = true;
+        spot = NearestFreeBox(space, a.cx, a.cy, shape.Width(), shape.Height(), -kPi / 4, kGaps, 1,
+                              cost);
+    }
+    if (!spot.Found) return false;
+    box = spot.Box;
+    tie = line(box);
+    return true;
 }
 
 }  // namespace
@@ -107,15 +144,39 @@ void RecordLoopArrows(TLumoPage& page, const TUklad& u, TColor color,
         if (!shape.Drawable) continue;
         const std::string name = LoopCurrentName(l);
         TArcPlace a = ArcAt(place, shape.CentreX, shape.CentreY, shape.Room);
+        Extended nameX = a.cx, nameY = a.cy;
+        bool tied = false;
+        std::array<Extended, 4> tie{};
         if (space) {
+            // Where no place in the loop keeps the whole arc clear, the name at least; else the
+            // name beside the arc.
             TArcPlace moved;
-            if (!space->Free(ArcBox(a, name)) && FreeSpot(shape, place, name, *space, moved))
-                a = moved;
+            bool named = true;
+            if (!space->Free(ArcBox(a, name))) {
+                if (FreeSpot(shape, place, name, *space, false, moved) ||
+                    FreeSpot(shape, place, name, *space, true, moved))
+                    a = moved;
+                else
+                    named = false;
+            }
+            nameX = a.cx;
+            nameY = a.cy;
             // A line tying a label to its arrow may cross the arc, not the name.
-            space->Block(ArcBox(a, name).Grown(0.3L), true);
-            space->Block(NameBox(a, name).Grown(0.3L));
+            space->Block(ArcBox(a, named ? name : std::string()).Grown(0.3L), true);
+            TBox box{};
+            if (named) {
+                space->Block(NameBox(a, name).Grown(0.3L));
+            } else if (NameAside(a, name, *space, box, tie)) {
+                const TBox shapeBox = MarkupBox(0, 0, name, kNameHeight, 0);
+                nameX = box.Left + shapeBox.Width() / 2;
+                nameY = box.Top - shapeBox.Top + kNameHeight / 2;
+                tied = true;
+                space->Block(box.Grown(0.3L));
+                space->BlockLine(tie[0], tie[1], tie[2], tie[3]);
+            }
         }
         RecordCirculatingArrow(page, a.cx, a.cy, a.r, shape.Clockwise, 0.8L);
-        page.MarkupText(a.cx, a.cy, name);
+        page.MarkupText(nameX, nameY, name);
+        if (tied) page.Line(tie[0], tie[1], tie[2], tie[3]);
     }
 }

@@ -116,9 +116,11 @@ TPlaced Candidate(const TArrow& a, const TBox& box, Extended gap) {
 TPlaced PlaceLabel(const TArrow& a, const std::vector<TArrow>& all, const TLabelSpace& space) {
     const TBox shape = MarkupBox(0, 0, a.label, kLabelHeight, 0);
     constexpr Extended kGaps[] = {0.6L, 1.2L, 2, 3, 4.5L, 6.5L, 9, 12, 16, 21, 27, 34, 42, 52, 64};
+    // A tying line over another name only where nothing else is left: both stay readable.
+    bool leadersCrossNames = false;
     const auto cost = [&](const TBox& box, Extended gap) -> Extended {
         const TPlaced p = Candidate(a, box, gap);
-        if (p.leader && !space.LineFree(p.x1, p.y1, p.x2, p.y2, a.headBox))
+        if (p.leader && !leadersCrossNames && !space.LineFree(p.x1, p.y1, p.x2, p.y2, a.headBox))
             return std::numeric_limits<Extended>::infinity();
         Extended c = 0;
         for (const TArrow& o : all)
@@ -130,8 +132,14 @@ TPlaced PlaceLabel(const TArrow& a, const std::vector<TArrow>& all, const TLabel
         return c;
     };
     // Straight ahead of the tip first.
-    const TLabelSpot spot = NearestFreeBox(space, a.x, a.y, shape.Width(), shape.Height(),
-                                           std::atan2(-a.uy, a.ux), kGaps, 2.5L, cost);
+    const Extended ahead = std::atan2(-a.uy, a.ux);
+    TLabelSpot spot =
+        NearestFreeBox(space, a.x, a.y, shape.Width(), shape.Height(), ahead, kGaps, 2.5L, cost);
+    if (!spot.Found) {
+        leadersCrossNames = true;
+        spot = NearestFreeBox(space, a.x, a.y, shape.Width(), shape.Height(), ahead, kGaps, 2.5L,
+                              cost);
+    }
     if (!spot.Found) return {};
     return Candidate(a, spot.Box, spot.Gap);
 }

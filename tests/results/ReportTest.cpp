@@ -16,6 +16,7 @@
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "platform/Texts.h"
+#include "results/DrawnTexts.h"
 #include "results/LabelSpace.h"
 #include "results/PageDecoder.h"
 #include "results/PageFlow.h"
@@ -749,4 +750,62 @@ TEST(ReportSmall, OneResultsPage) {
             EXPECT_EQ(ed.Page.PageNumber(), 3);
             EXPECT_EQ(ed.PageL.Count(), 1);
         }
+}
+
+// Small windows side by side, each a loop, and a loop round all of them whose middle is one of
+// theirs: on the flow diagram no current label, loop name or arrow head covers another text,
+// and each stays inside the frame.
+TEST(ReportDiagram, LabelsAndLoopNamesKeepOffOneAnother) {
+    for (const int cell : {1, 2}) {
+        SCOPED_TRACE("cell of " + std::to_string(cell) + " grid steps");
+        TEditor ed;
+        ed.DrawSuspended = false;
+        ed.ReportEquations = ed.ReportBalance = false;  // results set by hand, not solved
+        CircuitBuilder b(ed.Uklad);
+        constexpr int kCells = 5;
+        const int32_t s = 48 * cell;
+        std::vector<int32_t> top, bottom, rung, upper, lower;
+        for (int k = 0; k <= kCells; ++k) {
+            top.push_back(b.Node(s * k, 0));
+            bottom.push_back(b.Node(s * k, s));
+        }
+        for (int k = 0; k <= kCells; ++k) rung.push_back(b.Branch({top[k], bottom[k]}));
+        for (int k = 0; k < kCells; ++k) {
+            upper.push_back(b.Branch({top[k], top[k + 1]}));
+            lower.push_back(b.Branch({bottom[k + 1], bottom[k]}));
+        }
+        TWsk outer{rung[0], rung[kCells]};
+        for (int k = 0; k < kCells; ++k) {
+            b.Loop({rung[k], upper[k], rung[k + 1], lower[k]});
+            outer.push_back(upper[k]);
+            outer.push_back(lower[k]);
+        }
+        std::sort(outer.begin(), outer.end());
+        b.Loop(outer);
+        const std::size_t n = ed.Uklad.Galezie.size();
+        ed.Uklad.Prady.assign(n, {1, 0});
+        ed.Uklad.Napiecia.assign(n, {1, 0});
+        BuildReport(ed);
+
+        const auto recorded = Drawings(ed.Page.Pages().at(3));
+        for (std::size_t k = 1; k <= n; ++k)
+            EXPECT_EQ(TextsEqual(recorded, "I/#D/" + std::to_string(k)).size(), 1u) << k;
+        EXPECT_EQ(TextsEqual(recorded, "I/#D/VI").size(), 1u);
+        std::vector<TDrawnText> diagram;
+        for (const TDrawnText& t : DrawnTexts(ed.Page, 3))
+            if (t.Box.Left < 55.55L && t.Box.Top > 133 && t.Box.Top < 179) diagram.push_back(t);
+        EXPECT_GT(diagram.size(), 2 * n);  // every label: a letter and its number
+        EXPECT_EQ(OverlappingTexts(diagram), std::vector<std::string>{});
+        for (const TDrawnText& t : diagram)
+            EXPECT_TRUE(t.Box.Within({-1.5L, 138.5L, 55.55L, 179})) << t.Text;
+        // Arrow heads are the slanting strokes of the diagram's colour, 1.2 mm back and 1 mm
+        // aside (longer ones tie a label to its arrow).
+        for (const TRecorded& l : OfCode(recorded, pcLine)) {
+            const Extended length = std::hypot(l.X2 - l.X1, l.Y2 - l.Y1);
+            if (l.PenColor != ed.DiagramColor || std::fabs(length - std::hypot(1.2L, 1)) > 1e-9)
+                continue;
+            for (const TDrawnText& t : diagram)
+                EXPECT_FALSE(SegmentCrossesBox(l.X1, l.Y1, l.X2, l.Y2, t.Box)) << t.Text;
+        }
+    }
 }

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "platform/Numbers.h"
+#include "results/DrawnTexts.h"
 #include "results/PageDecoder.h"
 #include "results/Report.h"
+#include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
 
 namespace {
@@ -406,6 +408,36 @@ TEST(BranchPhase, ReducesAndSnaps) {
     // Opposite phasors: +pi (the upper end of the range), whichever comes first.
     EXPECT_NEAR(BranchPhase({-1, 0}, {1, 0}), kPi, 1e-15);
     EXPECT_NEAR(BranchPhase({1, 0}, {-1, 0}), kPi, 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks of branches with three-digit numbers and values of every sign and many digits: the
+// legend, the amplitudes at the axis and the values keep apart and inside the block's frame.
+TEST_F(WaveformTest, TextsOfABlockKeepApartAndInsideItsFrame) {
+    Branches(120);
+    Select({117, 118, 119});
+    SetBranch(117, {-0.999999L, -0.888888L}, {-123456, 987654});
+    SetBranch(118, {123.456L, 0}, {0, -0.000123L});
+    SetBranch(119, {0, 0}, {5, 0});
+    BuildReport(ed);
+    // The results tables of 120 branches take pages of their own; the blocks' page is the last.
+    const int32_t p = ed.Page.PageCount() - 1;
+    ASSERT_NE(TextAt(PageOf(p), "I/#D/118/#-/ =").Code, 0);
+    const std::vector<TDrawnText> texts = DrawnTexts(ed.Page, p);
+    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+    for (const TDrawnText& t : texts)
+        EXPECT_TRUE(t.Box.Within({-1.5L, -11, 161.5L, 211})) << t.Text;
+    // Each block's texts within its frame, the sentence under the last one.
+    for (const Extended top : BlockTops(p)) {
+        int inside = 0;
+        for (const TDrawnText& t : texts)
+            if (t.Box.Top >= top - 1.5L && t.Box.Bottom <= top + 41.5L) ++inside;
+        EXPECT_GT(inside, 20) << static_cast<double>(top);
+    }
+    EXPECT_EQ(TextAt(PageOf(p), PageText(TReportText::ReferenceNote)).Y1, 126 + 43);
 }
 
 }  // namespace
