@@ -51,6 +51,10 @@ inline constexpr Extended kFlowBottom = 210;
 inline constexpr Extended kFlowRight = 160;
 // A line of running text may go on to half a millimetre inside the sheet's right frame.
 inline constexpr Extended kFlowTextEnd = 161;
+// Notes on the conventions of a page: as large as its text, set apart from the data in a dark
+// grey that still reads well.
+inline constexpr Extended kNoteHeight = 3;
+inline constexpr TColor kNoteColor = 0x404040;
 
 // Page texts are Windows-1250 bytes: the UTF-8 text converted.
 std::string PageText(const std::string& utf8);

@@ -24,8 +24,6 @@ constexpr Extended kLabelHeight = 3;           // the phasors' names
 constexpr Extended kLabelAir = 0.6L;           // kept between two names
 constexpr Extended kHead = 2.5L;               // arrow head length
 constexpr Extended kHeadAngle = 0.436332313L;  // 25 degrees either side of the shaft
-constexpr Extended kNoteHeight = 3;
-constexpr TColor kNoteColor = 0x404040;  // dark grey: set apart from the data, easily read
 
 // The value 10 mm stand for: 1, 2 or 5 times a power of ten, so that `largest` fits kRadius.
 Extended ScaleStep(Extended largest) {

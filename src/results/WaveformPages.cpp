@@ -34,7 +34,6 @@ constexpr Extended kLegendX = 21, kLegendY = 0.3L, kLegendStep = 3;
 constexpr Extended kAmplitudeX = kPlotLeft - 1.5L;
 // The reference direction's sentence, under the last block of a page.
 constexpr Extended kNoteGap = 43;
-constexpr TColor kNoteColor = 0x404040;
 
 struct TPlot {
     TLumoPage& pg;
@@ -254,7 +253,7 @@ void RecordReferenceNote(TLumoPage& pg, Extended y) {
     pg.SetTextJustify(0);
     pg.SetFontStyle(0);
     pg.SetFontColor(kNoteColor);
-    pg.SetFontHeight(FittedHeight(note, 3, 161.5L - -1.5L));
+    pg.SetFontHeight(FittedHeight(note, kNoteHeight, 161.5L - -1.5L));
     pg.MarkupText(-1.5L, y, note);
 }
 

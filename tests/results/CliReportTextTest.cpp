@@ -235,6 +235,28 @@ TEST_F(CliReportTextTest, ExamplesRenderWithCopyableGreekAndUnits) {
     EXPECT_HAS(ac, "rad/s");
 }
 
+// Read back from the PDF: the sheet, each waveform page and the phasor diagram state the one
+// reference direction in the same sentence; a waveform block names its curves and their
+// amplitudes.
+TEST_F(CliReportTextTest, FigurePagesStateOneReferenceDirection) {
+    const std::string file = std::string(AMPERNIK_SOURCE_DIR) + "/examples/rlc_ac.uel";
+    for (const auto& [code, sentence] :
+         {std::pair{"pl",
+                    "I i U ga\u0142\u0119zi w kierunku jej strza\u0142ki na schemacie (Re I "
+                    "\u2265 0); U = Z\u00B7I."},
+          std::pair{"en",
+                    "I and U of a branch along its arrow on the diagram (Re I \u2265 0); U = "
+                    "Z\u00B7I."}}) {
+        const std::vector<std::string> pages = ReportPages(
+            file, {"--branches", "1,2", "--no-equations", "--no-balance", "--lang", code});
+        ASSERT_EQ(pages.size(), 3u) << code;  // the sheet, one waveform page, the phasors
+        for (const std::string& page : pages) EXPECT_HAS(page, sentence) << code;
+        EXPECT_HAS(pages[1], "i(t), \u221A2\u00B7|I| = 1.413 A") << code;
+        EXPECT_HAS(pages[1], "u(t), \u221A2\u00B7|U| = 14.142 V") << code;
+        EXPECT_HAS(pages[2], "\u03C8") << code;  // the angles are the waveform pages' ψ
+    }
+}
+
 // The examples' whole reports, DC and AC with every page, in both languages: no word of the
 // other language on any page but the names the user typed (the elements' names, the file's).
 TEST_F(CliReportTextTest, ExamplesInEitherLanguageHoldNoWordOfTheOther) {

@@ -17,6 +17,7 @@
 #include "results/DrawnTexts.h"
 #include "results/PageDecoder.h"
 #include "results/Report.h"
+#include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
 
 namespace {
@@ -240,6 +241,14 @@ TEST_F(PhasorPageTest, NamesKeepOffEachOtherTheAxisNamesTheHeadsAndThePageEdge) 
     const std::vector<TRecorded> recorded = Drawings(ed.Page.Pages()[page]);
     ASSERT_FALSE(TextsEqual(recorded, Utf8ToCp1250Lossy("WYKRES WSKAZOWY")).empty());
 
+    // The notes on the conventions read as easily as the page's other text: full size, dark.
+    for (const TReportText note :
+         {TReportText::ReferenceNote, TReportText::PhasorNote, TReportText::PhasorAnglesNote}) {
+        const TRecorded t = TextAt(recorded, PageText(note));
+        ASSERT_EQ(t.Code, pcMarkupText);
+        EXPECT_GE(t.FontHeight, 2.8L);
+        for (const int shift : {0, 8, 16}) EXPECT_LE((t.FontColor >> shift) & 0xFF, 0x40u);
+    }
     for (int k = 1; k <= n; ++k)
         for (const char* q : {"I/#D/", "U/#D/"})
             EXPECT_EQ(TextsEqual(recorded, q + std::to_string(k)).size(), 1u) << q << k;
