@@ -13,10 +13,13 @@ check=0
 if [ "${1:-}" = --check ]; then check=1; shift; fi
 build=${1:-build/release}
 [ -f "$build/CMakeCache.txt" ] || { echo "no configured build in $build" >&2; exit 1; }
+build=$(cd "$build" && pwd)
 
-cmake --build "$build" --target package >/dev/null
+out=$(cmake --build "$build" --target package 2>&1) || { echo "$out" >&2; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-deb="$PWD/$build/package/ampernik_${version}_$(dpkg --print-architecture).deb"
+# The sources the build was made from.
+src=$(sed -n 's/^Ampernik_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+deb="$build/package/ampernik_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { echo "CPack wrote no $deb" >&2; exit 1; }
 echo "$deb"
 [ "$check" = 1 ] || exit 0
@@ -92,7 +95,6 @@ cd "$work/run"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local"
 unset XDG_DATA_DIRS XDG_CONFIG_DIRS XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION
 examples=/usr/share/doc/ampernik/examples
-tree=$OLDPWD
 # The programs fall back on the data folder of the sources they were built from; hidden
 # behind an empty folder, it cannot make up for a file the package lacks or a program that
 # looks in the wrong place (as root, in a mount namespace of its own).
@@ -100,7 +102,7 @@ mkdir "$work/empty"
 installed_run() {
   if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
     unshare -m sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh \
-      "$work/empty" "$tree/data" "$@"
+      "$work/empty" "$src/data" "$@"
   else
     "$@"
   fi
@@ -114,7 +116,7 @@ echo "-- versions"
   fail "ampernik --version"
 
 echo "-- ampernik-cli solve $examples/rlc_ac.uel"
-"$tree/$build/ampernik-cli" solve "$tree/examples/rlc_ac.uel" >expected.json
+"$build/ampernik-cli" solve "$src/examples/rlc_ac.uel" >expected.json
 installed_run /usr/bin/ampernik-cli solve "$examples/rlc_ac.uel" >solved.json
 grep -q '"branches"' solved.json || fail "solve printed no branches"
 cmp -s solved.json expected.json || fail "the installed ampernik-cli solves differently"
@@ -122,7 +124,7 @@ cmp -s solved.json expected.json || fail "the installed ampernik-cli solves diff
 echo "-- ampernik-cli report $examples/mostek.uel"
 # The report program is found in /usr/libexec and the board picture in /usr/share/ampernik:
 # the page is the very one the build tree's programs make from the sources.
-"$tree/$build/ampernik-cli" --lang en report "$tree/examples/mostek.uel" --out expected.png >/dev/null
+"$build/ampernik-cli" --lang en report "$src/examples/mostek.uel" --out expected.png >/dev/null
 installed_run /usr/bin/ampernik-cli --lang en report "$examples/mostek.uel" --out report.png >/dev/null
 cmp -s report.png expected.png || fail "the installed report differs from the build tree's"
 
@@ -150,12 +152,12 @@ grep -qx 'application/x-ampernik-circuit:\*\.uel' <(cut -d: -f2- /usr/share/mime
 [ "$(man -w ampernik)" = /usr/share/man/man1/ampernik.1.gz ] || fail "man ampernik"
 
 echo "-- apt-get purge ampernik"
-cd "$tree"
+cd /
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ampernik >/dev/null
 installed=0
 ! dpkg-query -W ampernik >/dev/null 2>&1 || fail "dpkg still knows ampernik"
 while read -r f; do
-  [ -e "$f" ] && [ ! -d "$f" ] && fail "$f is left"
+  if [ -e "$f" ] && [ ! -d "$f" ]; then fail "$f is left"; fi
 done <"$work/files"
 snapshot >"$work/after"
 diff "$work/before" "$work/after" || fail "the purge left the file system changed (above)"
