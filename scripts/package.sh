@@ -74,8 +74,9 @@ snapshot() {
   find /usr /etc /opt -xdev 2>/dev/null |
     grep -v -e '/__pycache__' -e '/mimeinfo\.cache$' -e '/icon-theme\.cache$' | LC_ALL=C sort
 }
-if dpkg-query -W -f='${Status}' ampernik 2>/dev/null | grep -q 'ok installed'; then
-  echo "-- an ampernik package is installed already: it is replaced, then purged"
+if dpkg-query -W ampernik >/dev/null 2>&1; then
+  echo "-- an ampernik package is installed already: purged first"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ampernik >/dev/null
 fi
 snapshot >"$work/before"
 
