@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layer order and the formatting, then builds and runs the
 # whole suite (normal build followed by clang-tidy on the core, without the GUI, and
-# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
+# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between and,
+# before the sanitizers, the Debian package built, installed, used and purged.
 # A private print server with a cups-pdf queue serves both test runs (as root; without it the
 # printer queue tests are skipped).
 set -euo pipefail
@@ -58,6 +59,10 @@ cmake --build build/nogui -j "$JOBS"
 for cli in build/release/ampernik-cli build/nogui/ampernik-cli; do
   if ldd "$cli" | grep -qi 'libQt'; then echo "$cli links Qt"; exit 1; fi
 done
+
+echo "== Debian package"
+# From the normal build: CPack on its install rules, then installed, used and purged.
+bash scripts/package.sh --check build/release
 
 echo "== sanitizer build"
 # Exported before the build: test discovery runs the test programs right after linking.

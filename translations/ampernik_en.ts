@@ -183,10 +183,6 @@ The program works without the board picture.</translation>
         <source>Nie można zapisać pliku %1</source>
         <translation>Cannot save the file %1</translation>
     </message>
-    <message>
-        <source>Ampernik - wersja 1.1 beta</source>
-        <translation>Ampernik - version 1.1 beta</translation>
-    </message>
 </context>
 <context>
     <name>TBranchListView</name>
@@ -417,6 +413,36 @@ to BMP</translation>
     <message>
         <source>ampernik: nieznany język „%1”; --lang przyjmuje pl albo en.</source>
         <translation>ampernik: unknown language “%1”; --lang takes pl or en.</translation>
+    </message>
+    <message>
+        <source>Użycie: ampernik [--lang pl|en] [PLIK.uel]
+Rysowanie i rozwiązywanie liniowych obwodów elektrycznych (DC i AC).
+
+Argumenty:
+  PLIK.uel      układ otwierany po starcie
+
+Opcje:
+  --lang pl|en  język programu (bez tej opcji: wybrany ostatnio w oknie, a bez
+                wyboru język systemu)
+  -h, --help    ten opis
+  --version     wersja programu
+
+Program przyjmuje też standardowe opcje Qt, np. -platform.
+</source>
+        <translation>Usage: ampernik [--lang pl|en] [FILE.uel]
+Draw linear electric circuits and solve them for DC and AC.
+
+Arguments:
+  FILE.uel      circuit to open at start
+
+Options:
+  --lang pl|en  language of the program (without it: the one last chosen in the
+                window, else the system&apos;s language)
+  -h, --help    print this help
+  --version     print the version
+
+The program also takes the standard Qt options, such as -platform.
+</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     const int rc = RunGuarded([&] {
         CLI::App app{"ampernik-cli: circuit files, analyses and reports without the window"};
         app.require_subcommand(1);
+        app.set_version_flag("--version", "ampernik-cli " AMPERNIK_VERSION,
+                             "print the version and exit");
         for (CliSetup setup : CliCommands()) setup(app, exitCode);
         AddLanguageOption(app);
         try {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "editor/AmpernikU.h"
 #include "qt/AfterFirstPaint.h"
@@ -44,18 +45,30 @@ void SetWindowIcon() {
     QApplication::setWindowIcon(icon);
 }
 
-}  // namespace
+// --help and --version are answered without a window, so that they work where there is no
+// display; they win over everything else on the command line.
+enum class TInfoRequest { None, Help, Version };
 
-int main(int argc, char** argv) {
-    TAmpernikApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("ampernik"));
+TInfoRequest InfoRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") return TInfoRequest::Help;
+        if (a == "--version") return TInfoRequest::Version;
+    }
+    return TInfoRequest::None;
+}
+
+void SetApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("ampernik"));
     // Settings (recent files, the language) go to ~/.config/ampernik/ampernik.conf.
-    app.setOrganizationName(QStringLiteral("ampernik"));
-    // The language before any window or core text is made.
-    const TLanguageArguments arguments = SplitLanguageArgument(app.arguments());
+    QCoreApplication::setOrganizationName(QStringLiteral("ampernik"));
+}
+
+// The language before any window or core text is made; false, once said on stderr, when
+// --lang names no language.
+bool InstallLanguage(const TLanguageArguments& arguments, TTranslations& translations) {
     const TLanguageChoice language =
         ChooseLanguage(arguments.Code, StoredLanguage(QSettings()), SystemLocaleName());
-    TTranslations translations;
     if (!translations.Install(language.Language)) {
         // Said in both languages: the user asked for the one that is missing.
         std::fputs(
@@ -71,8 +84,53 @@ int main(int argc, char** argv) {
                                         "pl albo en.")
                 .arg(*arguments.Code);
         std::fprintf(stderr, "%s\n", qPrintable(text));
-        return 2;
+        return false;
     }
+    return true;
+}
+
+// The manual page (docs/man/ampernik.1) lists the same options.
+int PrintHelp(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    SetApplicationNames();
+    TTranslations translations;
+    if (!InstallLanguage(SplitLanguageArgument(app.arguments()), translations)) return 2;
+    const QString text = QCoreApplication::translate(
+        "main",
+        "Użycie: ampernik [--lang pl|en] [PLIK.uel]\n"
+        "Rysowanie i rozwiązywanie liniowych obwodów elektrycznych (DC i AC).\n"
+        "\n"
+        "Argumenty:\n"
+        "  PLIK.uel      układ otwierany po starcie\n"
+        "\n"
+        "Opcje:\n"
+        "  --lang pl|en  język programu (bez tej opcji: wybrany ostatnio w oknie, a bez\n"
+        "                wyboru język systemu)\n"
+        "  -h, --help    ten opis\n"
+        "  --version     wersja programu\n"
+        "\n"
+        "Program przyjmuje też standardowe opcje Qt, np. -platform.\n");
+    std::fputs(qPrintable(text), stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    switch (InfoRequest(argc, argv)) {
+        case TInfoRequest::Version:
+            std::printf("ampernik %s\n", AMPERNIK_VERSION);
+            return 0;
+        case TInfoRequest::Help:
+            return PrintHelp(argc, argv);
+        case TInfoRequest::None:
+            break;
+    }
+    TAmpernikApplication app(argc, argv);
+    SetApplicationNames();
+    const TLanguageArguments arguments = SplitLanguageArgument(app.arguments());
+    TTranslations translations;
+    if (!InstallLanguage(arguments, translations)) return 2;
 
     TAmpernikF mainWindow;
     app.Guard = &mainWindow.Guard();

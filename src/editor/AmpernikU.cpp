@@ -177,7 +177,7 @@ TAmpernikF::TAmpernikF(QWidget* parent)
     : QWidget(parent), defaultErrorBox_(this), guard_(&defaultErrorBox_) {
     // No application display name: Qt would append it to every window's title, and the
     // caption must read exactly as built (Caption).
-    setWindowTitle(tr("Ampernik - wersja 1.1 beta"));
+    setWindowTitle(QString::fromStdString(WindowCaption({}, false)));
     ed_.NumberFormat.DecimalSeparator = LocaleDecimalSeparator();
 
     lumoD_ = new TLumoDialog(this);

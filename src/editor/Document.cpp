@@ -14,7 +14,7 @@ bool TDocument::IsModified(const TEditor& ed) const {
 }
 
 std::string WindowCaption(const std::string& fileName, bool modified) {
-    std::string c(Text(TEditorText::ProgramCaption));
+    std::string c = Text(TEditorText::ProgramCaption, {AMPERNIK_VERSION});
     if (!fileName.empty()) c += " \u2014 " + fileName;
     if (modified) c += "*";
     return c;

@@ -16,7 +16,8 @@ constexpr auto Table = MakeTextTable<T>({
     {T::CannotCompute,
      {"Nie można obliczyć układu: %1\n\nWyznaczyć oczka automatycznie („Wyznacz oczka”)?",
       "The circuit cannot be solved: %1\n\nFind the loops automatically (“Find loops”)?"}},
-    {T::ProgramCaption, {"Ampernik - wersja 1.1 beta", "Ampernik - version 1.1 beta"}},
+    // %1: the program's version.
+    {T::ProgramCaption, {"Ampernik - wersja %1 beta", "Ampernik - version %1 beta"}},
     {T::SaveChangesQuestion, {"Zapisać zmiany w układzie?", "Save the changes to the circuit?"}},
     // UTF-8 here; the board records it in Windows-1250 like every page text.
     {T::BoardTitle, {"ROZWIĄZYWANIE OBWODÓW ELEKTRYCZNYCH", "SOLVING ELECTRIC CIRCUITS"}},

@@ -46,7 +46,7 @@ TEST_F(EditorInEnglish, MessagesAndBoardTitle) {
         "The circuit cannot be solved: Loops: 0 of 1 needed. Loops missing: 1. Branches in no "
         "loop: 1, 2, 3, 4.\n\nFind the loops automatically (“Find loops”)?",
         "Loops 1, 3 were removed: they contained the deleted branch.",
-        "Ampernik - version 1.1 beta — a.uel*",
+        "Ampernik - version " AMPERNIK_VERSION " beta — a.uel*",
         "SOLVING ELECTRIC CIRCUITS",
     };
     EXPECT_EQ(shown, expected);

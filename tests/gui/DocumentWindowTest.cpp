@@ -357,20 +357,20 @@ TEST_F(DocumentWindow, NieDropsTheChanges) {
     answer = kAnswerNo;
     QTest::mouseClick(w().New, Qt::LeftButton);
     EXPECT_TRUE(ed().Uklad.Punkty.empty());
-    EXPECT_EQ(w().windowTitle(), QStringLiteral("Ampernik - wersja 1.1 beta"));
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Ampernik - wersja " AMPERNIK_VERSION " beta"));
     EXPECT_FALSE(w().UndoHistory().CanUndo()) << "clearing starts a new history";
 }
 
 TEST_F(DocumentWindow, ArgumentsOpenTheFileAndTheTitleShowsItAndItsChanges) {
     w().OpenArguments({QStringLiteral("ampernik"), kExample});
     EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(';').toStdString();
-    EXPECT_EQ(w().windowTitle(),
-              QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 dzielnik_dc.uel"));
+    EXPECT_EQ(w().windowTitle(), QString::fromUtf8("Ampernik - wersja " AMPERNIK_VERSION
+                                                   " beta \u2014 dzielnik_dc.uel"));
     EXPECT_EQ(ed().Uklad.Galezie.size(), 3u);
     EXPECT_FALSE(w().UndoHistory().CanUndo()) << "opening starts a new history";
     Click(0, 0);
-    EXPECT_EQ(w().windowTitle(),
-              QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 dzielnik_dc.uel*"));
+    EXPECT_EQ(w().windowTitle(), QString::fromUtf8("Ampernik - wersja " AMPERNIK_VERSION
+                                                   " beta \u2014 dzielnik_dc.uel*"));
     // Ctrl+S writes the circuit's own file, without a dialog.
     QFile::copy(kExample, Path("copy.uel"));
     answer = kAnswerNo;
@@ -379,12 +379,14 @@ TEST_F(DocumentWindow, ArgumentsOpenTheFileAndTheTitleShowsItAndItsChanges) {
     QTest::keyClick(&w(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(dialogs.Asked.contains("save"));
     EXPECT_NE(Bytes(Path("copy.uel")), Bytes(kExample));
-    EXPECT_EQ(w().windowTitle(), QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 copy.uel"));
+    EXPECT_EQ(w().windowTitle(),
+              QString::fromUtf8("Ampernik - wersja " AMPERNIK_VERSION " beta \u2014 copy.uel"));
 
     // A file that cannot be read: the message, and the circuit stays.
     w().OpenArguments({QStringLiteral("ampernik"), Path("missing.uel")});
     EXPECT_EQ(errors.Texts.size(), 1);
-    EXPECT_EQ(w().windowTitle(), QString::fromUtf8("Ampernik - wersja 1.1 beta \u2014 copy.uel"));
+    EXPECT_EQ(w().windowTitle(),
+              QString::fromUtf8("Ampernik - wersja " AMPERNIK_VERSION " beta \u2014 copy.uel"));
 }
 
 TEST_F(DocumentWindow, DroppedCircuitFileOpensAndGoesIntoTheRecentFiles) {

@@ -112,7 +112,7 @@ protected:
 }  // namespace
 
 TEST_F(MainWindow, StartUpState) {
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Ampernik - wersja 1.1 beta"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Ampernik - wersja " AMPERNIK_VERSION " beta"));
     // No display name of its own, which Qt would append to the caption on a desktop.
     EXPECT_EQ(QApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_TRUE(ed().Uklad.Punkty.empty() && ed().Uklad.Galezie.empty());

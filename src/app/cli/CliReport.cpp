@@ -87,12 +87,16 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The board picture, from where the program looks for it first, then from the data folders.
+// The board picture, from where the program looks for it first, then from the data folders in
+// the window program's order: the configured one, the one of an installation moved to another
+// prefix (libexec/ beside share/), the sources'.
 void LoadBoardPicture(TBitmap& picture) {
-    for (const char* path : {"ampernik.dat", AMPERNIK_SOURCE_DATA_DIR "/ampernik.dat",
-                             AMPERNIK_DATA_DIR "/ampernik.dat"})
-        if (QFileInfo::exists(QString::fromUtf8(path)) && LoadBmp(QString::fromUtf8(path), picture))
-            return;
+    const QString file = QStringLiteral("/ampernik.dat");
+    for (const QString& path :
+         {QStringLiteral("ampernik.dat"), QStringLiteral(AMPERNIK_DATA_DIR) + file,
+          QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ampernik") + file,
+          QStringLiteral(AMPERNIK_SOURCE_DATA_DIR) + file})
+        if (QFileInfo::exists(path) && LoadBmp(path, picture)) return;
 }
 
 // View k of the page list: "out.png" for the first, "out-2.png" and so on after it.
