@@ -595,7 +595,9 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
         for (const TRecorded& r : OfCode(all, pcRectangle))
             if (r.X1 >= 57) frames.push_back(r);  // the three table columns, not the diagram
         ASSERT_FALSE(frames.empty()) << "page " << p;
-        const auto notes = TextsEqual(all, PageText(TReportText::ReferenceNote));
+        const std::string note =
+            PageText(mc.ac ? TReportText::ReferenceNote : TReportText::ReferenceNoteDc);
+        const auto notes = TextsEqual(all, note);
         // The column heads, continued ones too, end inside their frames in either language
         // (the title band, centred above the page, heads no column).
         for (const TRecorded& t : OfCode(all, pcTextOut))
@@ -606,6 +608,9 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
                 }
         bool branchRows = false;
         for (const TRecorded& t : OfCode(all, pcMarkupText)) {
+            // The notes under the frames: DC writes its note, its rule and the sources whose
+            // imaginary parts it dropped in markup.
+            if (t.Text == note || t.Text.starts_with("DC: ")) continue;
             const TRecorded* frame = nullptr;
             for (const TRecorded& f : frames)
                 if (t.X1 >= f.X1 && t.X1 <= f.X2) frame = &f;
