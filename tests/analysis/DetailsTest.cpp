@@ -116,6 +116,53 @@ TEST(DetailsTest, CurrentSourceUnknownAndItsRow) {
     EXPECT_NEAR(static_cast<double>(r.Balance.Delivered.re), 3, 1e-14);
 }
 
+// 20 V with 1 kΩ, C1 parallel to 3 kΩ, and 1 kΩ, by hand: 4 mA, U_C1 = 12 V, 80 mW, of which
+// the capacitor takes nothing. Its voltage is the third unknown, its row the current of its
+// branch, with no right side.
+TEST(DetailsTest, DcCapacitorVoltageIsAnUnknownAndTakesNoPower) {
+    CircuitBuilder b;
+    const int32_t p = b.Node(0, 0), q = b.Node(96, 0), r = b.Node(96, 96), s = b.Node(0, 96);
+    const int32_t g0 = b.Branch({s, p}), g1 = b.Branch({p, q}), g2 = b.Branch({q, r}),
+                  g3 = b.Branch({q, b.Bend(192, 0), b.Bend(192, 96), r}), g4 = b.Branch({r, s});
+    b.Source(g0, {20, 0}, "1");
+    b.Resistor(g0, 1000, "1");
+    b.Resistor(g1, 1000, "2");
+    const int32_t c = b.Capacitor(g2, 1e-6L, "1");
+    b.Resistor(g3, 3000, "3");
+    b.Loop({g0, g1, g2, g4});
+    b.Loop({g2, g3});
+    const TUklad u = b.Take();
+    ClearFpuErrors();
+    const TCircuitDetails d = ComputeDetails(u, false);
+    const TLoopEquations& eq = d.Equations;
+    EXPECT_EQ(eq.Unknowns, (std::vector<std::string>{"I_I", "I_II", "U_C1"}));
+    EXPECT_EQ(eq.SourceElements, (std::vector<int32_t>{c}));
+    // Both loops run the capacitor's branch forwards: I_I + I_II = 0, and +U_C1 in each loop.
+    for (int32_t l = 0; l < 2; ++l) {
+        EXPECT_EQ(eq.Matrix[2][l].re, 1);
+        EXPECT_EQ(eq.Matrix[l][2].re, 1);
+        ASSERT_EQ(eq.Terms[2][l].size(), 1u);
+        EXPECT_EQ(eq.Terms[2][l][0].Element, c);
+        EXPECT_EQ(eq.Terms[2][l][0].Count, 1);
+    }
+    EXPECT_EQ(eq.Rhs[2].re, 0);
+    EXPECT_TRUE(eq.RhsTerms[2].empty());
+    EXPECT_NEAR(static_cast<double>(eq.Solution[2].re), 12, 1e-13);
+
+    const TElementResult& cap = d.Elements[c];
+    EXPECT_EQ(cap.Element, c);
+    EXPECT_NEAR(static_cast<double>(cap.Voltage.re), 12, 1e-13);
+    EXPECT_EQ(cap.Current.re, 0);
+    EXPECT_EQ(cap.Power.re, 0);
+    EXPECT_NEAR(static_cast<double>(d.Elements[0].Power.re), -0.08, 1e-16);  // E1 delivers
+    EXPECT_NEAR(static_cast<double>(d.Elements[4].Power.re), 0.048, 1e-16);  // R3
+    EXPECT_NEAR(static_cast<double>(d.Balance.Delivered.re), 0.08, 1e-16);
+    EXPECT_NEAR(static_cast<double>(d.Balance.Received.re), 0.08, 1e-16);
+    EXPECT_LT(d.Balance.Residual, 1e-15L);
+    // Point q lies 12 V above point r: across the capacitor.
+    EXPECT_NEAR(static_cast<double>(d.Nodes[q].Potential.re - d.Nodes[r].Potential.re), 12, 1e-13);
+}
+
 // Terms of a coefficient: a branch shared by two loops in opposite directions enters both
 // diagonals with +1 and the off-diagonal with −1; in AC inductors and capacitors join the
 // resistors, in DC they do not.
