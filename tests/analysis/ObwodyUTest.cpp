@@ -335,6 +335,7 @@ TEST_F(AnalysisTest, DcRefusesUndeterminedCapacitorVoltagesNamingThem) {
         const char* name;
         std::function<void(TwoBranches&)> build;
         const char* message;
+        bool acSolves = true;  // the same circuit in AC
     } cases[] = {
         {"two capacitors in one branch",
          [](TwoBranches& c) {
@@ -428,6 +429,16 @@ TEST_F(AnalysisTest, DcRefusesUndeterminedCapacitorVoltagesNamingThem) {
              c.b.Loop({0, 1});
          },
          "Przez kondensator C5 nie przechodzi żadne oczko: dodaj oczko zawierające gałąź 3."},
+        {"too many unknowns with the capacitors",
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Capacitor(c.g0, 1e-6L, "1");
+             c.b.Capacitor(c.g1, 1e-6L, "2");
+             for (int l = 0; l < 399; ++l) c.b.Loop({0, 1});
+         },
+         "Układ ma za dużo niewiadomych (oczek, źródeł prądowych i kondensatorów): 401; analiza DC "
+         "obsługuje najwyżej 400.",
+         false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -454,7 +465,9 @@ TEST_F(AnalysisTest, DcRefusesUndeterminedCapacitorVoltagesNamingThem) {
         }
         // AC has no such trouble with the same circuits' capacitors.
         u.Pulsacja = 1000;
-        EXPECT_NO_THROW(SolveAC(u));
+        if (k.acSolves) {
+            EXPECT_NO_THROW(SolveAC(u));
+        }
     }
 }
 
