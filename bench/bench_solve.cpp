@@ -24,9 +24,10 @@ int32_t AddBranch(TUklad& u, int32_t from, int32_t to) {
 
 // A ladder of n meshes: top nodes t0..tn, bottom nodes b0..bn, rungs t_i -> b_i, top branches
 // t_i -> t_i+1, bottom branches b_i+1 -> b_i. Every branch has a resistor, rungs an inductor
-// and a capacitor, every third top branch a voltage source; the first m top branches carry a
-// current source as well. N = n + m unknowns, with one tenth of them current sources.
-TUklad Ladder(int unknowns) {
+// and (for AC) a capacitor, every third top branch a voltage source; the first m top branches
+// carry a current source as well. N = n + m unknowns, with one tenth of them current sources.
+// In DC a capacitor would open its rung (and be one more unknown): the DC ladder has none.
+TUklad Ladder(int unknowns, bool capacitors) {
     const int m = unknowns / 10;
     const int n = unknowns - m;
     TUklad u;
@@ -52,6 +53,7 @@ TUklad Ladder(int unknowns) {
         auto l = std::make_unique<TCewka>();
         l->Wartosc = 0.01L * (1 + i % 3);
         AddElement(u, rung[i], std::move(l));
+        if (!capacitors) continue;
         auto c = std::make_unique<TKondensator>();
         c->Wartosc = 1e-4L * (1 + i % 5);
         AddElement(u, rung[i], std::move(c));
@@ -112,7 +114,7 @@ TUklad Fan(int unknowns) {
 }
 
 void BM_SolveDC(benchmark::State& state) {
-    TUklad u = Ladder(static_cast<int>(state.range(0)));
+    TUklad u = Ladder(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
         ClearFpuErrors();
         SolveDC(u);
@@ -121,7 +123,7 @@ void BM_SolveDC(benchmark::State& state) {
 }
 
 void BM_SolveAC(benchmark::State& state) {
-    TUklad u = Ladder(static_cast<int>(state.range(0)));
+    TUklad u = Ladder(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         ClearFpuErrors();
         SolveAC(u);

@@ -20,6 +20,11 @@ constexpr auto Table = MakeTextTable<T>({
       "%2.",
       "The circuit has too many unknowns (loops and current sources): %1; the analysis handles "
       "at most %2."}},
+    {T::TooManyUnknownsDc,
+     {"Układ ma za dużo niewiadomych (oczek, źródeł prądowych i kondensatorów): %1; analiza DC "
+      "obsługuje najwyżej %2.",
+      "The circuit has too many unknowns (loops, current sources and capacitors): %1; the DC "
+      "analysis handles at most %2."}},
     {T::TooManyLoopEntries,
      {"Oczka wymieniają razem za dużo gałęzi: %1; analiza obsługuje najwyżej %2.",
       "The loops together list too many branches: %1; the analysis handles at most %2."}},
@@ -82,6 +87,63 @@ constexpr auto Table = MakeTextTable<T>({
       "The system of equations is so ill-conditioned that the result would not be reliable "
       "(relative residual %1). Check whether the element values differ by too many orders of "
       "magnitude."}},
+
+    {T::CapacitorInNoLoop,
+     {"Przez kondensator %1 nie przechodzi żadne oczko: dodaj oczko zawierające gałąź %2.",
+      "No loop passes through capacitor %1: add a loop that contains branch %2."}},
+    {T::CapacitorsInSeries,
+     {"Kondensatory %1 i %2 są połączone szeregowo: w stanie ustalonym DC wyznaczona jest tylko "
+      "suma ich napięć, a nie napięcie każdego z nich. Zastąp je jednym kondensatorem albo "
+      "dołącz rezystor równolegle do jednego z nich.",
+      "Capacitors %1 and %2 are in series: in the DC steady state only the sum of their "
+      "voltages is determined, not the voltage of each. Replace them by one capacitor or "
+      "connect a resistor in parallel with one of them."}},
+    {T::SourceThroughCapacitor,
+     {"Źródło prądowe %1 wymusza prąd przez kondensator %2, a w stanie ustalonym DC kondensator "
+      "nie przewodzi prądu: obwód nie ma stanu ustalonego (kondensator ładowałby się bez "
+      "końca). Dołącz rezystor równolegle do kondensatora albo usuń źródło.",
+      "Current source %1 forces a current through capacitor %2, but in the DC steady state a "
+      "capacitor carries no current: the circuit has no steady state (the capacitor would "
+      "charge without end). Connect a resistor in parallel with the capacitor or remove the "
+      "source."}},
+    {T::SourceInSeriesWithCapacitor,
+     {"Źródło prądowe %1 i kondensator %2 są połączone szeregowo: w stanie ustalonym DC ich "
+      "napięć nie da się wyznaczyć. Usuń źródło albo dołącz rezystor równolegle do "
+      "kondensatora.",
+      "Current source %1 and capacitor %2 are in series: in the DC steady state their voltages "
+      "cannot be determined. Remove the source or connect a resistor in parallel with the "
+      "capacitor."}},
+    {T::CapacitorsCutOff,
+     {"Napięć elementów %1 nie da się wyznaczyć: ich gałęzie odcinają część układu od reszty "
+      "(np. każda gałąź jednego węzła zawiera kondensator lub źródło prądowe), a w stanie "
+      "ustalonym DC kondensator nie przewodzi prądu. Dodaj gałąź z rezystorem, która połączy tę "
+      "część z resztą układu.",
+      "The voltages of %1 cannot be determined: their branches cut a part of the circuit off "
+      "from the rest (e.g. every branch at one node holds a capacitor or a current source), and "
+      "in the DC steady state a capacitor carries no current. Add a branch with a resistor that "
+      "connects that part to the rest of the circuit."}},
+    {T::NoDcSteadyState,
+     {"Obwód nie ma stanu ustalonego DC: gałęzie elementów %1 odcinają część układu od reszty, "
+      "a źródła prądowe wprowadzają do niej prąd, którego kondensatory w stanie ustalonym nie "
+      "przewodzą (ładowałyby się bez końca). Dodaj gałąź z rezystorem, która połączy tę część z "
+      "resztą układu.",
+      "The circuit has no DC steady state: the branches of %1 cut a part of the circuit off from "
+      "the rest, and the current sources drive into it a current that capacitors do not carry "
+      "in the steady state (they would charge without end). Add a branch with a resistor that "
+      "connects that part to the rest of the circuit."}},
+    {T::CapacitorVoltageUndetermined,
+     {"Napięcie kondensatora %1 jest nieokreślone: oczka nie są niezależne albo kondensatory "
+      "odcinają część układu od reszty. Popraw listę oczek albo dodaj gałąź z rezystorem.",
+      "The voltage of capacitor %1 is undetermined: the loops are not independent or "
+      "capacitors cut a part of the circuit off from the rest. Correct the list of loops or add "
+      "a branch with a resistor."}},
+    {T::DcImaginaryPartDropped,
+     {"Analiza DC pominęła część urojoną wartości %1 i użyła jej części rzeczywistej.",
+      "The DC analysis dropped the imaginary part of the value of %1 and used its real part."}},
+    {T::DcImaginaryPartsDropped,
+     {"Analiza DC pominęła części urojone wartości %1 i użyła ich części rzeczywistych.",
+      "The DC analysis dropped the imaginary parts of the values of %1 and used their real "
+      "parts."}},
 
     {T::ResultsOutOfRange,
      {"Wyniki przekraczają zakres liczb", "The results exceed the range of numbers"}},

@@ -18,6 +18,7 @@ enum class TAnalysisText {
     // Refusals before any arithmetic.
     NoLoops,
     TooManyUnknowns,
+    TooManyUnknownsDc,
     TooManyLoopEntries,
     LoopEmpty,
     LoopStaleBranch,
@@ -36,6 +37,17 @@ enum class TAnalysisText {
     LoopNotIndependent,
     SourceVoltageUndetermined,
     IllConditioned,
+    // Capacitors in DC, where they are open branches.
+    CapacitorInNoLoop,
+    CapacitorsInSeries,
+    SourceThroughCapacitor,
+    SourceInSeriesWithCapacitor,
+    CapacitorsCutOff,
+    NoDcSteadyState,
+    CapacitorVoltageUndetermined,
+    // Said, not refused: DC takes the real parts of complex source values.
+    DcImaginaryPartDropped,
+    DcImaginaryPartsDropped,
     // Reasons given before the floating-point error's own text.
     ResultsOutOfRange,
     ValueTooLarge,

@@ -72,7 +72,7 @@ void FillTerms(const TUklad& u, const TEqMatrix& sign, const auto& A, bool ac, T
     }
     for (int32_t k = 0; k < N - n; ++k) {
         const int32_t e = q.SourceElements[k];
-        q.RhsTerms[n + k].push_back({e, 1});
+        if (ElementAs<TZrodloPr>(u.Elementy[e].get())) q.RhsTerms[n + k].push_back({e, 1});
         for (int32_t i = 0; i < n; ++i) {
             const int32_t down = Unit(ToComplex(A[i][n + k]).re);
             if (down != 0) q.Terms[i][n + k].push_back({e, down});
@@ -92,6 +92,12 @@ TLoopEquations Equations(const TUklad& u, const System& s, bool ac) {
             q.SourceElements.push_back(e);
             q.Unknowns.push_back("U_" + ElementName(u, e));
         }
+    if (!ac)
+        for (int32_t e = 0; e < Count(u.Elementy); ++e)
+            if (ElementAs<TKondensator>(u.Elementy[e].get())) {
+                q.SourceElements.push_back(e);
+                q.Unknowns.push_back("U_" + ElementName(u, e));
+            }
     const int32_t N = s.A.RowCount();
     for (int32_t i = 0; i < N; ++i) {
         std::vector<TComplex> row(static_cast<std::size_t>(N));
@@ -104,36 +110,34 @@ TLoopEquations Equations(const TUklad& u, const System& s, bool ac) {
     return q;
 }
 
-// Branch currents formed exactly as the analyses form them for Prady.
+// AC branch currents formed exactly as SolveAC forms them for Prady.
 std::vector<TComplex> BranchCurrents(const TUklad& u, const TEqMatrix& sign,
-                                     const std::vector<TComplex>& X, bool ac) {
+                                     const std::vector<TComplex>& X) {
     std::vector<TComplex> current(u.Galezie.size(), TComplex{0, 0});
     for (int32_t l = 0; l < Count(u.Oczka); ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
             TComplex& c = current[u.Oczka[l][p]];
-            if (ac)
-                c = CAdd(c, CMul(X[l], Cmplx(sign[l][p], 0)));
-            else
-                c.re = X[l].re * sign[l][p] + c.re;
+            c = CAdd(c, CMul(X[l], Cmplx(sign[l][p], 0)));
         }
     return current;
 }
 
-// The drop across element e in its branch's direction.
-TComplex ElementVoltage(TElement* el, const TComplex& I, const TComplex& sourceVoltage, Extended w,
+// The drop across element e in its branch's direction; `unknown` is the solved voltage of a
+// current source (counted as an EMF) or, in DC, of a capacitor (its drop).
+TComplex ElementVoltage(TElement* el, const TComplex& I, const TComplex& unknown, Extended w,
                         bool ac) {
     const Extended d = el->Kierunek;
     if (const auto* r = ElementAs<TRezystor>(el))
         return ac ? CMul(I, Cmplx(r->Wartosc, 0)) : TComplex{r->Wartosc * I.re, 0};
-    // In DC inductors and capacitors are connections without resistance.
+    // In DC an inductor is a connection without resistance, a capacitor an open branch.
     if (const auto* l = ElementAs<TCewka>(el))
         return ac ? CMul(I, Cmplx(0, w * l->Wartosc)) : TComplex{0, 0};
     if (const auto* c = ElementAs<TKondensator>(el))
-        return ac ? CMul(I, Cmplx(0, -1 / (w * c->Wartosc))) : TComplex{0, 0};
+        return ac ? CMul(I, Cmplx(0, -1 / (w * c->Wartosc))) : unknown;
     // A source raises the potential in its own direction: the drop along the branch is −d·E.
     if (const auto* z = ElementAs<TZrodlo>(el))
         return ac ? Scaled(z->Wartosc, -d) : TComplex{-d * z->Wartosc.re, 0};
-    if (ElementAs<TZrodloPr>(el)) return Scaled(sourceVoltage, -d);
+    if (ElementAs<TZrodloPr>(el)) return Scaled(unknown, -d);
     return {0, 0};
 }
 
@@ -178,19 +182,19 @@ Extended Modulus(const TComplex& z) {
 }
 
 template <class System>
-TCircuitDetails Derive(const TUklad& u, const System& s, bool ac) {
+TCircuitDetails Derive(const TUklad& u, const System& s, bool ac,
+                       const std::vector<TComplex>& current) {
     TCircuitDetails d;
     d.Ac = ac;
     d.Equations = Equations(u, s, ac);
     const TLoopEquations& q = d.Equations;
-    const std::vector<TComplex> current = BranchCurrents(u, s.Sign, q.Solution, ac);
 
     std::vector<int32_t> branchOf(u.Elementy.size(), -1);
     for (int32_t b = 0; b < Count(u.Galezie); ++b)
         for (int32_t e : u.Galezie[b].Elementy) branchOf[e] = b;
-    std::vector<TComplex> sourceVoltage(u.Elementy.size(), TComplex{0, 0});
+    std::vector<TComplex> unknownVoltage(u.Elementy.size(), TComplex{0, 0});
     for (int32_t k = 0; k < Count(q.SourceElements); ++k)
-        sourceVoltage[q.SourceElements[k]] = q.Solution[q.Loops + k];
+        unknownVoltage[q.SourceElements[k]] = q.Solution[q.Loops + k];
 
     std::vector<TComplex> drop(u.Galezie.size(), TComplex{0, 0});
     TComplex sum{0, 0};
@@ -203,7 +207,7 @@ TCircuitDetails Derive(const TUklad& u, const System& s, bool ac) {
         r.Element = e;
         r.Branch = b;
         r.Current = current[b];
-        r.Voltage = ElementVoltage(el, r.Current, sourceVoltage[e], u.Pulsacja, ac);
+        r.Voltage = ElementVoltage(el, r.Current, unknownVoltage[e], u.Pulsacja, ac);
         r.Power = CMul(r.Voltage, Cmplx(r.Current.re, -r.Current.im));
         drop[b] = CAdd(drop[b], r.Voltage);
         if (ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el))
@@ -222,8 +226,13 @@ TCircuitDetails Derive(const TUklad& u, const System& s, bool ac) {
 }  // namespace
 
 TCircuitDetails ComputeDetails(const TUklad& u, bool ac) {
-    if (ac) return Derive(u, SolveLoopSystemAC(u), true);
+    if (ac) {
+        const TLoopSystemAC s = SolveLoopSystemAC(u);
+        return Derive(u, s, true, BranchCurrents(u, s.Sign, s.X));
+    }
     const TLoopSystemDC dc = SolveLoopSystemDC(u);
+    std::vector<TComplex> current;
+    for (Extended i : BranchCurrentsDC(u, dc)) current.push_back({i, 0});
     // One form for both: the DC numbers as complex ones with zero imaginary parts.
     struct {
         const TEqMatrix& Sign;
@@ -233,5 +242,5 @@ TCircuitDetails ComputeDetails(const TUklad& u, bool ac) {
     for (int32_t i = 0; i < dc.A.RowCount(); ++i)
         for (int32_t j = 0; j <= dc.A.RowCount(); ++j) s.A[i][j] = {dc.A[i][j], 0};
     for (Extended x : dc.X) s.X.push_back({x, 0});
-    return Derive(u, s, false);
+    return Derive(u, s, false, current);
 }

@@ -15,20 +15,22 @@ struct TTerm {
     int32_t Count = 0;
 };
 
-// The loop equations: one row per loop (Σ_j Z_ij·I_j − Σ ±U_J = Σ ±E), then one per current
-// source (Σ ±I_l = J). Unknowns: the loop currents in loop order, then the current-source
-// voltages in element order.
+// The loop equations: one row per loop (Σ_j Z_ij·I_j − Σ ±U_J + Σ ±U_C = Σ ±E), then one per
+// current source (Σ ±I_l = J), then in DC one per capacitor (Σ ±I_l = 0: its branch carries no
+// current). Unknowns: the loop currents in loop order, then the current-source voltages, then in
+// DC the capacitor voltages (each the drop along its branch), each group in element order.
 struct TLoopEquations {
     int32_t Loops = 0;                          // n: the first n unknowns are loop currents
-    std::vector<std::string> Unknowns;          // "I_I", ..., "U_J1" (UTF-8)
-    std::vector<int32_t> SourceElements;        // the element of each current-source unknown
+    std::vector<std::string> Unknowns;          // "I_I", ..., "U_J1", ..., "U_C1" (UTF-8)
+    std::vector<int32_t> SourceElements;        // the element of each unknown after the loops
     std::vector<std::vector<TComplex>> Matrix;  // N rows of N
     std::vector<TComplex> Rhs, Solution;
     // The same equations in symbols. Terms[i][j] for a loop row and a loop column: the
     // resistors (DC) or resistors, inductors and capacitors (AC) of the branches the two loops
     // share, each with its signed count; elsewhere one term whose Count is the ±1 of the
-    // matrix and whose Element is the current source. RhsTerms[i]: the voltage sources of loop
-    // i with their signs, or the current source of row i.
+    // matrix and whose Element is the current source or capacitor. RhsTerms[i]: the voltage
+    // sources of loop i with their signs, or the current source of row i (none for a
+    // capacitor's row, whose right side is 0).
     std::vector<std::vector<std::vector<TTerm>>> Terms;
     std::vector<std::vector<TTerm>> RhsTerms;
 };
@@ -53,7 +55,8 @@ struct TNodePotential {
 };
 
 // Delivered: minus the sum of the sources' powers; Received: the sum over resistors, inductors
-// and capacitors; Residual: |Σ S| / Σ |S| over every element (0 when nothing carries power).
+// and capacitors (in DC a capacitor's current, and so its power, is zero); Residual: |Σ S| / Σ |S|
+// over every element (0 when nothing carries power).
 struct TPowerBalance {
     TComplex Delivered{0, 0};
     TComplex Received{0, 0};

@@ -24,6 +24,8 @@ TResultScale ResultScale(const TUklad& u) {
             if (std::isfinite(CAbs(j->Wartosc))) s.I = std::max(s.I, CAbs(j->Wartosc));
             if (std::isfinite(CAbs(j->Napiecie))) s.U = std::max(s.U, CAbs(j->Napiecie));
         }
+        if (const auto* c = dynamic_cast<const TKondensator*>(e.get()))
+            if (std::isfinite(CAbs(c->Napiecie))) s.U = std::max(s.U, CAbs(c->Napiecie));
     }
     return s;
 }

@@ -8,7 +8,8 @@
 inline constexpr Extended kNoiseFloor = 1e-12L;
 
 // The largest magnitudes in a solved circuit: currents (branch currents and current sources),
-// voltages (branch voltages, source values and current-source voltages) and impedances.
+// voltages (branch voltages, source values, current-source and capacitor voltages) and
+// impedances.
 struct TResultScale {
     Extended I = 0;
     Extended U = 0;

@@ -1,10 +1,13 @@
 #include "analysis/ObwodyU.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "analysis/AnalysisTexts.h"
 #include "platform/Cp1250.h"
@@ -31,11 +34,16 @@ std::string LoopName(int32_t l) {
     return Text(TAnalysisText::LoopName, {std::to_string(l + 1)});
 }
 
-// Index into Elementy of the k-th current source.
-int32_t CurrentSourceElement(const TUklad& u, int32_t k) {
+// The element of every unknown after the loop currents: the current sources, then (in DC) the
+// capacitors, each group in element order.
+std::vector<int32_t> ExtraUnknownElements(const TUklad& u, bool capacitors) {
+    std::vector<int32_t> v;
     for (int32_t e = 0; e < Count(u.Elementy); ++e)
-        if (ElementAs<TZrodloPr>(ElementAt(u, e)) && k-- == 0) return e;
-    return -1;
+        if (ElementAs<TZrodloPr>(ElementAt(u, e))) v.push_back(e);
+    if (capacitors)
+        for (int32_t e = 0; e < Count(u.Elementy); ++e)
+            if (ElementAs<TKondensator>(ElementAt(u, e))) v.push_back(e);
+    return v;
 }
 
 // The branch that holds element e (-1 when none does).
@@ -113,12 +121,149 @@ TSolveReport Solve(const TEqMatrixC& A, TEqSolveC& X) {
     return LuSolveC(A, X);
 }
 
+std::string NameList(const TUklad& u, const std::vector<int32_t>& elements) {
+    std::string s;
+    for (int32_t e : elements) s += (s.empty() ? "" : ", ") + ElementName(u, e);
+    return s;
+}
+
+// The rows of the unknowns after the n loop currents (the current sources' and the capacitors',
+// numbered from 0 among them) in the loop columns, that is the branch-current combinations they
+// fix, and the span of those taken so far, by elimination that carries every reduced row's
+// combination of the original rows along.
+class TConstraintRows {
+public:
+    TConstraintRows(const TEqMatrix& A, int32_t n) : A_(A), n_(n), p_(A.RowCount() - n) {}
+
+    int32_t Count() const { return p_; }
+    std::vector<Extended> Row(int32_t k) const { return {A_[n_ + k], A_[n_ + k] + n_}; }
+    Extended Rhs(int32_t k) const { return A_[n_ + k][A_.RowCount()]; }
+
+    // Takes off v (n entries, loop columns) what the rows taken so far hold of it; `by` (when
+    // given) gets the combination of the original rows taken off. True when nothing is left:
+    // v was Σ by·rows, and the right sides fix its value, which `value` gets.
+    bool Reduce(std::vector<Extended>& v, Extended& value, std::vector<Extended>* by) const {
+        Extended size = 0;
+        for (Extended x : v) size = std::fmax(size, std::fabs(x));
+        value = 0;
+        if (by) by->assign(static_cast<std::size_t>(p_), 0);
+        for (const TReduced& b : basis_) {
+            const Extended f = v[b.Pivot] / b.Row[b.Pivot];
+            if (f == 0) continue;
+            for (int32_t c = 0; c < n_; ++c) v[c] -= f * b.Row[c];
+            value += f * b.Value;
+            if (by)
+                for (int32_t j = 0; j < p_; ++j) (*by)[j] += f * b.Combination[j];
+        }
+        Extended rest = 0;
+        for (Extended x : v) rest = std::fmax(rest, std::fabs(x));
+        return !(rest > kTol * size);
+    }
+
+    // Takes row k, reduced by Reduce with `by`, into the span.
+    void Take(int32_t k, std::vector<Extended> reduced, std::vector<Extended> by) {
+        for (Extended& x : by) x = -x;
+        by[k] += 1;
+        Extended value = 0;
+        for (int32_t j = 0; j < p_; ++j) value += by[j] * Rhs(j);
+        int32_t pivot = 0;
+        for (int32_t c = 1; c < n_; ++c)
+            if (std::fabs(reduced[c]) > std::fabs(reduced[pivot])) pivot = c;
+        basis_.push_back({std::move(reduced), std::move(by), value, pivot});
+    }
+
+    // Whether row v (loop columns) is a combination of the rows taken, and its value then.
+    bool Fixed(std::vector<Extended> v, Extended& value) const { return Reduce(v, value, nullptr); }
+
+private:
+    // The entries are small whole numbers (sums of loop signs): a tolerance far above rounding.
+    static constexpr Extended kTol = 1e-9L;
+    struct TReduced {
+        std::vector<Extended> Row, Combination;
+        Extended Value;  // Σ Combination·rhs
+        int32_t Pivot;
+    };
+    const TEqMatrix& A_;
+    int32_t n_, p_;
+    std::vector<TReduced> basis_;
+};
+
+// A set of those rows that are linearly dependent, each with a non-zero share in the
+// dependency, and whether their right sides obey the same dependency (when not, no solution
+// exists at all).
+struct TDependentRows {
+    std::vector<int32_t> Rows;
+    bool Consistent = true;
+};
+
+// Takes the rows in order into the span; the first that is a combination of the earlier ones
+// gives, with those it combines, a smallest dependent set. A dependency that `wanted` rejects is
+// set aside and the search goes on; a row of zeros (in no loop) is left out.
+template <class Wanted>
+bool FindDependentRows(TConstraintRows& rows, Wanted wanted, TDependentRows& found) {
+    for (int32_t k = 0; k < rows.Count(); ++k) {
+        std::vector<Extended> row = rows.Row(k);
+        if (std::all_of(row.begin(), row.end(), [](Extended x) { return x == 0; })) continue;
+        std::vector<Extended> by;
+        Extended value = 0;
+        if (!rows.Reduce(row, value, &by)) {
+            rows.Take(k, std::move(row), std::move(by));
+            continue;
+        }
+        TDependentRows d;
+        Extended scale = std::fabs(rows.Rhs(k));
+        for (int32_t j = 0; j < k; ++j) {
+            if (!(std::fabs(by[j]) > 1e-9L)) continue;
+            d.Rows.push_back(j);
+            scale += std::fabs(by[j] * rows.Rhs(j));
+        }
+        d.Rows.push_back(k);
+        d.Consistent = !(std::fabs(rows.Rhs(k) - value) > 1e-9L * scale);
+        if (!wanted(d)) continue;
+        found = std::move(d);
+        return true;
+    }
+    return false;
+}
+
+// The span of all the rows of the unknowns after the loop currents of a solved system (whose
+// rows are independent).
+TConstraintRows ConstraintSpan(const TEqMatrix& A, int32_t n) {
+    TConstraintRows rows(A, n);
+    TDependentRows none;
+    (void)FindDependentRows(
+        rows, [](const TDependentRows&) { return false; }, none);
+    return rows;
+}
+
+// Capacitors whose voltages the equations cannot fix, or a current that a capacitor would have
+// to carry: refused with their names and what to change. extra[k] is the element of unknown
+// n + k, the first m of them current sources.
+void RefuseCapacitors(const TUklad& u, const std::vector<int32_t>& extra, int32_t m,
+                      const TDependentRows& d) {
+    std::vector<int32_t> capacitors, sources;
+    for (int32_t k : d.Rows) (k < m ? sources : capacitors).push_back(extra[k]);
+    if (d.Rows.size() == 2 && capacitors.size() == 2)
+        throw ECircuitError(Text(TAnalysisText::CapacitorsInSeries,
+                                 {ElementName(u, capacitors[0]), ElementName(u, capacitors[1])}));
+    if (d.Rows.size() == 2)
+        throw ECircuitError(Text(d.Consistent ? TAnalysisText::SourceInSeriesWithCapacitor
+                                              : TAnalysisText::SourceThroughCapacitor,
+                                 {ElementName(u, sources[0]), ElementName(u, capacitors[0])}));
+    capacitors.insert(capacitors.end(), sources.begin(), sources.end());
+    throw ECircuitError(
+        Text(d.Consistent ? TAnalysisText::CapacitorsCutOff : TAnalysisText::NoDcSteadyState,
+             {NameList(u, capacitors)}));
+}
+
 // Refusals that the structure of the equations shows exactly, each with what to change; then
-// the solve, whose vanished pivot or residual refuses the rest.
+// the solve, whose vanished pivot or residual refuses the rest. The unknowns after the n loop
+// currents are those of the m current sources, then in DC those of the capacitors.
 template <class T>
-void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, std::vector<T>& X) {
+void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, int32_t m, bool ac,
+                    std::vector<T>& X) {
     const int32_t N = A.RowCount();
-    const int32_t m = N - n;
+    const std::vector<int32_t> extra = ExtraUnknownElements(u, N - n > m);
     const std::string_view impedance =
         Text(ac ? TAnalysisText::ImpedanceWord : TAnalysisText::ResistanceWord);
     for (int32_t i = 0; i < n; ++i) {
@@ -129,16 +274,18 @@ void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, st
             throw ECircuitError(Text(TAnalysisText::LoopShortedSource, {LoopName(i), impedance}));
         throw ECircuitError(Text(TAnalysisText::LoopCurrentUndetermined, {LoopName(i), impedance}));
     }
-    // Current-source rows: which loops pass each source, and how.
-    for (int32_t k = 0; k < m; ++k) {
+    // Current-source and capacitor rows: which loops pass each, and how.
+    for (int32_t k = 0; k < N - n; ++k) {
         const T* row = A[n + k];
         int32_t first = -1;
         for (int32_t c = 0; c < n && first < 0; ++c)
             if (!IsZero(row[c])) first = c;
-        const int32_t e = CurrentSourceElement(u, k);
+        const int32_t e = extra[k];
         if (first < 0)
-            throw ECircuitError(Text(TAnalysisText::SourceInNoLoop,
-                                     {ElementName(u, e), std::to_string(BranchOf(u, e) + 1)}));
+            throw ECircuitError(
+                Text(k < m ? TAnalysisText::SourceInNoLoop : TAnalysisText::CapacitorInNoLoop,
+                     {ElementName(u, e), std::to_string(BranchOf(u, e) + 1)}));
+        if (k >= m) continue;
         // A source whose row is ± that of an earlier one fixes the same current.
         for (int32_t k2 = 0; k2 < k; ++k2) {
             const T* row2 = A[n + k2];
@@ -148,7 +295,7 @@ void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, st
             for (int32_t c = 0; c < n && same; ++c)
                 same = Same(flip ? Negated(row2[c]) : row2[c], row[c]);
             if (!same) continue;
-            const std::string first = ElementName(u, CurrentSourceElement(u, k2));
+            const std::string first = ElementName(u, extra[k2]);
             const std::string second = ElementName(u, e);
             const T j2 = flip ? Negated(row2[N]) : row2[N];
             if (!Same(j2, row[N]))
@@ -156,12 +303,23 @@ void SolveEquations(const TUklad& u, const TEqRows<T>& A, int32_t n, bool ac, st
             throw ECircuitError(Text(TAnalysisText::SourcesSameCurrent, {first, second}));
         }
     }
+    // Capacitors in series, or cutting a part of the circuit off: their rows depend on each other
+    // (with current sources' rows, perhaps), which the solve would only see as a vanished pivot.
+    if constexpr (std::is_same_v<T, Extended>) {
+        TConstraintRows rows(A, n);
+        TDependentRows d;
+        auto withCapacitor = [m](const TDependentRows& r) { return r.Rows.back() >= m; };
+        if (N - n > m && FindDependentRows(rows, withCapacitor, d))
+            RefuseCapacitors(u, extra, m, d);
+    }
     const TSolveReport r = Solve(A, X);
     if (r.SingularColumn >= 0 && r.SingularColumn < n)
         throw ECircuitError(Text(TAnalysisText::LoopNotIndependent, {LoopName(r.SingularColumn)}));
     if (r.SingularColumn >= 0)
-        throw ECircuitError(Text(TAnalysisText::SourceVoltageUndetermined,
-                                 {ElementName(u, CurrentSourceElement(u, r.SingularColumn - n))}));
+        throw ECircuitError(Text(r.SingularColumn - n < m
+                                     ? TAnalysisText::SourceVoltageUndetermined
+                                     : TAnalysisText::CapacitorVoltageUndetermined,
+                                 {ElementName(u, extra[r.SingularColumn - n])}));
     CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
     if (!(r.Residual <= kMaxResidual)) {
         char text[32];
@@ -269,6 +427,48 @@ int32_t CurrentSourceCount(const TUklad& u) {
     return CurrentSourceIndex(u, Count(u.Elementy));
 }
 
+int32_t CapacitorIndex(const TUklad& u, int32_t e) {
+    int32_t k = 0;
+    for (int32_t i = 0; i < e && i < Count(u.Elementy); ++i)
+        if (ElementAs<TKondensator>(ElementAt(u, i))) ++k;
+    return k;
+}
+
+int32_t CapacitorCount(const TUklad& u) {
+    return CapacitorIndex(u, Count(u.Elementy));
+}
+
+bool BranchHoldsCapacitor(const TUklad& u, int32_t b) {
+    for (int32_t e : u.Galezie[b].Elementy)
+        if (ElementAs<TKondensator>(ElementAt(u, e))) return true;
+    return false;
+}
+
+std::vector<int32_t> DcDroppedImaginaryParts(const TUklad& u) {
+    std::vector<bool> placed(u.Elementy.size());
+    for (const TGalaz& g : u.Galezie)
+        for (int32_t e : g.Elementy)
+            if (e >= 0 && e < Count(u.Elementy)) placed[e] = true;
+    std::vector<int32_t> cut;
+    for (int32_t e = 0; e < Count(u.Elementy); ++e) {
+        TElement* el = ElementAt(u, e);
+        if (!placed[e] || !el || !KindInfo(el->Kind()).HasDirection) continue;
+        if (ElementValue(*el).im != 0) cut.push_back(e);
+    }
+    return cut;
+}
+
+std::string DcDroppedImaginaryPartText(const TUklad& u, int32_t e) {
+    return Text(TAnalysisText::DcImaginaryPartDropped, {ElementName(u, e)});
+}
+
+std::string DcDroppedImaginaryPartsMessage(const TUklad& u) {
+    const std::vector<int32_t> cut = DcDroppedImaginaryParts(u);
+    if (cut.size() == 1) return DcDroppedImaginaryPartText(u, cut[0]);
+    if (cut.empty()) return {};
+    return Text(TAnalysisText::DcImaginaryPartsDropped, {NameList(u, cut)});
+}
+
 Extended BranchResistance(const TUklad& u, int32_t b) {
     Extended r = 0;
     for (int32_t e : u.Galezie[b].Elementy)
@@ -298,6 +498,10 @@ void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A
                         A[i][n + k] = -sq * d + A[i][n + k];
                         A[n + k][i] = -A[i][n + k];
                         A[n + k][N] = zp->Wartosc.re;
+                    } else if (ElementAs<TKondensator>(el)) {
+                        const int32_t k = n + CurrentSourceCount(u) + CapacitorIndex(u, e);
+                        A[i][k] = sq + A[i][k];
+                        A[k][i] = A[i][k];
                     }
                 }
             for (int32_t e : g.Elementy)
@@ -344,36 +548,81 @@ TLoopSystemDC SolveLoopSystemDC(const TUklad& u) {
     ClearFpuErrors();
     const int32_t n = Count(u.Oczka);
     const int32_t m = CurrentSourceCount(u);
-    const int32_t N = n + m;
+    const int32_t N = n + m + CapacitorCount(u);
+    if (N > kMaxUnknowns)
+        throw ECircuitError(Text(TAnalysisText::TooManyUnknownsDc,
+                                 {std::to_string(N), std::to_string(kMaxUnknowns)}));
     TLoopSystemDC s{SignTable(u), TEqMatrix(N, N + 1), {}};
     OrientLoops(u, s.Sign);
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) AddLoopPair(u, s.Sign, n, s.A, i, j);
     CheckFormedEquations(u, false);
-    SolveEquations(u, s.A, n, false, s.X);
+    SolveEquations(u, s.A, n, m, false, s.X);
+    // A loop current that the current sources' and capacitors' rows fix on their own is their
+    // value, not the solve's rounding of it: a loop through a capacitor alone carries exactly
+    // nothing.
+    if (N > n) {
+        const TConstraintRows rows = ConstraintSpan(s.A, n);
+        for (int32_t l = 0; l < n; ++l) {
+            std::vector<Extended> unit(static_cast<std::size_t>(n), 0);
+            unit[l] = 1;
+            Extended value = 0;
+            if (rows.Fixed(std::move(unit), value)) s.X[l] = value;
+        }
+    }
     return s;
+}
+
+std::vector<Extended> BranchCurrentsDC(const TUklad& u, const TLoopSystemDC& s) {
+    const int32_t n = Count(u.Oczka);
+    const int32_t branches = Count(u.Galezie);
+    std::vector<Extended> current(branches, 0);
+    for (int32_t l = 0; l < n; ++l)
+        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
+            const int32_t b = u.Oczka[l][p];
+            current[b] = s.X[l] * s.Sign[l][p] + current[b];
+        }
+    if (s.A.RowCount() == n) return current;
+    // A branch current that the rows fix on their own: a capacitor's branch, or one in series
+    // with it or with a current source.
+    std::vector<std::vector<std::pair<int32_t, Extended>>> through(branches);
+    for (int32_t l = 0; l < n; ++l)
+        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p)
+            through[u.Oczka[l][p]].emplace_back(l, s.Sign[l][p]);
+    const TConstraintRows rows = ConstraintSpan(s.A, n);
+    for (int32_t b = 0; b < branches; ++b) {
+        std::vector<Extended> row(static_cast<std::size_t>(n), 0);
+        for (const auto& [l, sign] : through[b]) row[l] += sign;
+        Extended value = 0;
+        if (rows.Fixed(std::move(row), value)) current[b] = value;
+    }
+    return current;
 }
 
 void SolveDC(TUklad& u) {
     const TLoopSystemDC s = SolveLoopSystemDC(u);
-    const TEqMatrix& sign = s.Sign;
     const TEqSolve& X = s.X;
     const int32_t n = Count(u.Oczka);
+    const int32_t m = CurrentSourceCount(u);
 
     // Everything is formed in locals and written only once it is all there and clean.
     const int32_t branches = Count(u.Galezie);
-    std::vector<Extended> current(branches, 0), voltage(branches);
-    for (int32_t l = 0; l < n; ++l)
-        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
-            const int32_t b = u.Oczka[l][p];
-            current[b] = X[l] * sign[l][p] + current[b];
-        }
-    for (int32_t b = 0; b < branches; ++b) voltage[b] = BranchResistance(u, b) * current[b];
+    const std::vector<Extended> current = BranchCurrentsDC(u, s);
+    std::vector<Extended> voltage(branches);
+    for (int32_t b = 0; b < branches; ++b) {
+        voltage[b] = BranchResistance(u, b) * current[b];
+        for (int32_t e : u.Galezie[b].Elementy)
+            if (ElementAs<TKondensator>(ElementAt(u, e)))
+                voltage[b] = voltage[b] + X[n + m + CapacitorIndex(u, e)];
+    }
     CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
 
-    int32_t k = 0;
-    for (const auto& el : u.Elementy)
+    int32_t k = 0, c = 0;
+    for (const auto& el : u.Elementy) {
         if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie.re = X[n + k++];
+        if (TKondensator* cap = ElementAs<TKondensator>(el.get()))
+            cap->Napiecie.re = X[n + m + c++];
+    }
     u.Prady.resize(branches);
     u.Napiecia.resize(branches);
     for (int32_t b = 0; b < branches; ++b) {
@@ -467,7 +716,7 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     }
     if (sourceFaults_ != 0) std::feraiseexcept(sourceFaults_);
     CheckFormedEquations(u, true);
-    SolveEquations(u, A_, n, true, X_);
+    SolveEquations(u, A_, n, A_.RowCount() - n, true, X_);
 
     TPrady current(branches, Cmplx(0, 0)), voltage(branches);
     for (int32_t l = 0; l < n; ++l)
@@ -497,9 +746,19 @@ void SolveAC(TUklad& u) {
     TAcEquations equations(u);
     TAcSolution r;
     equations.Solve(u.Pulsacja, r);
+    // The capacitors' drops, as the branch impedance holds them.
+    std::vector<TComplex> capacitor(u.Elementy.size());
+    for (int32_t b = 0; b < Count(u.Galezie); ++b)
+        for (int32_t e : u.Galezie[b].Elementy)
+            if (const TKondensator* c = ElementAs<TKondensator>(ElementAt(u, e)))
+                capacitor[e] = CMul(r.Prady[b], Cmplx(0, -1 / (u.Pulsacja * c->Wartosc)));
+    CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
     int32_t k = 0;
-    for (const auto& el : u.Elementy)
-        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie = r.SourceVoltages[k++];
+    for (int32_t e = 0; e < Count(u.Elementy); ++e) {
+        TElement* el = ElementAt(u, e);
+        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el)) zp->Napiecie = r.SourceVoltages[k++];
+        if (TKondensator* c = ElementAs<TKondensator>(el)) c->Napiecie = capacitor[e];
+    }
     u.Impedancje = std::move(r.Impedancje);
     u.Prady = std::move(r.Prady);
     u.Napiecia = std::move(r.Napiecia);

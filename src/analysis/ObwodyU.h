@@ -1,6 +1,7 @@
 #pragma once
 // DC and AC analyses of the circuit by the loop-current method: one unknown current per loop of
-// Oczka, plus one unknown voltage per current source (in element order).
+// Oczka, plus one unknown voltage per current source (in element order) and, in DC, one per
+// capacitor (in element order, after the current sources).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,24 +9,31 @@
 #include "analysis/EqSolver.h"
 #include "model/Uklad.h"
 
-// Direct-current state: writes the real parts of Prady and Napiecia (resized to the number of
-// branches) and of every current source's Napiecie. Capacitors and inductors are shorts.
-// A circuit it cannot solve is refused with ECircuitError, a Polish message that names the loop
-// or source and says what to change (a shorted source, sources fixing one current twice,
-// dependent loops, a result without trust); a floating-point fault throws the platform's error
-// with the cause in front where it is known. A refused solve changes nothing in the circuit.
+// Direct-current steady state: writes the real parts of Prady and Napiecia (resized to the
+// number of branches) and of every current source's and capacitor's Napiecie. An inductor is a
+// short; a capacitor is an open branch: its branch carries no current and its voltage is an
+// unknown like a current source's, as if a current source of 0 A stood in its place. A branch
+// voltage is the drop across the branch's passive elements in its direction: R·I plus the
+// voltages of its capacitors. Source values enter with their real parts (DcDroppedImaginaryParts).
+// A circuit it cannot solve is refused with ECircuitError, a Polish message that names the loop,
+// source or capacitor and says what to change (a shorted source, sources fixing one current
+// twice, capacitors in series or cutting a part of the circuit off, a current source driving a
+// capacitor, dependent loops, a result without trust); a floating-point fault throws the
+// platform's error with the cause in front where it is known. A refused solve changes nothing
+// in the circuit.
 void SolveDC(TUklad& u);
 
 // Sinusoidal steady state at ω = u.Pulsacja (no 2π applied): writes Impedancje, Prady,
-// Napiecia and every current source's Napiecie. Refuses a Pulsacja that is not a normal
+// Napiecia and every current source's and capacitor's Napiecie (the capacitor's the phasor of
+// its drop, I·(−j/(ωC))). Refuses a Pulsacja that is not a normal
 // positive number; otherwise errors as SolveDC ("Pojemność C2 wynosi 0: dzielenie przez zero
 // (Floating point division by zero)"), and a refusal again changes nothing.
 void SolveAC(TUklad& u);
 
 // The loop equations as the analyses form and solve them, for showing the work: the sign table
 // of OrientLoops, the augmented matrix A (N rows of N + 1, before the solve), and the solution X
-// (loop currents, then current-source voltages). Refusals and faults as SolveDC / SolveAC; the
-// circuit is only read.
+// (loop currents, then current-source voltages, then in DC capacitor voltages). Refusals and
+// faults as SolveDC / SolveAC; the circuit is only read.
 struct TLoopSystemDC {
     TEqMatrix Sign;
     TEqMatrix A;
@@ -38,6 +46,11 @@ struct TLoopSystemAC {
     TEqSolveC X;
 };
 TLoopSystemDC SolveLoopSystemDC(const TUklad& u);
+
+// The branch currents of a solved DC system, as SolveDC writes them: Σ of the loop currents
+// with their signs, except where the current sources' and capacitors' rows fix a branch current
+// on their own (a capacitor's branch: exactly 0; one in series with a current source: its value).
+std::vector<Extended> BranchCurrentsDC(const TUklad& u, const TLoopSystemDC& s);
 TLoopSystemAC SolveLoopSystemAC(const TUklad& u);
 
 // What one AC solve gives: one entry per branch, and the voltage of every current source in
@@ -108,12 +121,32 @@ int32_t CurrentSourceIndex(const TUklad& u, int32_t e);
 // Number of current sources in Elementy.
 int32_t CurrentSourceCount(const TUklad& u);
 
+// Number of capacitors before element e in Elementy, and in all of Elementy: capacitor e's
+// unknown in DC is number n + CurrentSourceCount + CapacitorIndex.
+int32_t CapacitorIndex(const TUklad& u, int32_t e);
+int32_t CapacitorCount(const TUklad& u);
+
+// True when branch b holds a capacitor: in DC it carries no current.
+bool BranchHoldsCapacitor(const TUklad& u, int32_t b);
+
+// The sources on a branch whose value has a non-zero imaginary part, in element order: DC
+// keeps only the real part of their values.
+std::vector<int32_t> DcDroppedImaginaryParts(const TUklad& u);
+
+// The text that says so for source e, and for all of them in one message (empty when there are
+// none); UTF-8, in the language in use.
+std::string DcDroppedImaginaryPartText(const TUklad& u, int32_t e);
+std::string DcDroppedImaginaryPartsMessage(const TUklad& u);
+
 // Sum of the resistances on branch b, in list order from 0.
 Extended BranchResistance(const TUklad& u, int32_t b);
 
 // Adds to A (N = n + m rows of N + 1) the contributions of the branches loops i and j share:
 // for i = j first the sources on them, then the resistors (DC) or the branch impedance
 // impedance Z[g] (AC), each with the product of the two loops' signs. n is the number of loops.
+// In DC (N = n + m + c) a capacitor enters for i = j with its voltage U_C, the drop along its
+// branch: +sign in loop i's column of U_C (a drop in the loop's direction) and +sign in U_C's
+// row at column i, whose right side stays 0: the branch current along the branch is zero.
 void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A, int32_t i,
                  int32_t j);
 void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,

@@ -149,10 +149,7 @@ std::string SpiceNetlist(const TUklad& u, const TSpiceOptions& o) {
                 case TElementKind::Kondensator:
                 case TElementKind::Cewka: {
                     const bool cap = e.Kind() == TElementKind::Kondensator;
-                    if (o.Ac)
-                        Line(s, {names.Take(cap ? "C" : "L", wanted), at, to, Num(v.re)});
-                    else  // a short in DC
-                        Line(s, {names.Take(cap ? "VC" : "VL", wanted), at, to, "dc 0"});
+                    Line(s, {names.Take(cap ? "C" : "L", wanted), at, to, Num(v.re)});
                     break;
                 }
                 case TElementKind::Zrodlo:  // acting along the branch: its far end is positive

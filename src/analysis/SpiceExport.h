@@ -3,9 +3,9 @@
 // with a zero-volt source VB<k> at its first point, so that i(VB<k>) is the branch current in
 // the program's sense (from the branch's first point to its last). Sources keep their
 // direction; in AC they carry magnitude and phase, in DC their real part. Inductors and
-// capacitors are themselves in AC and shorts (zero-volt sources) in DC, as the DC analysis
-// treats them. The .control block runs `op` (DC) or `ac lin 1 f f` with f = omega / 2 pi (AC)
-// and prints every i(VB<k>), then quits.
+// capacitors are themselves in both: the operating point takes a capacitor as an open branch
+// and an inductor as a short, as the DC analysis does. The .control block runs `op` (DC) or `ac lin
+// 1 f f` with f = omega / 2 pi (AC) and prints every i(VB<k>), then quits.
 #include <string>
 
 #include "model/Uklad.h"

@@ -62,5 +62,9 @@ void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
     if (!LoopsReadyForCompute(ed)) return;
     if (!SolveForCompute(ed)) return;
+    // Said before the results, which the sheet's note repeats.
+    if (!ed.AcMode && ed.Host)
+        if (const std::string cut = DcDroppedImaginaryPartsMessage(ed.Uklad); !cut.empty())
+            ed.Host->Warning(cut);
     ShowComputeResults(ed, preview, host);
 }

@@ -29,5 +29,6 @@ void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host);
 // CalcB's click: without a complete independent loop set the loop assistant's question
 // (LoopsReadyForCompute) instead of solving; an analysis error (also the one for no loops)
 // ends the command before anything is redrawn (the caller's general error handler shows it)
-// and no preview opens.
+// and no preview opens. In DC the sources whose imaginary parts the analysis dropped are named
+// in a warning (ed.Host) before the preview opens.
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host);

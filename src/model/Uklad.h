@@ -67,6 +67,10 @@ class TKondensator : public TElement {
 public:
     TKondensator() : TElement(TElementKind::Kondensator) {}
     Extended Wartosc = 0;  // farads
+    // Computed voltage across the capacitor, the drop along its branch's direction (the
+    // potential of its end towards the branch's first point minus that of its other end);
+    // never stored in the file.
+    TComplex Napiecie;
 };
 class TCewka : public TElement {
 public:

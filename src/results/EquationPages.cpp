@@ -57,7 +57,13 @@ TCoefficient Coefficient(const TUklad& u, std::vector<TTerm> terms, bool ac) {
 std::string UnknownMarkup(const TUklad& u, const TLoopEquations& q, int32_t j) {
     if (j < q.Loops) return "I/#D/" + RomanNumeral(j + 1) + "/#-/";
     TElement* el = u.Elementy[q.SourceElements[j - q.Loops]].get();
-    return "U/#D/J" + MarkupLiteral(el->Nazwa) + "/#-/";
+    return "U/#D/" + std::string(ElementLetter(el->Kind())) + MarkupLiteral(el->Nazwa) + "/#-/";
+}
+
+// The unknowns hold capacitor voltages (DC).
+bool HasCapacitorUnknowns(const TUklad& u, const TLoopEquations& q) {
+    return std::any_of(q.SourceElements.begin(), q.SourceElements.end(),
+                       [&u](int32_t e) { return ElementAs<TKondensator>(u.Elementy[e].get()); });
 }
 
 // The pieces of one side, each with its sign in front ("- R/#D/2/#-/·I/#D/II/#-/"); the first
@@ -122,7 +128,10 @@ std::vector<std::string> Tokens(const std::string& piece) {
 
 void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
     const Extended y0 = f.Take(5);
-    f.FittedText(-1, y0, PageText(TReportText::EquationsTitle), fsBold);
+    f.FittedText(-1, y0,
+                 PageText(HasCapacitorUnknowns(u, q) ? TReportText::EquationsTitleDc
+                                                     : TReportText::EquationsTitle),
+                 fsBold);
     const Extended width = kFlowRight - kEquationX;
     for (int32_t i = 0; i < static_cast<int32_t>(q.Unknowns.size()); ++i) {
         // Lines broken between pieces where the next would pass the right edge.
@@ -138,9 +147,11 @@ void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, boo
                 lines.back() = joined;
         }
         // The name is page bytes already.
-        const std::string who =
-            i < q.Loops ? PageText(TReportText::EquationOfLoop, {RomanNumeral(i + 1)})
-                        : "J" + MarkupLiteral(u.Elementy[q.SourceElements[i - q.Loops]]->Nazwa);
+        const TElement* row =
+            i < q.Loops ? nullptr : u.Elementy[q.SourceElements[i - q.Loops]].get();
+        const std::string who = i < q.Loops
+                                    ? PageText(TReportText::EquationOfLoop, {RomanNumeral(i + 1)})
+                                    : ElementLetter(row->Kind()) + MarkupLiteral(row->Nazwa);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const Extended y = f.Take(k + 1 == lines.size() ? 4.5L : 3.5L);
             if (k == 0) f.Text(-1, y, "(" + std::to_string(i + 1) + ")");
@@ -209,11 +220,14 @@ void RecordEquationPages(TEditor& ed, const TCircuitDetails& d) {
     TPageFlow f(ed, PageText(TReportText::EquationsHeading));
     const TUklad& u = ed.Uklad;
     const TLoopEquations& q = d.Equations;
-    const Extended y = f.Take(8);
+    const bool capacitors = HasCapacitorUnknowns(u, q);
+    const Extended y = f.Take(capacitors ? 11 : 8);
     f.FittedText(-1, y,
                  d.Ac ? PageText(TReportText::MethodAc, {FormatValue(u.Pulsacja, ed.NumberFormat)})
                       : PageText(TReportText::MethodDc));
     f.FittedText(-1, y + 3.5L, PageText(TReportText::LoopDirectionNote), 0, clGray, 2.5L);
+    if (capacitors)
+        f.FittedText(-1, y + 6.5L, PageText(TReportText::CapacitorUnknownNote), 0, clGray, 2.5L);
     RecordEquations(f, u, q, d.Ac);
     RecordMatrix(f, u, q, d.Ac);
     RecordSolution(f, u, q, d.Ac);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/NoiseFloor.h"
+#include "analysis/ObwodyU.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/BoardGeometry.h"
@@ -18,6 +19,7 @@
 #include "results/LabelSpace.h"
 #include "results/LoopArrows.h"
 #include "results/PageBand.h"
+#include "results/PageFlow.h"
 #include "results/ReportTexts.h"
 #include "results/SweepPage.h"
 #include "results/TextFit.h"
@@ -176,8 +178,10 @@ void PlanRows(TReportContext& c) {
             TElement* el = u.Elementy[e].get();
             const Extended step = KindInfo(el->Kind()).HasDirection ? c.h : 3;
             c.parameters.push_back(parameters.Take(step, RowInk(step)));
-            if (ElementAs<TZrodloPr>(el) && c.n != 0)
-                c.sources.push_back(third.Take(c.h, RowInk(c.h)));
+            // Under the branch voltages: the current sources' voltages and in DC the
+            // capacitors'.
+            const bool voltage = ElementAs<TZrodloPr>(el) || (!c.ac && ElementAs<TKondensator>(el));
+            if (voltage && c.n != 0) c.sources.push_back(third.Take(c.h, RowInk(c.h)));
         }
     c.sheets = std::max({currents.Sheet(), third.Sheet(), parameters.Sheet()});
 }
@@ -237,7 +241,7 @@ void RecordFramesAndHeadings(TReportContext& c) {
     Heading(pg, kParametersFrame, kHeadY, PageText(TReportText::Parameters), 4);
 }
 
-void RecordReferenceNoteAt(TLumoPage& pg, Extended y);
+void RecordReferenceNoteAt(TLumoPage& pg, Extended y, bool ac);
 
 // Opens the pages that continue the tables, after the results page: the title band, and for
 // each column with rows there its frame and its head marked as continued.
@@ -279,7 +283,7 @@ void RecordNextPages(TReportContext& c) {
             Heading(pg, kThirdFrame, kNextHeadY, Continued(TReportText::Voltages), h);
         if (parameters)
             Heading(pg, kParametersFrame, kNextHeadY, Continued(TReportText::Parameters), h);
-        if (currents || values || sources) RecordReferenceNoteAt(pg, kNextNoteY);
+        if (currents || values || sources) RecordReferenceNoteAt(pg, kNextNoteY, c.ac);
     }
 }
 
@@ -319,10 +323,12 @@ TCurrentMark CurrentMark(const TReportContext& c, size_t b, const TPkt& p0, cons
     return {b, tx, ty, theta};
 }
 
-// The arrow head, where the current is not zero; no label may cover it.
+// The arrow head, where the current is not zero; no label may cover it. A capacitor's branch
+// in DC carries no current, but its voltage is taken along the arrow.
 void RecordCurrentHead(TReportContext& c, TCurrentMark& m, TLabelSpace& space) {
     const TComplex i = c.Current(m.branch);
-    if (i.re == 0 && i.im == 0) return;
+    const bool open = !c.ac && BranchHoldsCapacitor(c.u, static_cast<int32_t>(m.branch));
+    if (i.re == 0 && i.im == 0 && !open) return;
     const auto [ax, ay] = RotatePoint(m.tx, m.ty, m.tx - 1.2L, m.ty - 1, m.theta);
     const auto [bx, by] = RotatePoint(m.tx, m.ty, m.tx - 1.2L, m.ty + 1, m.theta);
     c.pg.Line(m.tx, m.ty, ax, ay);
@@ -543,6 +549,20 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     pg.SetFontColor(clBlack);
 }
 
+// A capacitor's DC voltage, along its branch, under the branch voltages.
+void RecordCapacitorVoltage(TReportContext& c, const TKondensator& cap) {
+    TLumoPage& pg = c.pg;
+    const TRowPlace at = c.sources[c.nextSource++];
+    if (c.Go(at.sheet)) TableRowState(pg, c.ed.VoltageColor);
+    pg.SetTextJustify(0);
+    pg.SetFontColor(c.ed.VoltageColor);
+    pg.MarkupText(92, at.y, "U/#D/C" + MarkupLiteral(cap.Nazwa) + "/#-/ =");
+    pg.SetTextJustify(tjRight);
+    const Extended v = Cleaned(cap.Napiecie.re, c.scale.U);
+    RecordValue(c, 124, at.y, FormatValue(v, c.ed.NumberFormat) + " ", "V", std::string());
+    pg.SetFontColor(clBlack);
+}
+
 void RecordParameters(TReportContext& c) {
     TLumoPage& pg = c.pg;
     const TUklad& u = c.u;
@@ -582,14 +602,17 @@ void RecordParameters(TReportContext& c) {
                 RecordSourceVoltage(c, *j);
         } else {
             pg.MarkupText(160, yP, FormatValue(v.re, fmt) + " " + unit);
+            if (const TKondensator* cap = ElementAs<TKondensator>(el); cap && !c.ac && c.n != 0)
+                RecordCapacitorVoltage(c, *cap);
         }
     }
 }
 
 // Says in which direction the tables' currents and voltages are taken, under the frames from
 // the currents' to the sheet's right edge.
-void RecordReferenceNoteAt(TLumoPage& pg, Extended y) {
-    const std::string note = PageText(TReportText::ReferenceNote);
+void RecordReferenceNoteAt(TLumoPage& pg, Extended y, bool ac) {
+    const std::string note =
+        PageText(ac ? TReportText::ReferenceNote : TReportText::ReferenceNoteDc);
     pg.SetTextJustify(0);
     pg.SetFontStyle(0);
     pg.SetFontColor(clBlack);
@@ -600,7 +623,30 @@ void RecordReferenceNoteAt(TLumoPage& pg, Extended y) {
 void RecordReferenceNote(TReportContext& c) {
     if (c.n == 0) return;
     c.Go(0);
-    RecordReferenceNoteAt(c.pg, kReferenceNoteY);
+    RecordReferenceNoteAt(c.pg, kReferenceNoteY, c.ac);
+}
+
+// Under the note, once on the DC sheet: how DC takes capacitors and inductors, and which source
+// values lost their imaginary parts.
+void RecordDcNotes(TReportContext& c) {
+    if (c.ac) return;
+    c.Go(0);
+    TLumoPage& pg = c.pg;
+    const Extended width = kParametersFrame.right - kCurrentsFrame.left;
+    pg.SetTextJustify(0);
+    pg.SetFontStyle(0);
+    pg.SetFontColor(clBlack);
+    std::vector<std::string> lines{PageText(TReportText::DcRule)};
+    std::string cut;
+    for (int32_t e : DcDroppedImaginaryParts(c.u))
+        cut += (cut.empty() ? "" : ", ") + ElementLabel(c.u, e);
+    if (!cut.empty()) lines.push_back(PageText(TReportText::DcImaginaryPartsDropped, {cut}));
+    Extended y = kReferenceNoteY + 3;
+    for (const std::string& line : lines) {
+        pg.SetFontHeight(FittedHeight(line, 2.5L, width));
+        pg.MarkupText(kCurrentsFrame.left, y, line);
+        y = y + 3;
+    }
 }
 
 // "#1" (the composite view) and one entry per later page, entry `selected` selected.
@@ -635,6 +681,7 @@ void BuildReportSheets(TEditor& ed) {
     RecordThirdColumn(c);
     RecordParameters(c);
     RecordReferenceNote(c);
+    RecordDcNotes(c);
     // The pages after these follow the last page of the tables.
     c.Go(c.sheets);
     FillPageList(ed, 0);

@@ -21,6 +21,16 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::ReferenceNote,
      {"I i U gałęzi w kierunku jej strzałki na schemacie (Re I /$S/ł/$-/ 0); U = Z·I.",
       "I and U of a branch along its arrow on the diagram (Re I /$S/ł/$-/ 0); U = Z·I."}},
+    // In DC a capacitor's branch has no Z: its U is the voltage across the capacitors.
+    {T::ReferenceNoteDc,
+     {"I i U gałęzi w kierunku jej strzałki na schemacie (Re I /$S/ł/$-/ 0); U = R·I + U/#D/C/#-/.",
+      "I and U of a branch along its arrow on the diagram (Re I /$S/ł/$-/ 0); U = R·I + "
+      "U/#D/C/#-/."}},
+    {T::DcRule,
+     {"DC: kondensator – przerwa, cewka – zwarcie", "DC: capacitor – open, inductor – short"}},
+    {T::DcImaginaryPartsDropped,
+     {"DC: pominięto części urojone wartości %1 (użyto części rzeczywistych).",
+      "DC: the imaginary parts of the values of %1 were dropped (their real parts were used)."}},
 
     {T::BranchCharacter, {"Gałąź ma charakter %1", "The branch is %1"}},
     {T::Inductive, {"indukcyjny", "inductive"}},
@@ -42,6 +52,15 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::EquationsTitle,
      {"Równania (prądy oczkowe, potem napięcia źródeł prądowych):",
       "Equations (loop currents first, then the voltages of the current sources):"}},
+    {T::EquationsTitleDc,
+     {"Równania (prądy oczkowe, potem napięcia źródeł prądowych i kondensatorów):",
+      "Equations (loop currents first, then the voltages of the current sources and the "
+      "capacitors):"}},
+    {T::CapacitorUnknownNote,
+     {"Kondensator w DC to przerwa: prąd jego gałęzi wynosi 0, a jego napięcie U/#D/C/#-/ to "
+      "spadek w kierunku gałęzi.",
+      "In DC a capacitor is an open branch: its branch carries no current, and its voltage "
+      "U/#D/C/#-/ is the drop along the branch."}},
     {T::EquationOfLoop, {"oczko %1", "loop %1"}},
     {T::MatrixTitle,
      {"Macierz układu A i prawa strona b (A·x = b, kolumny jak niewiadome x):",

@@ -20,6 +20,9 @@ enum class TReportText {
     Impedances,
     Parameters,
     ReferenceNote,
+    ReferenceNoteDc,
+    DcRule,
+    DcImaginaryPartsDropped,
     // A waveform block.
     BranchCharacter,
     Inductive,
@@ -33,6 +36,8 @@ enum class TReportText {
     MethodDc,
     LoopDirectionNote,
     EquationsTitle,
+    EquationsTitleDc,
+    CapacitorUnknownNote,
     EquationOfLoop,
     MatrixTitle,
     SolutionTitle,

@@ -83,6 +83,21 @@ void ExpectResults(const nlohmann::json& j, const TUklad& solved, bool ac) {
     EXPECT_EQ(js[0].at("element"), 6);  // the sixth in the element list
     EXPECT_EQ(js[0].at("nazwa"), "ąz");
     ExpectPair(js[0].at("voltage"), static_cast<const TZrodloPr&>(*solved.Elementy[5]).Napiecie);
+    const nlohmann::json& jc = j.at("capacitors");
+    ASSERT_EQ(jc.size(), 1u);
+    EXPECT_EQ(jc[0].at("element"), 7);
+    EXPECT_EQ(jc[0].at("nazwa"), "");
+    ExpectPair(jc[0].at("voltage"), static_cast<const TKondensator&>(*solved.Elementy[6]).Napiecie);
+    // DC takes E = 10 + 1j as 10 V, and says so.
+    const nlohmann::json& jw = j.at("warnings");
+    if (ac) {
+        EXPECT_TRUE(jw.empty());
+    } else {
+        ASSERT_EQ(jw.size(), 1u);
+        EXPECT_EQ(jw[0].at("element"), 1);
+        EXPECT_EQ(jw[0].at("text"),
+                  "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
+    }
 }
 
 TEST_F(CliSolveTest, ModesFollowTheFileOrTheOptions) {
@@ -165,7 +180,9 @@ TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
     TUklad noLoops = Sample(0);
     noLoops.Oczka.clear();
     // A finite Extended that no double holds.
+    // The capacitor would open loop I in DC: an inductor, a short, takes its place.
     TUklad huge = Sample(0);
+    huge.Elementy[6] = NewElement(TElementKind::Cewka);
     static_cast<TZrodlo&>(*huge.Elementy[0]).Wartosc = {1e4000L, 0};
     TUklad open = Sample(0);
     open.Oczka[1] = {1};
@@ -296,18 +313,22 @@ TEST_F(CliSolveTest, DetailsAddElementsNodesEquationsAndBalance) {
             ExpectPair(nodes[n].at("potential"), d.Nodes[n].Potential);
         }
 
+        // In DC the capacitor's voltage is one more unknown, with its row.
         const nlohmann::json& q = j.at("loop_equations");
-        EXPECT_EQ(q.at("unknowns"), nlohmann::json({"I_I", "I_II", "U_Jąz"}));
+        EXPECT_EQ(q.at("unknowns"),
+                  ac ? nlohmann::json({"I_I", "I_II", "U_Jąz"})
+                     : nlohmann::json({"I_I", "I_II", "U_Jąz", "U_C (element 7)"}));
         const nlohmann::json& A = q.at("matrix");
         const nlohmann::json& rhs = q.at("rhs");
         const nlohmann::json& x = q.at("solution");
-        ASSERT_EQ(A.size(), 3u);
-        ASSERT_EQ(rhs.size(), 3u);
-        ASSERT_EQ(x.size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i) {
-            ASSERT_EQ(A[i].size(), 3u);
+        const std::size_t N = ac ? 3 : 4;
+        ASSERT_EQ(A.size(), N);
+        ASSERT_EQ(rhs.size(), N);
+        ASSERT_EQ(x.size(), N);
+        for (std::size_t i = 0; i < N; ++i) {
+            ASSERT_EQ(A[i].size(), N);
             double re = 0, im = 0, scale = 0;
-            for (std::size_t k = 0; k < 3; ++k) {
+            for (std::size_t k = 0; k < N; ++k) {
                 const double ar = A[i][k][0], ai = A[i][k][1], xr = x[k][0], xi = x[k][1];
                 re += ar * xr - ai * xi;
                 im += ar * xi + ai * xr;
@@ -388,11 +409,18 @@ TEST_F(CliSolveTest, MessagesInTheChosenLanguage) {
         else
             EXPECT_EQ(r.err, c.err);
     }
-    // The same results whatever the language.
+    // The same results whatever the language; only the warnings' texts are in it.
     const ProcessResult pl = Solve({file});
     const ProcessResult en = Solve({file, "--lang", "en"});
     ASSERT_EQ(pl.exitCode, 0) << pl.err;
-    EXPECT_EQ(pl.out, en.out);
+    nlohmann::json jpl = nlohmann::json::parse(pl.out), jen = nlohmann::json::parse(en.out);
+    ASSERT_EQ(jen.at("warnings").size(), 1u);
+    EXPECT_EQ(
+        jen["warnings"][0].at("text"),
+        "The DC analysis dropped the imaginary part of the value of E1 and used its real part.");
+    jpl.erase("warnings");
+    jen.erase("warnings");
+    EXPECT_EQ(jpl, jen);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "analysis/ObwodyU.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
+#include "support/DcSteadyState.h"
 #include "support/Ngspice.h"
 
 namespace {
@@ -115,6 +116,53 @@ TEST(DetailsTest, CurrentSourceUnknownAndItsRow) {
     EXPECT_NEAR(static_cast<double>(r.Balance.Delivered.re), 3, 1e-14);
 }
 
+// 20 V with 1 kΩ, C1 parallel to 3 kΩ, and 1 kΩ, by hand: 4 mA, U_C1 = 12 V, 80 mW, of which
+// the capacitor takes nothing. Its voltage is the third unknown, its row the current of its
+// branch, with no right side.
+TEST(DetailsTest, DcCapacitorVoltageIsAnUnknownAndTakesNoPower) {
+    CircuitBuilder b;
+    const int32_t p = b.Node(0, 0), q = b.Node(96, 0), r = b.Node(96, 96), s = b.Node(0, 96);
+    const int32_t g0 = b.Branch({s, p}), g1 = b.Branch({p, q}), g2 = b.Branch({q, r}),
+                  g3 = b.Branch({q, b.Bend(192, 0), b.Bend(192, 96), r}), g4 = b.Branch({r, s});
+    b.Source(g0, {20, 0}, "1");
+    b.Resistor(g0, 1000, "1");
+    b.Resistor(g1, 1000, "2");
+    const int32_t c = b.Capacitor(g2, 1e-6L, "1");
+    b.Resistor(g3, 3000, "3");
+    b.Loop({g0, g1, g2, g4});
+    b.Loop({g2, g3});
+    const TUklad u = b.Take();
+    ClearFpuErrors();
+    const TCircuitDetails d = ComputeDetails(u, false);
+    const TLoopEquations& eq = d.Equations;
+    EXPECT_EQ(eq.Unknowns, (std::vector<std::string>{"I_I", "I_II", "U_C1"}));
+    EXPECT_EQ(eq.SourceElements, (std::vector<int32_t>{c}));
+    // Both loops run the capacitor's branch forwards: I_I + I_II = 0, and +U_C1 in each loop.
+    for (int32_t l = 0; l < 2; ++l) {
+        EXPECT_EQ(eq.Matrix[2][l].re, 1);
+        EXPECT_EQ(eq.Matrix[l][2].re, 1);
+        ASSERT_EQ(eq.Terms[2][l].size(), 1u);
+        EXPECT_EQ(eq.Terms[2][l][0].Element, c);
+        EXPECT_EQ(eq.Terms[2][l][0].Count, 1);
+    }
+    EXPECT_EQ(eq.Rhs[2].re, 0);
+    EXPECT_TRUE(eq.RhsTerms[2].empty());
+    EXPECT_NEAR(static_cast<double>(eq.Solution[2].re), 12, 1e-13);
+
+    const TElementResult& cap = d.Elements[c];
+    EXPECT_EQ(cap.Element, c);
+    EXPECT_NEAR(static_cast<double>(cap.Voltage.re), 12, 1e-13);
+    EXPECT_EQ(cap.Current.re, 0);
+    EXPECT_EQ(cap.Power.re, 0);
+    EXPECT_NEAR(static_cast<double>(d.Elements[0].Power.re), -0.08, 1e-16);  // E1 delivers
+    EXPECT_NEAR(static_cast<double>(d.Elements[4].Power.re), 0.048, 1e-16);  // R3
+    EXPECT_NEAR(static_cast<double>(d.Balance.Delivered.re), 0.08, 1e-16);
+    EXPECT_NEAR(static_cast<double>(d.Balance.Received.re), 0.08, 1e-16);
+    EXPECT_LT(d.Balance.Residual, 1e-15L);
+    // Point q lies 12 V above point r: across the capacitor.
+    EXPECT_NEAR(static_cast<double>(d.Nodes[q].Potential.re - d.Nodes[r].Potential.re), 12, 1e-13);
+}
+
 // Terms of a coefficient: a branch shared by two loops in opposite directions enters both
 // diagonals with +1 and the off-diagonal with −1; in AC inductors and capacitors join the
 // resistors, in DC they do not.
@@ -197,14 +245,16 @@ Net RandomNet(std::mt19937_64& rng) {
     return net;
 }
 
-// |ours − reference| within 1e-9 of the largest reference value.
+// |ours − reference| within 1e-9 of the largest reference value, plus `floor`: ngspice's own
+// tolerance for a quantity that is zero in theory throughout (a DC circuit whose capacitors leave
+// no current anywhere).
 void ExpectClose(const char* what, const std::vector<TComplex>& ours,
-                 const std::vector<TComplex>& ref) {
+                 const std::vector<TComplex>& ref, double floor = 0) {
     ASSERT_EQ(ours.size(), ref.size()) << what;
     double scale = 0;
     for (const TComplex& z : ref) scale = std::max(scale, Abs(z));
     for (std::size_t i = 0; i < ours.size(); ++i)
-        EXPECT_LE(Abs(CSub(ours[i], ref[i])), 1e-9 * scale)
+        EXPECT_LE(Abs(CSub(ours[i], ref[i])), 1e-9 * scale + floor)
             << what << " " << i << ": ours (" << static_cast<double>(ours[i].re) << ", "
             << static_cast<double>(ours[i].im) << "), reference (" << static_cast<double>(ref[i].re)
             << ", " << static_cast<double>(ref[i].im) << ")";
@@ -212,6 +262,7 @@ void ExpectClose(const char* what, const std::vector<TComplex>& ours,
 
 TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {
     std::mt19937_64 rng(20261221);
+    int refused = 0;
     for (int round = 0; round < 12; ++round) {
         const Net net = RandomNet(rng);
         SCOPED_TRACE("circuit " + std::to_string(round) + ", " + std::to_string(net.nodes) +
@@ -220,6 +271,11 @@ TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {
             SCOPED_TRACE(ac ? "AC" : "DC");
             TUklad u = Build(net);
             ClearFpuErrors();
+            if (!ac && !HasDcSteadyState(u)) {
+                EXPECT_THROW(ComputeDetails(u, ac), ECircuitError);
+                ++refused;
+                continue;
+            }
             const TCircuitDetails d = ComputeDetails(u, ac);
             ac ? SolveAC(u) : SolveDC(u);
             const Reference ref = FromNgspice(net, ac);
@@ -239,9 +295,13 @@ TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {
                 refCurrent.push_back(i);
                 refPower.push_back(CMul(ref.element[e], Conj(i)));
             }
+            // ngspice's absolute current tolerance is 1e-12 A.
+            double volts = 0;
+            for (const TComplex& v : ref.element) volts = std::max(volts, Abs(v));
+            const double amperes = 1e-12, watts = 1e-12 * volts;
             ExpectClose("element voltage", voltage, ref.element);
-            ExpectClose("element current", current, refCurrent);
-            ExpectClose("element power", power, refPower);
+            ExpectClose("element current", current, refCurrent, amperes);
+            ExpectClose("element power", power, refPower, watts);
 
             // Node i is point i; node 0 is at 0 V in both, so potentials are differences.
             std::vector<TComplex> potential;
@@ -258,15 +318,23 @@ TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {
                 if (k == TElementKind::Zrodlo || k == TElementKind::ZrodloPr)
                     sources = CSub(sources, refPower[e]);
             }
-            ExpectClose("delivered", {d.Balance.Delivered}, {sources});
-            ExpectClose("received", {d.Balance.Received}, {d.Balance.Delivered});
+            ExpectClose("delivered", {d.Balance.Delivered}, {sources}, watts);
+            ExpectClose("received", {d.Balance.Received}, {d.Balance.Delivered}, watts);
+            // In DC a capacitor takes no power at all.
+            for (const TElementResult& e : d.Elements)
+                if (!ac && ElementAs<TKondensator>(u.Elementy[e.Element].get())) {
+                    EXPECT_EQ(e.Current.re, 0);
+                    EXPECT_EQ(e.Power.re, 0);
+                }
         }
     }
+    // Most circuits keep a DC state, capacitors and all.
+    EXPECT_LT(refused, 6);
 }
 
 // The matrix and right side are the ones the solve used: matrix times solution gives the
 // right side, and the matrix has the solve's structure (symmetric loop block, antisymmetric
-// source rows and columns).
+// current-source rows and columns, symmetric capacitor ones).
 TEST(DetailsTest, MatrixTimesSolutionIsTheRightSide) {
     std::mt19937_64 rng(7);
     for (int round = 0; round < 20; ++round) {
@@ -274,6 +342,7 @@ TEST(DetailsTest, MatrixTimesSolutionIsTheRightSide) {
         const TUklad u = Build(net);
         for (bool ac : {false, true}) {
             ClearFpuErrors();
+            if (!ac && !HasDcSteadyState(u)) continue;
             const TLoopEquations q = ComputeDetails(u, ac).Equations;
             const std::size_t N = q.Unknowns.size();
             ASSERT_EQ(q.Matrix.size(), N);
@@ -293,7 +362,12 @@ TEST(DetailsTest, MatrixTimesSolutionIsTheRightSide) {
                         EXPECT_EQ(a.re, b.re);
                         EXPECT_EQ(a.im, b.im);
                     } else if ((static_cast<int32_t>(i) < n) != (static_cast<int32_t>(j) < n)) {
-                        EXPECT_EQ(a.re, -b.re);
+                        // A capacitor's row is the current along its branch, its column the drop
+                        // along it: symmetric; a current source's antisymmetric.
+                        const int32_t extra = static_cast<int32_t>(std::max(i, j)) - n;
+                        const bool capacitor =
+                            ElementAs<TKondensator>(u.Elementy[q.SourceElements[extra]].get());
+                        EXPECT_EQ(a.re, capacitor ? b.re : -b.re);
                     }
                 }
             }

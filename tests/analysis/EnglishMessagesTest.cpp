@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,43 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
              SolveAC(u);
          },
          "The capacitance of C2 is 0: division by zero (Floating point division by zero)"},
+        {"capacitors in series in DC",
+         [] {
+             Square s;
+             s.b.Source(s.g0, {5, 0}, "1");
+             s.b.Resistor(s.g0, 3, "1");
+             s.b.Capacitor(s.g1, 1e-6L, "1");
+             s.b.Capacitor(s.g1, 1e-6L, "2");
+             s.b.Loop({0, 1});
+             TUklad u = s.b.Take();
+             SolveDC(u);
+         },
+         "Capacitors C1 and C2 are in series: in the DC steady state only the sum of their "
+         "voltages is determined, not the voltage of each. Replace them by one capacitor or "
+         "connect a resistor in parallel with one of them."},
+        {"current source through a capacitor in DC",
+         [] {
+             Square s;
+             s.b.CurrentSource(s.g0, {1, 0}, "1");
+             s.b.Resistor(s.g0, 3, "1");
+             s.b.Capacitor(s.g1, 1e-6L, "1");
+             s.b.Loop({0, 1});
+             TUklad u = s.b.Take();
+             SolveDC(u);
+         },
+         "Current source J1 forces a current through capacitor C1, but in the DC steady state a "
+         "capacitor carries no current: the circuit has no steady state (the capacitor would "
+         "charge without end). Connect a resistor in parallel with the capacitor or remove the "
+         "source."},
+        {"imaginary parts dropped in DC (a warning)",
+         [] {
+             Square s;
+             s.b.Source(s.g0, {5, 1}, "1");
+             s.b.CurrentSource(s.g1, {0, 1}, "2");
+             throw std::runtime_error(DcDroppedImaginaryPartsMessage(s.b.Take()));
+         },
+         "The DC analysis dropped the imaginary parts of the values of E1, J2 and used their "
+         "real parts."},
         {"sweep range",
          [] {
              TSweepOptions o;

@@ -60,6 +60,25 @@ std::vector<Net> Circuits() {
           {0, 5, {R(50), J({0.1L, 0.1L}, -1)}},
           {5, 0, {R(75), E({1, 0}, -1)}}},
          2500},
+        // In DC a capacitor is an open branch, an inductor a short.
+        {"R-C-R in series", 2, {{0, 1, {E({10, 0}, 1)}}, {1, 0, {R(100), C(1e-6L), R(200)}}}, 1000},
+        {"C parallel to 3 kOhm",
+         3,
+         {{0, 1, {E({20, 0}, 1), R(1000)}},
+          {1, 2, {C(1e-6L)}},
+          {1, 2, {R(3000)}},
+          {2, 0, {R(1000)}}},
+         1000},
+        {"current source, capacitors on both sides, an inductor",
+         4,
+         {{0, 1, {J({2, 0}, 1)}},
+          {1, 0, {R(5)}},
+          {1, 2, {C(1e-4L), R(7)}},
+          {2, 0, {R(3)}},
+          {2, 3, {L(1e-2L)}},
+          {3, 0, {R(6), C(2e-4L)}},
+          {3, 1, {E({4, 0}, -1), R(2)}}},
+         500},
     };
 }
 
@@ -77,6 +96,7 @@ TEST(NgspiceCrossCheck, LoopCurrentsMatchNodalAnalysis) {
             Compare("current", u.Prady, ref.current);
             Compare("voltage", u.Napiecia, ref.voltage);
             Compare("source voltage", ProgramSources(u), ref.source);
+            Compare("capacitor voltage", ProgramCapacitors(u), ref.capacitor);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "analysis/ObwodyU.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
+#include "support/DcSteadyState.h"
 
 namespace {
 
@@ -111,15 +113,17 @@ struct Reference {
 };
 
 // Branch currents and voltages by nodal analysis with node 0 as reference, in DC (w = 0: real
-// source values, resistors only) or at ω = w: a branch f -> t carries (V_f - V_t + E) / Z, or its
-// current source's J; its voltage is Z times its current, as the analyses define it.
+// source values, resistors only, a branch with a capacitor open) or at ω = w: a branch f -> t
+// carries (V_f - V_t + E) / Z, or its current source's J, or in DC through a capacitor nothing;
+// its voltage is Z times its current, as the analyses define it, and in DC across a capacitor's
+// branch V_f - V_t + E.
 Reference NodalReference(const TUklad& u, Extended w) {
     const std::size_t nodes = u.Punkty.size();
     std::vector<std::vector<CDD>> G(nodes - 1, std::vector<CDD>(nodes - 1));
     std::vector<CDD> rhs(nodes - 1);
     struct Branch {
         CDD z, y, e, j;
-        bool source = false;
+        bool source = false, open = false;
     };
     std::vector<Branch> br(u.Galezie.size());
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
@@ -134,12 +138,15 @@ Reference NodalReference(const TUklad& u, Extended w) {
                 x.j = d * value(j->Wartosc);
                 x.source = true;
             }
-            if (w == 0) continue;
+            if (w == 0) {
+                if (ElementAs<TKondensator>(el)) x.open = true;
+                continue;
+            }
             if (auto* l = ElementAs<TCewka>(el)) x.z.im = x.z.im + DD{w} * DD{l->Wartosc};
             if (auto* c = ElementAs<TKondensator>(el))
                 x.z.im = x.z.im - DD{1} / (DD{w} * DD{c->Wartosc});
         }
-        x.y = CDD{DD{1}, DD{}} / x.z;
+        x.y = x.open ? CDD{} : CDD{DD{1}, DD{}} / x.z;
         const int32_t f = u.Galezie[b].Punkty.front() - 1, t = u.Galezie[b].Punkty.back() - 1;
         // Current out of f into t: y (V_f - V_t) + y E, or J.
         const CDD out = x.source ? x.j : x.y * x.e;
@@ -161,8 +168,11 @@ Reference NodalReference(const TUklad& u, Extended w) {
         const Branch& x = br[b];
         const CDD i = x.source ? x.j : x.y * (V(pts.front()) - V(pts.back()) + x.e);
         ref.current.push_back(i);
-        // DC: the resistors' drop; AC: the whole branch impedance's.
-        ref.voltage.push_back(w == 0 ? CDD{x.z.re, DD{}} * i : x.z * i);
+        // DC: the resistors' drop, or the capacitor's; AC: the whole branch impedance's.
+        if (w == 0 && x.open)
+            ref.voltage.push_back(V(pts.front()) - V(pts.back()) + x.e);
+        else
+            ref.voltage.push_back(w == 0 ? CDD{x.z.re, DD{}} * i : x.z * i);
     }
     return ref;
 }
@@ -219,15 +229,33 @@ TEST(AnalysisReferenceTest, RandomCircuitsOverNineDecadesMatchAPreciseReference)
     ClearFpuErrors();
     std::mt19937_64 rng(2026);
     Extended worst = 0;
+    int refused = 0;
     for (int trial = 0; trial < 120; ++trial) {
         const int rows = 1 + trial % 4, cols = 1 + (trial / 4) % 6;
         TUklad u = RandomMeshes(rng, rows, cols);
-        for (Extended w : {0.0L, 1.0L, 314.0L, 1e5L}) {
+        // DC last: it may put inductors in the capacitors' places.
+        for (Extended w : {1.0L, 314.0L, 1e5L, 0.0L}) {
             SCOPED_TRACE("trial " + std::to_string(trial) + " w " +
                          std::to_string(static_cast<double>(w)));
             u.Pulsacja = w;
             if (w == 0) {
                 u.ClearResults();
+                // Capacitors in series or cutting a node off leave the DC state open; with
+                // inductors in their place the circuit is compared all the same.
+                if (!HasDcSteadyState(u)) {
+                    EXPECT_THROW(SolveDC(u), ECircuitError);
+                    ++refused;
+                    for (auto& e : u.Elementy)
+                        if (const TKondensator* c = ElementAs<TKondensator>(e.get())) {
+                            auto l = std::make_unique<TCewka>();
+                            l->X = c->X;
+                            l->Y = c->Y;
+                            l->Kat = c->Kat;
+                            l->Nazwa = c->Nazwa;
+                            l->Wartosc = c->Wartosc;
+                            e = std::move(l);
+                        }
+                }
                 SolveDC(u);
             } else {
                 SolveAC(u);
@@ -237,6 +265,16 @@ TEST(AnalysisReferenceTest, RandomCircuitsOverNineDecadesMatchAPreciseReference)
             for (std::size_t g = 0; g < ref.current.size(); ++g) {
                 maxI = std::fmax(maxI, Size(ref.current[g]));
                 maxU = std::fmax(maxU, Size(ref.voltage[g]));
+            }
+            // Capacitors may leave a DC circuit without any current, where the reference's own
+            // rounding would set the scale: the currents the voltages drive through the largest
+            // resistance are the least the circuit's scale can be.
+            if (w == 0) {
+                Extended rMax = 0;
+                for (const auto& e : u.Elementy)
+                    if (const TRezystor* r = ElementAs<TRezystor>(e.get()))
+                        rMax = std::fmax(rMax, r->Wartosc);
+                maxI = std::fmax(maxI, maxU / rMax);
             }
             // A circuit without sources that reach a loop carries nothing: compare absolutely.
             if (maxI == 0) maxI = 1;
@@ -250,7 +288,10 @@ TEST(AnalysisReferenceTest, RandomCircuitsOverNineDecadesMatchAPreciseReference)
             }
         }
     }
-    std::printf("worst error relative to the largest value: %.3Le\n", worst);
+    std::printf("worst error relative to the largest value: %.3Le; DC refused %d of 120\n", worst,
+                refused);
+    // Enough circuits keep their capacitors in DC for the comparison to mean something.
+    EXPECT_LT(refused, 100);
 }
 
 }  // namespace

@@ -166,11 +166,10 @@ TEST_F(AnalysisTest, SharedBranchInOppositeDirections) {
     EXPECT_EQ(u.Prady[4].re, 0);
 }
 
-TEST_F(AnalysisTest, DcIgnoresCapacitorsInductorsAndImaginaryParts) {
+TEST_F(AnalysisTest, DcShortsInductorsAndIgnoresImaginaryParts) {
     auto build = [](bool reactive) {
         TwoBranches c;
         c.b.Source(c.g0, {10, 7}, "1", 1);
-        if (reactive) c.b.Capacitor(c.g0, 1e-6L);
         c.b.Resistor(c.g1, 5);
         if (reactive) c.b.Inductor(c.g1, 2);
         c.b.Loop({0, 1});
@@ -190,6 +189,309 @@ TEST_F(AnalysisTest, DcIgnoresCapacitorsInductorsAndImaginaryParts) {
         EXPECT_EQ(reactive.Impedancje[b], (TComplex{-3, -4}));
     }
     EXPECT_NEAR(plain.Prady[0].re, 2, kTol);
+}
+
+// DC steady states with capacitors, solved by hand: a capacitor's branch carries no current, its
+// voltage is the drop along its branch, and a branch voltage is R·I plus its capacitors' drops.
+TEST_F(AnalysisTest, DcCapacitorsAreOpenBranchesWithTheirVoltages) {
+    struct Case {
+        const char* name;
+        std::function<void(CircuitBuilder&)> build;
+        std::vector<Extended> current, voltage, capacitor, source;
+    };
+    // Four corners p (0, 0), q (96, 0), r (96, 96), s (0, 96).
+    const std::vector<Case> cases = {
+        {"R-C-R in series with 10 V",
+         [](CircuitBuilder& b) {
+             const int32_t p = b.Node(0, 0), s = b.Node(0, 96);
+             const int32_t g0 = b.Branch({s, p});
+             const int32_t g1 = b.Branch({p, b.Bend(96, 0), b.Bend(96, 96), s});
+             b.Source(g0, {10, 0}, "1");  // p 10 V above s
+             b.Resistor(g1, 100, "1");
+             b.Capacitor(g1, 1e-6L, "1");
+             b.Resistor(g1, 200, "2");
+             b.Loop({g0, g1});
+         },
+         {0, 0},
+         {0, 10},
+         {10},
+         {}},
+        {"20 V, 1 kOhm, C parallel to 3 kOhm, 1 kOhm",
+         [](CircuitBuilder& b) {
+             const int32_t p = b.Node(0, 0), q = b.Node(96, 0), r = b.Node(96, 96),
+                           s = b.Node(0, 96);
+             const int32_t g0 = b.Branch({s, p}), g1 = b.Branch({p, q}), g2 = b.Branch({q, r}),
+                           g3 = b.Branch({q, b.Bend(192, 0), b.Bend(192, 96), r}),
+                           g4 = b.Branch({r, s});
+             b.Source(g0, {20, 0}, "1");
+             b.Resistor(g0, 1000, "1");
+             b.Resistor(g1, 1000, "2");
+             b.Capacitor(g2, 1e-6L, "1");
+             b.Resistor(g3, 3000, "3");
+             b.Loop({g0, g1, g2, g4});
+             b.Loop({g2, g3});
+         },
+         {0.004L, 0.004L, 0, 0.004L, 0.004L},
+         {4, 4, 12, 12, 0},
+         {12},
+         {}},
+        {"capacitors both ways across a source with its resistor",
+         [](CircuitBuilder& b) {
+             const int32_t p = b.Node(0, 0), q = b.Node(96, 0);
+             const int32_t g0 = b.Branch({p, q}), g1 = b.Branch({q, b.Bend(96, 96), p}),
+                           g2 = b.Branch({p, b.Bend(0, -96), q});
+             b.Source(g0, {10, 0}, "1");  // q 10 V above p
+             b.Resistor(g0, 5, "1");
+             b.Capacitor(g1, 1e-6L, "1");  // from q to p: +10 V
+             b.Capacitor(g2, 1e-6L, "2");  // from p to q: -10 V
+             b.Loop({g0, g1});
+             b.Loop({g1, g2});
+         },
+         {0, 0, 0},
+         {0, 10, -10},
+         {10, -10},
+         {}},
+        {"current source into a resistor, a capacitor with its resistor beside it",
+         [](CircuitBuilder& b) {
+             const int32_t p = b.Node(0, 0), q = b.Node(96, 0);
+             const int32_t g0 = b.Branch({p, q}), g1 = b.Branch({q, b.Bend(96, 96), p}),
+                           g2 = b.Branch({q, b.Bend(96, -96), b.Bend(0, -96), p});
+             b.CurrentSource(g0, {2, 0}, "1");  // 2 A from p to q
+             b.Resistor(g1, 5, "1");
+             b.Capacitor(g2, 1e-6L, "1");
+             b.Resistor(g2, 7, "2");
+             b.Loop({g0, g1});
+             b.Loop({g1, g2});
+         },
+         {2, 2, 0},
+         {0, 10, 10},
+         {10},
+         {10}},
+        {"an inductor shorts a resistor and a capacitor",
+         [](CircuitBuilder& b) {
+             const int32_t p = b.Node(0, 0), q = b.Node(96, 0);
+             const int32_t g0 = b.Branch({p, q}), g1 = b.Branch({q, b.Bend(96, 96), p}),
+                           g2 = b.Branch({q, b.Bend(96, -96), b.Bend(0, -96), p}),
+                           g3 = b.Branch({q, b.Bend(192, 0), b.Bend(192, 96), b.Bend(0, 96), p});
+             b.Source(g0, {10, 0}, "1");
+             b.Resistor(g0, 2, "1");
+             b.Inductor(g1, 1, "1");
+             b.Resistor(g2, 5, "2");
+             b.Capacitor(g3, 1e-6L, "1");
+             b.Loop({g0, g1});
+             b.Loop({g1, g2});
+             b.Loop({g1, g3});
+         },
+         {5, 5, 0, 0},
+         {10, 0, 0, 0},
+         {0},
+         {}},
+        {"a voltage source straight across a capacitor",
+         [](CircuitBuilder& b) {
+             const int32_t p = b.Node(0, 0), q = b.Node(96, 0);
+             const int32_t g0 = b.Branch({p, q}), g1 = b.Branch({q, b.Bend(96, 96), p});
+             b.Source(g0, {-3, 0}, "1");
+             b.Capacitor(g1, 1e-6L, "1");
+             b.Loop({g0, g1});
+         },
+         {0, 0},
+         {0, -3},
+         {-3},
+         {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CircuitBuilder b;
+        k.build(b);
+        TUklad u = b.Take();
+        SolveDC(u);
+        ASSERT_EQ(u.Prady.size(), k.current.size());
+        for (std::size_t g = 0; g < k.current.size(); ++g) {
+            EXPECT_NEAR(u.Prady[g].re, k.current[g], 1e-15L) << "current " << g + 1;
+            EXPECT_NEAR(u.Napiecia[g].re, k.voltage[g], 1e-13L) << "voltage " << g + 1;
+            // A capacitor's branch carries exactly nothing.
+            if (BranchHoldsCapacitor(u, static_cast<int32_t>(g))) {
+                EXPECT_EQ(u.Prady[g].re, 0);
+            }
+        }
+        std::vector<Extended> capacitor;
+        for (const auto& e : u.Elementy)
+            if (const TKondensator* c = ElementAs<TKondensator>(e.get()))
+                capacitor.push_back(c->Napiecie.re);
+        ASSERT_EQ(capacitor.size(), k.capacitor.size());
+        for (std::size_t i = 0; i < capacitor.size(); ++i)
+            EXPECT_NEAR(capacitor[i], k.capacitor[i], 1e-13L) << "capacitor " << i + 1;
+        const std::vector<TComplex> source = SourceVoltages(u);
+        ASSERT_EQ(source.size(), k.source.size());
+        for (std::size_t i = 0; i < source.size(); ++i)
+            EXPECT_NEAR(source[i].re, k.source[i], 1e-13L) << "source " << i + 1;
+    }
+}
+
+// Where the DC steady state leaves a capacitor's voltage open, or has none, the refusal names
+// the capacitors and changes nothing.
+TEST_F(AnalysisTest, DcRefusesUndeterminedCapacitorVoltagesNamingThem) {
+    struct Case {
+        const char* name;
+        std::function<void(TwoBranches&)> build;
+        const char* message;
+        bool acSolves = true;  // the same circuit in AC
+    } cases[] = {
+        {"two capacitors in one branch",
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g0, 5, "1");
+             c.b.Capacitor(c.g1, 1e-6L, "1");
+             c.b.Capacitor(c.g1, 2e-6L, "2");
+             c.b.Loop({0, 1});
+         },
+         "Kondensatory C1 i C2 są połączone szeregowo: w stanie ustalonym DC wyznaczona jest "
+         "tylko suma ich napięć, a nie napięcie każdego z nich. Zastąp je jednym kondensatorem "
+         "albo dołącz rezystor równolegle do jednego z nich."},
+        {"two capacitors through a node of two branches",
+         [](TwoBranches& c) {
+             // Branch 1 goes on from a over m: a, m, z and the source's branch in one loop.
+             const int32_t m = c.b.Node(0, 192);
+             const int32_t g2 = c.b.Branch({c.a, c.b.Bend(-48, 0), c.b.Bend(-48, 192), m});
+             const int32_t g3 = c.b.Branch({m, c.b.Bend(96, 192), c.z});
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g1, 5, "1");
+             c.b.Capacitor(g2, 1e-6L, "3");
+             c.b.Capacitor(g3, 1e-6L, "4");
+             c.b.Loop({0, 1});
+             c.b.Loop({0, g2, g3});
+         },
+         "Kondensatory C3 i C4 są połączone szeregowo: w stanie ustalonym DC wyznaczona jest "
+         "tylko suma ich napięć, a nie napięcie każdego z nich. Zastąp je jednym kondensatorem "
+         "albo dołącz rezystor równolegle do jednego z nich."},
+        {"a current source driving a capacitor",
+         [](TwoBranches& c) {
+             c.b.CurrentSource(c.g0, {1, 0}, "1");
+             c.b.Capacitor(c.g0, 1e-6L, "2");
+             c.b.Resistor(c.g1, 5, "1");
+             c.b.Loop({0, 1});
+         },
+         "Źródło prądowe J1 wymusza prąd przez kondensator C2, a w stanie ustalonym DC "
+         "kondensator nie przewodzi prądu: obwód nie ma stanu ustalonego (kondensator ładowałby "
+         "się bez końca). Dołącz rezystor równolegle do kondensatora albo usuń źródło."},
+        {"a current source of 0 A beside a capacitor",
+         [](TwoBranches& c) {
+             c.b.Capacitor(c.g0, 1e-6L, "2");
+             c.b.CurrentSource(c.g0, {0, 0.5L}, "1");  // 0 A in DC
+             c.b.Resistor(c.g1, 5, "1");
+             c.b.Loop({0, 1});
+         },
+         "Źródło prądowe J1 i kondensator C2 są połączone szeregowo: w stanie ustalonym DC ich "
+         "napięć nie da się wyznaczyć. Usuń źródło albo dołącz rezystor równolegle do "
+         "kondensatora."},
+        {"a node cut off by capacitors",
+         [](TwoBranches& c) {
+             // Node m joined to a, to z and to a again only through capacitors.
+             const int32_t m = c.b.Node(48, 48);
+             const int32_t g2 = c.b.Branch({c.a, m}), g3 = c.b.Branch({m, c.z}),
+                           g4 = c.b.Branch({m, c.b.Bend(0, 48), c.a});
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g1, 5, "1");
+             c.b.Capacitor(g2, 1e-6L, "1");
+             c.b.Capacitor(g3, 1e-6L, "2");
+             c.b.Capacitor(g4, 1e-6L, "3");
+             c.b.Loop({0, 1});
+             c.b.Loop({g2, g3, 0});
+             c.b.Loop({g2, g4});
+         },
+         "Napięć elementów C1, C2, C3 nie da się wyznaczyć: ich gałęzie odcinają część układu "
+         "od reszty (np. każda gałąź jednego węzła zawiera kondensator lub źródło prądowe), a w "
+         "stanie ustalonym DC kondensator nie przewodzi prądu. Dodaj gałąź z rezystorem, która "
+         "połączy tę część z resztą układu."},
+        {"a current source into a node cut off by capacitors",
+         [](TwoBranches& c) {
+             const int32_t m = c.b.Node(48, 48);
+             const int32_t g2 = c.b.Branch({c.a, m}), g3 = c.b.Branch({m, c.z}),
+                           g4 = c.b.Branch({m, c.b.Bend(0, 48), c.a});
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g1, 5, "1");
+             c.b.CurrentSource(g2, {1, 0}, "1");
+             c.b.Capacitor(g3, 1e-6L, "2");
+             c.b.Capacitor(g4, 1e-6L, "3");
+             c.b.Loop({0, 1});
+             c.b.Loop({g2, g3, 0});
+             c.b.Loop({g2, g4});
+         },
+         "Obwód nie ma stanu ustalonego DC: gałęzie elementów C2, C3, J1 odcinają część układu "
+         "od reszty, a źródła prądowe wprowadzają do niej prąd, którego kondensatory w stanie "
+         "ustalonym nie przewodzą (ładowałyby się bez końca). Dodaj gałąź z rezystorem, która "
+         "połączy tę część z resztą układu."},
+        {"a capacitor in no loop",
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Resistor(c.g1, 5, "1");
+             c.b.Capacitor(c.b.Branch({c.a, c.z}), 1e-6L, "5");
+             c.b.Loop({0, 1});
+         },
+         "Przez kondensator C5 nie przechodzi żadne oczko: dodaj oczko zawierające gałąź 3."},
+        {"too many unknowns with the capacitors",
+         [](TwoBranches& c) {
+             c.b.Source(c.g0, {10, 0}, "1");
+             c.b.Capacitor(c.g0, 1e-6L, "1");
+             c.b.Capacitor(c.g1, 1e-6L, "2");
+             for (int l = 0; l < 399; ++l) c.b.Loop({0, 1});
+         },
+         "Układ ma za dużo niewiadomych (oczek, źródeł prądowych i kondensatorów): 401; analiza DC "
+         "obsługuje najwyżej 400.",
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TwoBranches c;
+        k.build(c);
+        TUklad u = c.b.Take();
+        FillResults(u, {5, 6});
+        for (auto& e : u.Elementy)
+            if (TKondensator* cap = ElementAs<TKondensator>(e.get())) cap->Napiecie = {5, 6};
+        try {
+            SolveDC(u);
+            ADD_FAILURE() << "no error";
+        } catch (const ECircuitError& e) {
+            EXPECT_STREQ(e.what(), k.message);
+        }
+        const TPrady before(u.Galezie.size(), TComplex{5, 6});
+        EXPECT_EQ(u.Prady, before);
+        EXPECT_EQ(u.Napiecia, before);
+        for (const TComplex& v : SourceVoltages(u)) EXPECT_EQ(v, (TComplex{5, 6}));
+        for (const auto& e : u.Elementy) {
+            if (const TKondensator* cap = ElementAs<TKondensator>(e.get())) {
+                EXPECT_EQ(cap->Napiecie, (TComplex{5, 6}));
+            }
+        }
+        // AC has no such trouble with the same circuits' capacitors.
+        u.Pulsacja = 1000;
+        if (k.acSolves) {
+            EXPECT_NO_THROW(SolveAC(u));
+        }
+    }
+}
+
+// The sources whose values DC cuts to their real parts, in element order, and what it says.
+TEST_F(AnalysisTest, DcNamesTheSourcesWhoseImaginaryPartsItDrops) {
+    TwoBranches c;
+    c.b.Source(c.g0, {-5, 3}, "1");
+    c.b.Source(c.g0, {4, 0}, "2");
+    c.b.Resistor(c.g1, 5, "1");
+    c.b.CurrentSource(c.g1, {0, -0.1L}, "1");
+    c.b.Capacitor(c.g1, 1e-6L, "1");
+    TUklad u = c.b.Take();
+    EXPECT_EQ(DcDroppedImaginaryParts(u), (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(DcDroppedImaginaryPartText(u, 0),
+              "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u),
+              "Analiza DC pominęła części urojone wartości E1, J1 i użyła ich części "
+              "rzeczywistych.");
+    static_cast<TZrodloPr&>(*u.Elementy[3]).Wartosc = {0.2L, 0};
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u),
+              "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
+    static_cast<TZrodlo&>(*u.Elementy[0]).Wartosc = {-5, 0};
+    EXPECT_TRUE(DcDroppedImaginaryParts(u).empty());
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u), "");
 }
 
 TEST_F(AnalysisTest, AcSourceAndRlBranch) {
@@ -294,7 +596,7 @@ TEST_F(AnalysisTest, UnsolvableCircuitsAreRefusedAndChangeNothing) {
         {"shorted voltage source", false,
          [](TwoBranches& c) {
              c.b.Source(c.g0, {10, 0}, "1");
-             c.b.Capacitor(c.g1, 1e-6L);  // a short in DC
+             c.b.Inductor(c.g1, 1e-6L);  // a short in DC
              const int32_t g2 = c.b.Branch({c.a, c.z});
              c.b.Resistor(g2, 5, "1");
              c.b.Loop({0, 1});

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
+#include "support/DcSteadyState.h"
 #include "support/RunProcess.h"
 
 namespace {
@@ -177,14 +179,28 @@ TUklad RandomCircuit(std::mt19937& rng, Extended omega) {
 
 TEST(SpiceExport, NgspiceGivesTheProgramsBranchCurrentsOnRandomCircuits) {
     std::mt19937 rng(20261221);
+    int refused = 0;
     for (int round = 0; round < 24; ++round) {
         for (bool ac : {false, true}) {
             SCOPED_TRACE("circuit " + std::to_string(round) + (ac ? " AC" : " DC"));
             const Extended omega = ac ? 100 + 50 * round : 0;
             std::mt19937 copy = rng;
             TUklad u = RandomCircuit(copy, omega);
-            const std::string netlist = SpiceNetlist(u, TSpiceOptions{ac, omega, ""});
             ClearFpuErrors();
+            // Without a DC steady state ngspice has no operating point either: the circuit is
+            // compared with inductors in its capacitors' places.
+            if (!ac && !HasDcSteadyState(u)) {
+                EXPECT_THROW(SolveDC(u), ECircuitError);
+                ++refused;
+                for (auto& e : u.Elementy)
+                    if (const TKondensator* c = ElementAs<TKondensator>(e.get())) {
+                        auto l = std::make_unique<TCewka>();
+                        l->Nazwa = c->Nazwa;
+                        l->Wartosc = c->Wartosc;
+                        e = std::move(l);
+                    }
+            }
+            const std::string netlist = SpiceNetlist(u, TSpiceOptions{ac, omega, ""});
             ac ? SolveAC(u) : SolveDC(u);
             ExpectSameCurrents(u.Prady, NgspiceBranchCurrents(netlist, u.Galezie.size()));
             if (::testing::Test::HasFailure()) {
@@ -194,9 +210,10 @@ TEST(SpiceExport, NgspiceGivesTheProgramsBranchCurrentsOnRandomCircuits) {
         }
         (void)RandomCircuit(rng, 0);  // the next round draws another circuit
     }
+    EXPECT_LT(refused, 20);  // and the rest keep their capacitors
 }
 
-TEST(SpiceExport, NamesAreUniqueAndShortsStandInDc) {
+TEST(SpiceExport, NamesAreUniqueAndReactancesAreThemselvesInBothModes) {
     CircuitBuilder b;
     const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0);
     const int32_t g = b.Branch({n0, n1});
@@ -209,9 +226,11 @@ TEST(SpiceExport, NamesAreUniqueAndShortsStandInDc) {
     const TUklad u = b.Take();
     const std::string dc = SpiceNetlist(u, TSpiceOptions{false, 0, "t"});
     const std::string ac = SpiceNetlist(u, TSpiceOptions{true, 100, "t"});
-    for (const char* line : {"\nR1 ", "\nR1_2 ", "\nVEB1 ", "\nVB1 ", "\nVB2 ", "\nVC__ ", "\nVL5 ",
+    // The operating point opens a capacitor and shorts an inductor by itself.
+    for (const char* line : {"\nR1 ", "\nR1_2 ", "\nVEB1 ", "\nVB1 ", "\nVB2 ", "\nC__ ", "\nL5 ",
                              "\n.control\n", "\nop\n", "print i(VB1) i(VB2)\n"})
         EXPECT_NE(dc.find(line), std::string::npos) << line << "\n" << dc;
+    EXPECT_EQ(dc.find("\nVC"), std::string::npos) << dc;
     for (const char* line : {"\nC__ ", "\nL5 ", "\nac lin 1 15.915494309189534 "})
         EXPECT_NE(ac.find(line), std::string::npos) << line << "\n" << ac;
     EXPECT_EQ(dc.rfind("t\n", 0), 0u);

@@ -531,6 +531,43 @@ TEST_F(PreviewTest, ComputeWithoutACompleteLoopSetOffersTheSuggestedOne) {
     ed.Host = nullptr;
 }
 
+// "Oblicz" in DC says which source values lost their imaginary parts, before the preview
+// opens; AC uses them whole and says nothing.
+TEST_F(PreviewTest, DcComputeWarnsOfDroppedImaginaryParts) {
+    struct TRecordingHost : IEditorHost {
+        TFakeCompute* modal = nullptr;
+        std::vector<std::string> Warnings;
+        std::vector<int> ShownBefore;
+        void Warning(const std::string& text) override {
+            Warnings.push_back(text);
+            ShownBefore.push_back(modal->Shown);
+        }
+    } host;
+    host.modal = &modal;
+    ed.Host = &host;
+    TUklad u = TwoLoops();
+    static_cast<TZrodlo&>(*u.Elementy[0]).Wartosc = {-5, 3};
+    Load(std::move(u));
+    ed.AcMode = false;
+    Compute();
+    ASSERT_EQ(host.Warnings.size(), 1u);
+    EXPECT_EQ(host.Warnings[0],
+              "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
+    EXPECT_EQ(host.ShownBefore[0], 0);
+    EXPECT_EQ(modal.Shown, 1);
+    ed.AcMode = true;
+    ed.PSValueText = "100";
+    Compute();
+    EXPECT_EQ(host.Warnings.size(), 1u);
+    EXPECT_EQ(modal.Shown, 2);
+    static_cast<TZrodlo&>(*ed.Uklad.Elementy[0]).Wartosc = {-5, 0};
+    ed.AcMode = false;
+    Compute();
+    EXPECT_EQ(host.Warnings.size(), 1u);
+    EXPECT_EQ(modal.Shown, 3);
+    ed.Host = nullptr;
+}
+
 TEST_F(PreviewTest, ComputeWithNothingToSolveSaysSo) {
     Load(TUklad{});
     try {

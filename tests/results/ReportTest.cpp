@@ -14,6 +14,7 @@
 #include "editor/DrawCircuit.h"
 #include "page/PageMarkup.h"
 #include "platform/Cp1250.h"
+#include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Texts.h"
 #include "results/DrawnTexts.h"
@@ -420,6 +421,72 @@ TEST_F(ReportTest, ZeroCurrentGetsLabelButNoArrow) {
     EXPECT_EQ(TextsEqual(all, "0.000 A").size(), 1u);
 }
 
+// 20 V (with an imaginary part DC drops), 1 kΩ, C1 parallel to 3 kΩ, 1 kΩ: 4 mA, U_C1 = 12 V.
+void CapacitorDivider(TUklad& u) {
+    CircuitBuilder b(u);
+    const int32_t a = b.Node(144, 48), c = b.Node(144, 240);
+    const int32_t g0 = b.Branch({a, b.Bend(0, 48), b.Bend(0, 240), c});
+    const int32_t g1 = b.Branch({a, c});
+    const int32_t g2 = b.Branch({a, b.Bend(288, 48), b.Bend(288, 240), c});
+    b.Source(g0, {20, 3}, "1", -1, Seg(2));
+    b.Resistor(g0, 1000, "1", Seg(1));
+    b.Resistor(g0, 1000, "2", Seg(3));
+    b.Capacitor(g1, 1e-6L, "1");
+    b.Resistor(g2, 3000, "3", Seg(2));
+    b.Loop({0, 1});
+    b.Loop({1, 2});
+}
+
+// The DC sheet of a circuit with a capacitor: its voltage under the branch voltages, its open
+// branch's arrow for the direction of that voltage, the rule once under the note, and the
+// source whose imaginary part was dropped; none of it in AC.
+TEST_F(ReportTest, DcSheetShowsCapacitorVoltagesTheRuleAndTheDroppedImaginaryParts) {
+    CapacitorDivider(ed.Uklad);
+    ClearFpuErrors();
+    SolveDC(ed.Uklad);
+    BuildReport(ed);
+    auto all = Page3();
+    ExpectText(all, "I/#D/2/#-/ =", 57.5L, 143, kLeftTop);
+    ExpectText(all, "0.000 A", 89.5L, 143, kRightTop);
+    ExpectText(all, "4.000m A", 89.5L, 146, kRightTop);
+    ExpectText(all, "U/#D/2/#-/ =", 92, 143, kLeftTop);
+    ExpectText(all, "12.000 V", 124, 143, kRightTop);
+    // Under the line that ends the branch rows.
+    const TRecorded uc = ExpectText(all, "U/#D/C1/#-/ =", 92, 149.5L, kLeftTop);
+    EXPECT_EQ(uc.FontColor, ed.VoltageColor);
+    const TRecorded value = ExpectText(all, "12.000 V", 124, 149.5L, kRightTop);
+    EXPECT_EQ(value.FontColor, ed.VoltageColor);
+    ExpectText(all, PageText(TReportText::ReferenceNoteDc), 57, 218.5L, kLeftTop);
+    EXPECT_TRUE(TextsEqual(all, PageText(TReportText::ReferenceNote)).empty());
+    ExpectText(all, Utf8ToCp1250Lossy("DC: kondensator – przerwa, cewka – zwarcie"), 57, 221.5L,
+               kLeftTop);
+    ExpectText(all,
+               Utf8ToCp1250Lossy("DC: pominięto części urojone wartości E/#D/1/#-/ (użyto części "
+                                 "rzeczywistych)."),
+               57, 224.5L, kLeftTop);
+    // Seven wiring segments and three arrow heads: the capacitor's branch has one too.
+    int diagramLines = 0;
+    for (const auto& l : OfCode(all, pcLine)) diagramLines += l.PenColor == ed.DiagramColor;
+    EXPECT_EQ(diagramLines, 7 + 3 * 2);
+
+    // Without an imaginary part there is nothing to say about it; the rule stays.
+    static_cast<TZrodlo&>(*ed.Uklad.Elementy[0]).Wartosc = {20, 0};
+    BuildReport(ed);
+    all = Page3();
+    EXPECT_EQ(TextsEqual(all, PageText(TReportText::DcRule)).size(), 1u);
+    for (const TRecorded& t : OfCode(all, pcMarkupText))
+        EXPECT_EQ(t.Text.find("urojone"), std::string::npos) << t.Text;
+
+    ed.AcMode = true;
+    ed.Uklad.Pulsacja = 1000;
+    SolveAC(ed.Uklad);
+    BuildReport(ed);
+    all = Page3();
+    EXPECT_TRUE(TextsEqual(all, PageText(TReportText::DcRule)).empty());
+    EXPECT_TRUE(TextsEqual(all, "U/#D/C1/#-/ =").empty());
+    EXPECT_EQ(TextsEqual(all, PageText(TReportText::ReferenceNote)).size(), 1u);
+}
+
 TEST_F(ReportTest, WithoutResultsOnlyFramesHeadingsWiringAndParametersAreRecorded) {
     ThreeBranches(ed.Uklad);
     BuildReport(ed);
@@ -627,7 +694,9 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
         for (const TRecorded& r : OfCode(all, pcRectangle))
             if (r.X1 >= 57) frames.push_back(r);  // the three table columns, not the diagram
         ASSERT_FALSE(frames.empty()) << "page " << p;
-        const auto notes = TextsEqual(all, PageText(TReportText::ReferenceNote));
+        const std::string note =
+            PageText(mc.ac ? TReportText::ReferenceNote : TReportText::ReferenceNoteDc);
+        const auto notes = TextsEqual(all, note);
         // The column heads, continued ones too, end inside their frames in either language
         // (the title band, centred above the page, heads no column).
         for (const TRecorded& t : OfCode(all, pcTextOut))
@@ -638,6 +707,9 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
                 }
         bool branchRows = false;
         for (const TRecorded& t : OfCode(all, pcMarkupText)) {
+            // The notes under the frames: DC writes its note, its rule and the sources whose
+            // imaginary parts it dropped in markup.
+            if (t.Text == note || t.Text.starts_with("DC: ")) continue;
             const TRecorded* frame = nullptr;
             for (const TRecorded& f : frames)
                 if (t.X1 >= f.X1 && t.X1 <= f.X2) frame = &f;

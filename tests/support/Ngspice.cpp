@@ -55,7 +55,8 @@ std::string SourceValues(const TComplex& v, bool ac) {
     return "dc 0 ac " + Num(mag) + " " + Num(phase);
 }
 
-// The netlist; in DC a capacitor is a 0 V source, since the program's DC treats it as a short.
+// The netlist; the operating point takes a capacitor as an open branch and an inductor as a
+// short, as the program's DC does.
 std::string Netlist(const Net& net, bool ac, std::vector<std::string>& printed) {
     std::ostringstream s;
     s << "ampernik cross-check\n";
@@ -76,10 +77,7 @@ std::string Netlist(const Net& net, bool ac, std::vector<std::string>& printed) 
                     s << "l" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n";
                     break;
                 case TElementKind::Kondensator:
-                    if (ac)
-                        s << "c" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n";
-                    else
-                        s << "vc" << id << " " << in << " " << out << " dc 0\n";
+                    s << "c" << id << " " << in << " " << out << " " << Num(e.value.re) << "\n";
                     break;
                 case TElementKind::Zrodlo:  // along the branch: the out terminal is positive
                     s << "ve" << id << " " << (e.d > 0 ? out : in) << " " << (e.d > 0 ? in : out)
@@ -243,6 +241,7 @@ Reference FromNgspice(const Net& net, bool ac) {
             // The source's voltage: the end it drives its current towards, minus the other.
             if (e.kind == TElementKind::ZrodloPr)
                 r.source.push_back(e.d > 0 ? CSub(TComplex{0, 0}, across) : across);
+            if (e.kind == TElementKind::Kondensator) r.capacitor.push_back(across);
         }
         r.voltage.push_back(drop);
     }
@@ -254,6 +253,13 @@ std::vector<TComplex> ProgramSources(const TUklad& u) {
     std::vector<TComplex> v;
     for (const auto& e : u.Elementy)
         if (const TZrodloPr* j = ElementAs<TZrodloPr>(e.get())) v.push_back(j->Napiecie);
+    return v;
+}
+
+std::vector<TComplex> ProgramCapacitors(const TUklad& u) {
+    std::vector<TComplex> v;
+    for (const auto& e : u.Elementy)
+        if (const TKondensator* c = ElementAs<TKondensator>(e.get())) v.push_back(c->Napiecie);
     return v;
 }
 

@@ -47,6 +47,8 @@ TUklad Build(const Net& net);
 
 struct Reference {
     std::vector<TComplex> current, voltage, source;
+    // Every capacitor's drop in its branch's direction, in element (= branch and chain) order.
+    std::vector<TComplex> capacitor;
     // Every element's drop in its branch's direction (elements in branch order, each branch's
     // in chain order), and the potential of every node (node 0 is ngspice's ground).
     std::vector<TComplex> element, node;
@@ -58,6 +60,9 @@ Reference FromNgspice(const Net& net, bool ac);
 
 // The current sources' Napiecie in element order.
 std::vector<TComplex> ProgramSources(const TUklad& u);
+
+// The capacitors' Napiecie in element order.
+std::vector<TComplex> ProgramCapacitors(const TUklad& u);
 
 // Expects ours to match ngspice to a relative 1e-8 (values that are 0 in theory against the
 // circuit's scale).

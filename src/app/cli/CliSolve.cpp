@@ -1,5 +1,7 @@
 // ampernik-cli solve FILE.uel [--dc | --omega W] [--details] [--auto-loops]: solves a circuit
-// file with its stored loops (or the suggested ones) and prints the results as JSON; --details adds
+// file with its stored loops (or the suggested ones) and prints the results as JSON: the branches,
+// the current sources' and the capacitors' voltages, and the warnings (in DC the sources whose
+// imaginary parts were dropped); --details adds
 // every element's voltage, current and power, the node potentials, the loop equations and the power
 // balance. Elements are named by their number in the element list (from 1), as the program shows
 // them.
@@ -56,10 +58,25 @@ json ResultsJson(const TUklad& u, const Analysis& a) {
                            {"voltage", Pair(j->Napiecie, Text(TCliText::WhatSourceVoltage,
                                                               {std::to_string(e + 1)}))}});
     }
+    json capacitors = json::array();
+    for (std::size_t e = 0; e < u.Elementy.size(); ++e) {
+        const TKondensator* c = ElementAs<TKondensator>(u.Elementy[e].get());
+        if (!c) continue;
+        capacitors.push_back({{"element", e + 1},
+                              {"nazwa", Cp1250ToUtf8(c->Nazwa)},
+                              {"voltage", Pair(c->Napiecie, Text(TCliText::WhatCapacitorVoltage,
+                                                                 {std::to_string(e + 1)}))}});
+    }
+    json warnings = json::array();
+    if (!a.ac)
+        for (int32_t e : DcDroppedImaginaryParts(u))
+            warnings.push_back({{"element", e + 1}, {"text", DcDroppedImaginaryPartText(u, e)}});
     return {{"mode", a.ac ? "ac" : "dc"},
             {"omega", JsonNumber(a.omega, std::string(Text(TCliText::WhatOmega)))},
             {"branches", std::move(branches)},
-            {"current_sources", std::move(sources)}};
+            {"current_sources", std::move(sources)},
+            {"capacitors", std::move(capacitors)},
+            {"warnings", std::move(warnings)}};
 }
 
 json Pairs(const std::vector<TComplex>& v, const std::string& what) {

@@ -62,6 +62,7 @@ constexpr auto Table = MakeTextTable<T>({
     {T::WhatBranchVoltage, {"napięcia gałęzi %1", "voltage of branch %1"}},
     {T::WhatBranchImpedance, {"impedancji gałęzi %1", "impedance of branch %1"}},
     {T::WhatSourceVoltage, {"napięcia źródła prądowego %1", "voltage of current source %1"}},
+    {T::WhatCapacitorVoltage, {"napięcia kondensatora %1", "voltage of capacitor %1"}},
     {T::WhatElementCurrent, {"prądu elementu %1", "current of element %1"}},
     {T::WhatElementVoltage, {"napięcia elementu %1", "voltage of element %1"}},
     {T::WhatElementPower, {"mocy elementu %1", "power of element %1"}},

@@ -31,6 +31,7 @@ enum class TCliText {
     WhatBranchVoltage,
     WhatBranchImpedance,
     WhatSourceVoltage,
+    WhatCapacitorVoltage,
     WhatElementCurrent,
     WhatElementVoltage,
     WhatElementPower,
