@@ -203,14 +203,26 @@ TCircuitDetails Derive(const TUklad& u, const System& s, bool ac) {
         r.Element = e;
         r.Branch = b;
         r.Current = current[b];
-        r.Voltage = ElementVoltage(el, r.Current, sourceVoltage[e], u.Pulsacja, ac);
+        const TComplex along = ElementVoltage(el, r.Current, sourceVoltage[e], u.Pulsacja, ac);
+        drop[b] = CAdd(drop[b], along);
+        const bool source = ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el);
+        if (source) {
+            // Turned to the source's own direction, where its voltage is a rise: a drop of −d·U
+            // along the branch is U, and the current taken that way gives the power delivered.
+            const Extended k = -el->Kierunek;
+            r.Voltage = Scaled(along, k);
+            r.Current = Scaled(r.Current, -k);
+        } else {
+            r.Voltage = along;
+        }
         r.Power = CMul(r.Voltage, Cmplx(r.Current.re, -r.Current.im));
-        drop[b] = CAdd(drop[b], r.Voltage);
-        if (ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el))
-            d.Balance.Delivered = CSub(d.Balance.Delivered, r.Power);
-        else
+        if (source) {
+            d.Balance.Delivered = CAdd(d.Balance.Delivered, r.Power);
+            sum = CSub(sum, r.Power);
+        } else {
             d.Balance.Received = CAdd(d.Balance.Received, r.Power);
-        sum = CAdd(sum, r.Power);
+            sum = CAdd(sum, r.Power);
+        }
         magnitudes += Modulus(r.Power);
         d.Elements.push_back(r);
     }

@@ -65,6 +65,31 @@ void TPageFlow::FittedText(Extended x, Extended y, const std::string& markup, TF
     Text(x, y, markup, 0, style, color, FittedHeight(markup, height, kFlowTextEnd - x));
 }
 
+void TPageFlow::Paragraph(Extended x, const std::string& markup, TFontStyles style, TColor color,
+                          Extended height) {
+    std::string line;
+    auto flush = [&] {
+        if (line.empty()) return;
+        Text(x, Take(height + 0.5L), line, 0, style, color, height);
+        line.clear();
+    };
+    std::size_t at = 0;
+    while (at < markup.size()) {
+        std::size_t end = markup.find(' ', at);
+        if (end == std::string::npos) end = markup.size();
+        const std::string word = markup.substr(at, end - at);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && MarkupWidth(joined, height) > kFlowTextEnd - x) {
+            flush();
+            line = word;
+        } else {
+            line = joined;
+        }
+        at = end + 1;
+    }
+    flush();
+}
+
 void TPageFlow::Rule(Extended x1, Extended x2, Extended y) {
     TLumoPage& pg = ed_.Page;
     pg.SetPenColor(clGray);

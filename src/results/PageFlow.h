@@ -32,6 +32,10 @@ public:
     // The same, set smaller where it would pass kFlowTextEnd.
     void FittedText(Extended x, Extended y, const std::string& markup, TFontStyles style = 0,
                     TColor color = clBlack, Extended height = 3);
+    // Running text broken at its blanks into lines no wider than from x to kFlowTextEnd, each
+    // taken from the flow `height` + 0.5 mm high.
+    void Paragraph(Extended x, const std::string& markup, TFontStyles style = 0,
+                   TColor color = clBlack, Extended height = 3);
     // A horizontal rule in grey.
     void Rule(Extended x1, Extended x2, Extended y);
 

@@ -106,11 +106,34 @@ TEST_F(DetailPagesTest, DcEquationsAndBalanceFollowTheResultsPage) {
 
     EXPECT_TRUE(Has(5, "BILANS MOCY"));
     EXPECT_TRUE(Has(5, "P [W]"));
-    EXPECT_FALSE(Has(5, "Q [var]"));  // DC has no reactive power
     EXPECT_TRUE(Has(5, "1. E/#D/1/#-/"));
     EXPECT_TRUE(Has(5, "7. R/#D/6/#-/"));
-    EXPECT_TRUE(Has(5, "-10.000"));  // the source's drop along its branch
+    // The source in its own direction: its voltage is E, and it delivers what the resistors
+    // absorb.
+    EXPECT_TRUE(Has(5, "10.000"));
+    EXPECT_FALSE(Has(5, "-10.000"));
 }
+
+// A DC balance speaks of P in watts only; the AC one of S = P + jQ, var and V·A.
+class BalanceWordsTest : public DetailPagesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BalanceWordsTest, DcBalanceHasNoAcWords) {
+    const bool ac = GetParam();
+    TwoMeshes(ac);
+    BuildReport(ed);
+    std::string all;
+    for (const std::string& t : Texts(5)) all += t + "\n";
+    ASSERT_NE(all.find("BILANS MOCY"), std::string::npos);
+    for (const char* word : {"jQ", "var",
+                             "V\xB7"
+                             "A",
+                             "I*", "|S|", "skuteczne"})
+        EXPECT_EQ(all.find(word) != std::string::npos, ac) << word << "\n" << all;
+    EXPECT_EQ(all.find("P = U\xB7I:") != std::string::npos, !ac) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BalanceWordsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Ac" : "Dc"; });
 
 TEST_F(DetailPagesTest, OptionsLeaveThePagesOut) {
     TwoMeshes(false);
