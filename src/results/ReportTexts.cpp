@@ -14,11 +14,15 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::CurrentFlow, {"ROZPŁYW PRĄDÓW", "CURRENT FLOW"}},
     {T::Currents, {"PRĄDY", "CURRENTS"}},
     {T::Voltages, {"NAPIĘCIA", "VOLTAGES"}},
+    {T::BranchVoltages, {"NAPIĘCIA Z·I", "VOLTAGES Z·I"}},
     {T::Impedances, {"IMPEDANCJE", "IMPEDANCES"}},
     {T::Parameters, {"PARAMETRY", "PARAMETERS"}},
     {T::ReferenceNote,
      {"I i U gałęzi w kierunku jej strzałki na schemacie; U = Z·I.",
       "I and U of a branch are taken along its arrow on the diagram; U = Z·I."}},
+    {T::SourceVoltageNote,
+     {"U/#D/J/#-/: napięcie na źródle prądowym J, + przy grocie jego strzałki (jak SEM).",
+      "U/#D/J/#-/: voltage across current source J, + at its arrow's head (as an EMF)."}},
 
     {T::BranchCharacter, {"Gałąź ma charakter %1", "The branch is %1"}},
     {T::Inductive, {"indukcyjny", "inductive"}},
@@ -33,10 +37,10 @@ constexpr auto Table = MakeTextTable<TReportText>({
       "Loop-current method, complex RMS values, angular frequency /$S/w/$-/ = %1/$-/ rad//s."}},
     {T::MethodDc, {"Metoda prądów oczkowych, prąd stały.", "Loop-current method, direct current."}},
     {T::LoopDirectionNote,
-     {"Kierunek oczka: wzdłuż jego pierwszej gałęzi; napięcie źródła prądowego liczone jak SEM o "
-      "jego zwrocie.",
-      "Loop direction: along its first branch; a current source's voltage is taken as an EMF in "
-      "the source's direction."}},
+     {"Kierunek oczka: wzdłuż jego pierwszej gałęzi; napięcie źródła prądowego U/#D/J/#-/ liczone "
+      "jak SEM o jego zwrocie (+ przy grocie strzałki).",
+      "Loop direction: along its first branch; a current source's voltage U/#D/J/#-/ is taken as "
+      "an EMF in the source's direction (+ at the arrow's head)."}},
     {T::EquationsTitle,
      {"Równania (prądy oczkowe, potem napięcia źródeł prądowych):",
       "Equations (loop currents first, then the voltages of the current sources):"}},

@@ -17,9 +17,11 @@ enum class TReportText {
     CurrentFlow,
     Currents,
     Voltages,
+    BranchVoltages,
     Impedances,
     Parameters,
     ReferenceNote,
+    SourceVoltageNote,
     // A waveform block.
     BranchCharacter,
     Inductive,
