@@ -37,6 +37,14 @@ Extended TPageFlow::Take(Extended height) {
     return y;
 }
 
+Extended TPageFlow::PageRoom() const {
+    return kFlowBottom - kFirstRow;
+}
+
+void TPageFlow::KeepTogether(Extended height) {
+    if (y_ + height > kFlowBottom && y_ > kFirstRow) Open();
+}
+
 void TPageFlow::SetTableHead(Extended height, std::function<void(Extended)> head) {
     head_ = std::move(head);
     headHeight_ = height;
@@ -102,9 +110,7 @@ std::string PageText(const std::string& utf8) {
 }
 
 std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt) {
-    if (!ac) return FormatValue(z.re, fmt);
-    return FormatValue(z.re, fmt) + (z.im < 0 ? " - " : " + ") + FormatValue(std::fabs(z.im), fmt) +
-           "j";
+    return ac ? FormatComplex(z, fmt) : FormatValue(z.re, fmt);
 }
 
 std::string ElementLabel(const TUklad& u, int32_t e) {

@@ -48,6 +48,9 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::MatrixTitle,
      {"Macierz układu A i prawa strona b (A·x = b, kolumny jak niewiadome x):",
       "System matrix A and right-hand side b (A·x = b, columns in the order of the unknowns x):"}},
+    {T::MatrixLeftOut,
+     {"Macierz układu (%1) nie mieści się na stronie: jej niezerowe wyrazy podają równania.",
+      "The system matrix (%1) does not fit on a page: the equations give its non-zero entries."}},
     {T::SolutionTitle, {"Rozwiązanie x:", "Solution x:"}},
 
     {T::BalanceHeading, {"BILANS MOCY", "POWER BALANCE"}},

@@ -37,6 +37,7 @@ enum class TReportText {
     EquationsTitle,
     EquationOfLoop,
     MatrixTitle,
+    MatrixLeftOut,
     SolutionTitle,
     // The power balance.
     BalanceHeading,
