@@ -149,7 +149,10 @@ std::vector<std::string> NumericPieces(const TUklad& u, const TLoopEquations& q,
         std::string text;
         if (!(a.re == 1 && a.im == 0)) {
             text = FormatComplex(a, fmt, kPageNumbers);
-            if (a.re != 0 && a.im != 0) text = "(" + text + ")";
+            if (a.re != 0 && a.im != 0) {
+                text.insert(0, "(");
+                text += ")";
+            }
             text += PageText("·");
         }
         text += UnknownMarkup(u, q, j);
@@ -240,7 +243,7 @@ void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool a
     for (int32_t first = 0; first <= N;) {
         int32_t last = first;
         Extended used = width[static_cast<size_t>(first)];
-        while (last < N && used + width[static_cast<size_t>(last + 1)] <= kFlowRight - kEquationX)
+        while (last < N && used + width[static_cast<size_t>(last) + 1] <= kFlowRight - kEquationX)
             used += width[static_cast<size_t>(++last)];
         blocks.push_back({first, last});
         first = last + 1;

@@ -86,7 +86,9 @@ void TPageFlow::Paragraph(Extended x, const std::string& markup, TFontStyles sty
         std::size_t end = markup.find(' ', at);
         if (end == std::string::npos) end = markup.size();
         const std::string word = markup.substr(at, end - at);
-        const std::string joined = line.empty() ? word : line + " " + word;
+        std::string joined = line;
+        if (!joined.empty()) joined += ' ';
+        joined += word;
         if (!line.empty() && MarkupWidth(joined, height) > kFlowTextEnd - x) {
             flush();
             line = word;
