@@ -286,6 +286,43 @@ TEST_F(DetailPagesTest, LongTablesAndEquationsContinue) {
         EXPECT_LE(MarkupWidth(line, 3), kFlowRight - 12 - MarkupWidth("oczko I", 2.5L) - 2);
 }
 
+// A current source J1 = 1 A driven against E1 = 10 V through 3 Ω: U_J1 = 3 − 10 = −7 V, "+" at
+// its arrow's head. The sheet, the equations and the balance give that one value with that sign,
+// and the balance has J1 deliver U_J1·J1 = −7 W (it absorbs 7 W, in red) and E1 10 W.
+TEST_F(DetailPagesTest, CurrentSourceVoltageIsOneValueOnEveryPage) {
+    CircuitBuilder b(ed.Uklad);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    const int32_t g0 = b.Branch({a, c});
+    const int32_t g1 = b.Branch({c, b.Bend(96, 96), b.Bend(0, 96), a});
+    b.CurrentSource(g0, {1, 0}, "1");
+    b.Resistor(g1, 3, "1", ElementPlace::OnSegment(1));
+    b.Source(g1, {10, 0}, "1", 1, ElementPlace::OnSegment(2));
+    b.Loop({g0, g1});
+    Solve();
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 6);
+    auto at = [&](int p, const std::string& label) {
+        // The value right of a label, on its line.
+        std::vector<std::string> r;
+        const auto all = PageOf(p);
+        for (const TRecorded& l : TextsEqual(all, label))
+            for (const TRecorded& v : all)
+                if (v.Code == pcMarkupText && v.Y1 == l.Y1 && v.X1 > l.X1 && &v != &l)
+                    r.push_back(v.Text);
+        return r;
+    };
+    EXPECT_EQ(at(3, "U/#D/J1/#-/ ="), std::vector<std::string>{"-7.000 V"});
+    EXPECT_EQ(at(4, "U/#D/J1/#-/ ="), std::vector<std::string>{"-7.00000 V"});
+    const std::vector<std::string> j = at(5, "1. J/#D/1/#-/");
+    EXPECT_EQ(j, (std::vector<std::string>{"1", "-7.000", "1.000", "-7.000"}));
+    const std::vector<std::string> e = at(5, "3. E/#D/1/#-/");
+    EXPECT_EQ(e, (std::vector<std::string>{"2", "10.000", "1.000", "10.000"}));
+    for (const TRecorded& t : TextsEqual(PageOf(5), "-7.000"))
+        if (t.X1 > 100) {
+            EXPECT_EQ(t.FontColor, clRed);
+        }
+}
+
 // Self-resistances over six decades: 1 MΩ + 100 Ω prints as 1.00010M, not 1.000M, in the
 // numeric equations, the matrix and (with six digits) the solution.
 TEST_F(DetailPagesTest, EquationsPageHasSixSignificantDigits) {
