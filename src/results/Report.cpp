@@ -161,17 +161,23 @@ std::string Continued(TReportText head) {
     return PageText(TReportText::Continued, {PageText(head)});
 }
 
+// Whether a branch holds a current source, whose voltage the third column lists.
+bool HasCurrentSource(const TUklad& u) {
+    for (const TGalaz& g : u.Galezie)
+        for (const int32_t e : g.Elementy)
+            if (e >= 0 && static_cast<size_t>(e) < u.Elementy.size() &&
+                ElementAs<TZrodloPr>(u.Elementy[e].get()))
+                return true;
+    return false;
+}
+
 // Lays every row of the three columns down the results page and the pages after it.
 void PlanRows(TReportContext& c) {
     const TUklad& u = c.u;
     TColumnFlow currents(kRowY), third(kRowY), parameters(kRowY);
     for (size_t i = 0; i < c.n; ++i) c.currents.push_back(currents.Take(c.h, RowInk(c.h)));
     for (size_t i = 0; i < c.n; ++i) c.third.push_back(third.Take(c.h, RowInk(c.h)));
-    for (const TGalaz& g : u.Galezie)
-        for (const int32_t e : g.Elementy)
-            if (e >= 0 && static_cast<size_t>(e) < u.Elementy.size() &&
-                ElementAs<TZrodloPr>(u.Elementy[e].get()))
-                c.withSub = c.n != 0;
+    c.withSub = c.n != 0 && HasCurrentSource(u);
     // The line under the branch rows, clear of the last row's subscripts; in the impedance view
     // "NAPIĘCIA" under it, kept with the first voltage below it.
     if (c.withSub) {
@@ -241,8 +247,8 @@ void RecordFramesAndHeadings(TReportContext& c) {
     Heading(pg, kDiagramFrame, kHeadY, PageText(TReportText::CurrentFlow), 4);
     Heading(pg, kCurrentsFrame, kHeadY, PageText(TReportText::Currents), 4);
     if (c.imp) Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::Impedances), 4);
-    // In the impedance view only the current-source voltages follow this heading.
-    // The branch voltages are Z·I, the drops on the branches' passive elements, and say so.
+    // The branch voltages are Z·I, the drops on the branches' passive elements, and say so; in
+    // the impedance view "NAPIĘCIA" heads only the current-source voltages under the impedances.
     if (!c.imp)
         Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::BranchVoltages), 4);
     else if (subHere)
