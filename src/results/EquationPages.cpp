@@ -271,7 +271,7 @@ void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool a
         for (int32_t c = first; c <= last; ++c)
             f.Text(right[static_cast<size_t>(c - first)] - kGap / 2, hy,
                    c < N ? UnknownMarkup(u, q, c) : "b", tjRight, fsBold);
-        f.Rule(-1, right.back(), hy + 3.5L);
+        f.Rule(-1, right.back(), hy + 3.9L);  // below the heads' subscripts
         for (int32_t i = 0; i < N; ++i) {
             const Extended y = f.Take(rowHeight) + 0.5L;
             f.Text(-1, y, "(" + std::to_string(i + 1) + ")");
