@@ -21,6 +21,11 @@ TComplex Scaled(const TComplex& z, Extended k) {
     return {z.re * k, z.im * k};
 }
 
+// A zero part as +0: turning a DC value round must not print "-0" in the JSON.
+TComplex PlusZero(const TComplex& z) {
+    return {z.re == 0 ? 0 : z.re, z.im == 0 ? 0 : z.im};
+}
+
 // Adds `count` of element e to a coefficient, merging it with an earlier term of e.
 void AddTerm(std::vector<TTerm>& terms, int32_t e, int32_t count) {
     for (TTerm& t : terms)
@@ -207,14 +212,26 @@ TCircuitDetails Derive(const TUklad& u, const System& s, bool ac,
         r.Element = e;
         r.Branch = b;
         r.Current = current[b];
-        r.Voltage = ElementVoltage(el, r.Current, unknownVoltage[e], u.Pulsacja, ac);
-        r.Power = CMul(r.Voltage, Cmplx(r.Current.re, -r.Current.im));
-        drop[b] = CAdd(drop[b], r.Voltage);
-        if (ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el))
-            d.Balance.Delivered = CSub(d.Balance.Delivered, r.Power);
-        else
+        const TComplex along = ElementVoltage(el, r.Current, unknownVoltage[e], u.Pulsacja, ac);
+        drop[b] = CAdd(drop[b], along);
+        const bool source = ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el);
+        if (source) {
+            // Turned to the source's own direction, where its voltage is a rise: a drop of −d·U
+            // along the branch is U, and the current taken that way gives the power delivered.
+            const Extended k = -el->Kierunek;
+            r.Voltage = PlusZero(Scaled(along, k));
+            r.Current = PlusZero(Scaled(r.Current, -k));
+        } else {
+            r.Voltage = along;
+        }
+        r.Power = PlusZero(CMul(r.Voltage, Cmplx(r.Current.re, -r.Current.im)));
+        if (source) {
+            d.Balance.Delivered = CAdd(d.Balance.Delivered, r.Power);
+            sum = CSub(sum, r.Power);
+        } else {
             d.Balance.Received = CAdd(d.Balance.Received, r.Power);
-        sum = CAdd(sum, r.Power);
+            sum = CAdd(sum, r.Power);
+        }
         magnitudes += Modulus(r.Power);
         d.Elements.push_back(r);
     }

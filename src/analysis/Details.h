@@ -35,10 +35,13 @@ struct TLoopEquations {
     std::vector<std::vector<TTerm>> RhsTerms;
 };
 
-// Element e on branch Branch: Voltage is the potential drop across it in the branch's
-// direction (from its first point towards its last), Current the branch current in that
-// direction, Power = Voltage·conj(Current), the power it receives (a source that delivers has
-// a negative real part).
+// Element e on branch Branch, Power = Voltage·conj(Current) in both kinds. A resistor, inductor
+// or capacitor: Voltage is the potential drop across it in the branch's direction (from its first
+// point towards its last), Current the branch current in that direction, Power the power it
+// receives. A source: Voltage is its own voltage in its own direction, the potential at its
+// arrow's head less that at its tail (E, or the current source's U_J: "+" at the head), Current
+// the current through it in that direction (J for a current source), Power the power it delivers
+// (negative where the circuit drives power into it).
 struct TElementResult {
     int32_t Element = 0;
     int32_t Branch = 0;
@@ -54,9 +57,9 @@ struct TNodePotential {
     TComplex Potential{0, 0};
 };
 
-// Delivered: minus the sum of the sources' powers; Received: the sum over resistors, inductors
-// and capacitors (in DC a capacitor's current, and so its power, is zero); Residual: |Σ S| / Σ |S|
-// over every element (0 when nothing carries power).
+// Delivered: the sum of the sources' powers; Received: the sum over resistors, inductors and
+// capacitors (in DC a capacitor's current, and so its power, is zero); Residual:
+// |Delivered − Received| / Σ |S| over every element (0 when nothing carries power).
 struct TPowerBalance {
     TComplex Delivered{0, 0};
     TComplex Received{0, 0};

@@ -148,6 +148,8 @@ void RecordElements(TEditor& ed) {
             }
             const Extended x = BoardToMm(el.X), y = BoardToMm(el.Y);
             RecordElementSymbol(page, el.Kind(), x, y, el.Kat, el.Kierunek);
+            if (el.Kind() == TElementKind::ZrodloPr)
+                RecordSourcePolarity(page, x, y, el.Kat, el.Kierunek);
             RecordElementLabel(page, el, x, y);
         }
     }
@@ -214,6 +216,31 @@ void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extende
             break;
         }
     }
+}
+
+void RecordSourcePolarity(TLumoPage& page, Extended x, Extended y, double katDeg, int8_t kierunek) {
+    Extended theta = static_cast<Extended>(katDeg) * kPi / 180;
+    if (kierunek < 0) theta += kPi;
+    const Frame r{x, y, theta};
+    // Beside the ends of the circle, across the wire from the label, which goes right of and
+    // below the symbol (left of it on the last column, above it on the last row).
+    constexpr Extended kAlong = 5, kAcross = 3, kHeight = 3;
+    constexpr Extended kLastColumn = (kGridColumns - 1) * kMmPerGridStep;
+    constexpr Extended kLastRow = (kGridRows - 1) * kMmPerGridStep;
+    const Extended awayX = x >= kLastColumn - kMmPerGridStep / 2.0L ? 1 : -1;
+    const Extended awayY = y >= kLastRow - kMmPerGridStep / 2.0L ? 1 : -1;
+    const TPointEx side = r(0, kAcross);
+    const Extended across = (side.X - x) * awayX + (side.Y - y) * awayY >= 0 ? kAcross : -kAcross;
+    const Extended height = page.FontHeight();
+    const TJustify justify = page.TextJustify();
+    page.SetBrushStyle(bsClear);
+    page.SetFontHeight(kHeight);
+    page.SetTextJustify(tjCenter | tjMiddle);
+    const TPointEx plus = r(kAlong, across), minus = r(-kAlong, across);
+    page.TextOut(plus.X, plus.Y, "+");
+    page.TextOut(minus.X, minus.Y, "\x96");  // Windows-1250 en dash: a minus as wide as "+"
+    page.SetTextJustify(justify);
+    page.SetFontHeight(height);
 }
 
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y) {

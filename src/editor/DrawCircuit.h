@@ -28,6 +28,10 @@ std::pair<Extended, Extended> RotatePoint(Extended cx, Extended cy, Extended px,
 void RecordElementSymbol(TLumoPage& page, TElementKind kind, Extended x, Extended y, double katDeg,
                          int8_t kierunek);
 
+// Records the polarity of a current source's voltage U_J beside its symbol at (x, y) mm: "+" by
+// the head of its arrow, "–" by its tail, on the side away from the label, in the font colour.
+void RecordSourcePolarity(TLumoPage& page, Extended x, Extended y, double katDeg, int8_t kierunek);
+
 // Records the label of an element whose symbol sits at (x, y) mm: the class letter with the name
 // as a subscript, top-left corner 4 mm right of and below (x, y), never rotated.
 void RecordElementLabel(TLumoPage& page, const TElement& e, Extended x, Extended y);

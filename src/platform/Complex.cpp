@@ -72,3 +72,42 @@ std::string ComplexToStr(TComplex z, int digits, const TNumberFormat& fmt) {
     }
     return s;
 }
+
+namespace {
+
+std::string PartText(Extended v, const TNumberFormat& fmt, const TComplexStyle& style) {
+    return style.Significant > 0
+               ? FormatSignificantWithPrefix(v, style.Significant, fmt, style.Prefix)
+               : FormatWithPrefix(v, fmt, style.Prefix);
+}
+
+// "0.000", "0.00000j": zeros only ("NAN" and "INF" are not zero).
+bool PrintsAsZero(const std::string& text) {
+    return text.find('0') != std::string::npos &&
+           text.find_first_of("123456789") == std::string::npos;
+}
+
+}  // namespace
+
+TComplexParts FormatComplexParts(TComplex z, const TNumberFormat& fmt, const TComplexStyle& style) {
+    TComplexParts p;
+    p.Re = PartText(z.re, fmt, style);
+    // The magnitude's digits: the sign goes in front, apart from them.
+    const std::string im = PartText(std::fabs(z.im), fmt, style) + "j";
+    const bool imZero = PrintsAsZero(im);
+    const bool negative = z.im < 0 && !imZero;
+    if (style.OmitZeroParts && imZero) return p;
+    if (style.OmitZeroParts && PrintsAsZero(p.Re)) {
+        p.Re.clear();
+        p.Im = (negative ? "-" : "") + im;
+        return p;
+    }
+    p.Im = (negative ? "- " : "+ ") + im;
+    return p;
+}
+
+std::string FormatComplex(TComplex z, const TNumberFormat& fmt, const TComplexStyle& style) {
+    const TComplexParts p = FormatComplexParts(z, fmt, style);
+    if (p.Re.empty()) return p.Im;
+    return p.Im.empty() ? p.Re : p.Re + " " + p.Im;
+}

@@ -27,3 +27,25 @@ Extended CArg(TComplex a);
 TComplex CSqrt(TComplex a);
 // Text form: "0", or the real part as "%5.<digits>f" and the imaginary part with "j".
 std::string ComplexToStr(TComplex z, int digits, const TNumberFormat& fmt);
+
+// How the report pages write a complex number: the real part, then the imaginary part after a
+// sign of its own ("4.794 + 1.365j", "-96.654m - 159.114mj"), each part with the prefixes of
+// FormatWithPrefix (three decimals) or with `Significant` digits. The sign is that of the digits
+// printed, so a part that prints as zero (-0, -1e-20) has none of its own: "1.000 + 0.000j".
+struct TComplexStyle {
+    int Significant = 0;  // 0: three decimals
+    // A part that prints as zero is left out ("-57.130mj", "4.794"); zero itself is "0.000".
+    bool OmitZeroParts = false;
+    TPrefixForm Prefix = TPrefixForm::Markup;
+};
+// The parts apart, for a page that puts the imaginary part on a line of its own: Re "4.794" and
+// Im "+ 1.365j", whose sign keeps the line below reading as the rest of the sum. Where the real
+// part is left out, Re is empty and Im the leading term ("-57.130mj", "57.130mj"); where the
+// imaginary part is, Im is empty.
+struct TComplexParts {
+    std::string Re, Im;
+};
+TComplexParts FormatComplexParts(TComplex z, const TNumberFormat& fmt,
+                                 const TComplexStyle& style = {});
+// The parts on one line.
+std::string FormatComplex(TComplex z, const TNumberFormat& fmt, const TComplexStyle& style = {});

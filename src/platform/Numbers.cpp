@@ -322,14 +322,45 @@ std::string FormatFloat(const std::string& format, Extended value, const TNumber
     return out;
 }
 
-std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm form) {
-    if (!std::isfinite(v)) return NonFinite(v);
+namespace {
+
+constexpr int kFemto = -5, kExa = 6;
+
+// The power of 1000 whose prefix a non-zero magnitude takes before rounding.
+int PrefixGroup(Extended a) {
+    return a != 0 ? std::clamp(static_cast<int>(std::floor(std::log10(a) / 3)), kFemto, kExa) : 0;
+}
+
+// "1.000" with the prefix letter of group g; more than six digits before the point (only
+// possible beyond the last prefix) are cut with an ellipsis.
+std::string WithPrefix(std::string digits, bool negative, int g, const TNumberFormat& fmt,
+                       TPrefixForm form) {
     static constexpr const char* kLetters[12] = {"f", "p", "n", "\xB5", "m", "",
                                                  "k", "M", "G", "T",    "P", "E"};
-    constexpr int kFemto = -5, kExa = 6;
+    const size_t point = digits.find(fmt.DecimalSeparator);
+    if (point != std::string::npos && point > 6) digits = digits.substr(0, 6) + "\x85";
+    std::string letter = kLetters[g - kFemto];
+    if (g == -2 && form == TPrefixForm::Markup) letter = "/$S/m/$-/";
+    return (negative ? "-" : "") + digits + letter;
+}
+
+// Whether a fixed text reads as zero: no digit but zeros.
+bool AllZero(const std::string& digits) {
+    return std::none_of(digits.begin(), digits.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
+// Digits before the separator of a fixed text.
+int WholeDigits(const std::string& digits, const TNumberFormat& fmt) {
+    const size_t point = digits.find(fmt.DecimalSeparator);
+    return static_cast<int>(point == std::string::npos ? digits.size() : point);
+}
+
+}  // namespace
+
+std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm form) {
+    if (!std::isfinite(v)) return NonFinite(v);
     const Extended a = std::fabs(v);
-    int g = 0;
-    if (a != 0) g = std::clamp(static_cast<int>(std::floor(std::log10(a) / 3)), kFemto, kExa);
+    int g = PrefixGroup(a);
     std::string digits;
     for (;;) {
         digits = FormatFixed(a / std::pow(1000.0L, static_cast<Extended>(g)), 0, 3, fmt);
@@ -343,9 +374,39 @@ std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm f
     }
     std::string zero = std::string("0") + fmt.DecimalSeparator + "000";
     if (digits == zero) return zero;
-    const size_t point = digits.find(fmt.DecimalSeparator);
-    if (point != std::string::npos && point > 6) digits = digits.substr(0, 6) + "\x85";
-    std::string letter = kLetters[g - kFemto];
-    if (g == -2 && form == TPrefixForm::Markup) letter = "/$S/m/$-/";
-    return (v < 0 ? "-" : "") + digits + letter;
+    return WithPrefix(digits, v < 0, g, fmt, form);
+}
+
+std::string FormatSignificantWithPrefix(Extended v, int significant, const TNumberFormat& fmt,
+                                        TPrefixForm form) {
+    if (!std::isfinite(v)) return NonFinite(v);
+    significant = std::clamp(significant, 1, 18);
+    const Extended a = std::fabs(v);
+    if (a == 0) return FormatFixed(0, 0, significant - 1, fmt);
+    int g = PrefixGroup(a);
+    std::string digits;
+    for (;;) {
+        const Extended m = a / std::pow(1000.0L, static_cast<Extended>(g));
+        // log10 may land just below a power of 1000 (1e-3 in micro, as 1000.00...).
+        if (m >= 1000 && g < kExa) {
+            ++g;
+            continue;
+        }
+        // The digits before the point as m has them; rounding may add one (9.9999996 is 10.0000
+        // with six digits, 999.9999996 is 1.00000k).
+        int whole = m < 10     ? 1
+                    : m < 100  ? 2
+                    : m < 1000 ? 3
+                               : WholeDigits(FormatFixed(m, 0, 0, fmt), fmt);
+        digits = FormatFixed(m, 0, std::max(0, significant - whole), fmt);
+        const int rounded = WholeDigits(digits, fmt);
+        if (rounded > whole && rounded == 4 && g < kExa) {
+            ++g;
+            continue;
+        }
+        if (rounded > whole) digits = FormatFixed(m, 0, std::max(0, significant - rounded), fmt);
+        break;
+    }
+    if (AllZero(digits)) return FormatFixed(0, 0, significant - 1, fmt);
+    return WithPrefix(digits, v < 0, g, fmt, form);
 }

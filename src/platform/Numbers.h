@@ -40,3 +40,9 @@ enum class TPrefixForm { Markup, Plain };
 // zero is "0.000" without a sign. More than six digits before the point (only possible above
 // 1e24) are cut with an ellipsis.
 std::string FormatWithPrefix(Extended v, const TNumberFormat& fmt, TPrefixForm form);
+
+// The same with `significant` digits (1 to 18) instead of three decimals: with 6, 1000100 gives
+// "1.00010M", 0.0466667 "46.6667m", 300 "300.000" and 999.9999996 "1.00000k". Zero is "0.00000"
+// (as many decimals as a one-digit mantissa takes), never with a sign.
+std::string FormatSignificantWithPrefix(Extended v, int significant, const TNumberFormat& fmt,
+                                        TPrefixForm form);

@@ -1,5 +1,6 @@
-// The power balance page: every element's voltage, current and power, the power the sources
-// deliver, the power the passive elements receive and how far the two differ.
+// The power balance page: every element's voltage, current and power, the sources first, each
+// taken in its own direction with the power it delivers, then the passive elements along their
+// branches with the power they absorb; the two sums and how far they differ. In DC only P.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,16 +13,17 @@
 
 namespace {
 
-// Right edges of the columns after the element's label.
+// Right edges of the columns after the element's label; DC ends with P.
 struct TColumns {
     Extended branch = 24, u = 54, i = 84, p = 106, q = 130, s = 156;
+    Extended end = 156;
 };
 
 TColumns Columns(bool ac) {
     TColumns c;
     if (!ac) {
         c.p = 112;
-        c.s = 140;
+        c.end = c.p;
     }
     return c;
 }
@@ -42,26 +44,32 @@ void RecordHead(TPageFlow& f, bool ac, Extended y) {
     f.Text(c.u, y, "U [V]", tjRight, fsBold);
     f.Text(c.i, y, "I [A]", tjRight, fsBold);
     f.Text(c.p, y, "P [W]", tjRight, fsBold);
-    if (ac) f.Text(c.q, y, "Q [var]", tjRight, fsBold);
-    f.Text(c.s, y, PageText("|S| [V·A]"), tjRight, fsBold);
-    f.Rule(-1, c.s + 1, y + 3.5L);
+    if (ac) {
+        f.Text(c.q, y, "Q [var]", tjRight, fsBold);
+        f.Text(c.s, y, PageText("|S| [V·A]"), tjRight, fsBold);
+    }
+    f.Rule(-1, c.end + 1, y + 3.5L);
 }
 
-// A phasor in a cell: the real part, and in AC the imaginary part on the line below.
+// A value in a cell: DC the real number; AC the real part, and the imaginary part after its
+// sign on the line below.
 void Cell(TPageFlow& f, Extended x, Extended y, const TComplex& z, bool ac, TColor color) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
-    f.Text(x, y, FormatValue(z.re, fmt), tjRight, 0, color);
-    if (ac)
-        f.Text(x, y + 2.8L, (z.im < 0 ? "" : "+") + FormatValue(z.im, fmt) + "j", tjRight, 0,
-               color);
+    if (!ac) {
+        f.Text(x, y, FormatValue(z.re, fmt), tjRight, 0, color);
+        return;
+    }
+    const TComplexParts p = FormatComplexParts(z, fmt);
+    f.Text(x, y, p.Re, tjRight, 0, color);
+    f.Text(x, y + 2.8L, p.Im, tjRight, 0, color);
 }
 
 // The sums' values start at 70 mm, or further right when a language's label reaches there.
 Extended ValueColumn(bool ac) {
     Extended x = 70;
-    for (TReportText label :
-         {TReportText::DeliveredPower,
-          ac ? TReportText::ReceivedPowerAc : TReportText::ReceivedPowerDc, TReportText::Imbalance})
+    for (TReportText label : {TReportText::DeliveredPower,
+                              ac ? TReportText::ReceivedPowerAc : TReportText::ReceivedPowerDc,
+                              ac ? TReportText::ImbalanceAc : TReportText::ImbalanceDc})
         x = std::max(x, -1 + MarkupWidth(PageText(label), 3) + 2);
     return x;
 }
@@ -75,40 +83,70 @@ void RecordSum(TPageFlow& f, TReportText what, const TComplex& s, bool ac) {
     f.Text(ValueColumn(ac), y, value, 0, fsBold);
 }
 
-}  // namespace
+bool IsSource(const TUklad& u, const TElementResult& r) {
+    TElement* el = u.Elementy[r.Element].get();
+    return ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el);
+}
 
-void RecordBalancePages(TEditor& ed, const TCircuitDetails& d) {
-    TPageFlow f(ed, PageText(TReportText::BalanceHeading));
-    const TUklad& u = ed.Uklad;
+// The rows of the sources (sources true) or of the passive elements, under their group's name.
+void RecordGroup(TPageFlow& f, const TCircuitDetails& d, bool sources) {
+    const TUklad& u = f.Editor().Uklad;
+    const TNumberFormat& fmt = f.Editor().NumberFormat;
     const bool ac = d.Ac;
-    const Extended y = f.Take(9);
-    f.FittedText(-1, y, PageText(TReportText::BalanceVoltageNote), 0, clGray, 2.5L);
-    std::string power = PageText(TReportText::BalancePowerNote);
-    if (ac) power += " " + PageText(TReportText::ComplexRms);
-    f.FittedText(-1, y + 3, power, 0, clGray, 2.5L);
-
     const TColumns c = Columns(ac);
-    f.SetTableHead(5, [&](Extended hy) { RecordHead(f, ac, hy); });
+    bool first = true;
     for (const TElementResult& r : d.Elements) {
-        const Extended ry = f.Take(ac ? 6.2L : 3.5L);
+        if (IsSource(u, r) != sources) continue;
+        if (first) {
+            const Extended gy = f.Take(4);
+            f.Text(-1, gy + 0.5L,
+                   PageText(sources ? TReportText::BalanceSources : TReportText::BalancePassive), 0,
+                   fsBold | fsUnderline);
+            first = false;
+        }
+        const Extended ry = f.Take(ac ? 6.2L : 3.8L);
         f.Text(-1, ry, std::to_string(r.Element + 1) + ". " + ElementLabel(u, r.Element));
         f.Text(c.branch, ry, std::to_string(r.Branch + 1), tjRight);
         Cell(f, c.u, ry, r.Voltage, ac, clBlue);
         Cell(f, c.i, ry, r.Current, ac, clGreen);
-        // A delivering source in red: its P is negative.
-        f.Text(c.p, ry, FormatValue(r.Power.re, ed.NumberFormat), tjRight, 0,
-               r.Power.re < 0 ? clRed : clBlack);
-        if (ac) f.Text(c.q, ry, FormatValue(r.Power.im, ed.NumberFormat), tjRight);
-        f.Text(c.s, ry, FormatValue(std::hypot(r.Power.re, r.Power.im), ed.NumberFormat), tjRight);
+        // A source that absorbs power in red: its P is negative.
+        f.Text(c.p, ry, FormatValue(r.Power.re, fmt), tjRight, 0,
+               sources && r.Power.re < 0 ? clRed : clBlack);
+        if (ac) {
+            f.Text(c.q, ry, FormatValue(r.Power.im, fmt), tjRight);
+            f.Text(c.s, ry, FormatValue(std::hypot(r.Power.re, r.Power.im), fmt), tjRight);
+        }
     }
+}
+
+}  // namespace
+
+void RecordBalancePages(TEditor& ed, const TCircuitDetails& d) {
+    TPageFlow f(ed, PageText(TReportText::BalanceHeading));
+    const bool ac = d.Ac;
+    (void)f.Take(2);
+    f.Paragraph(-1,
+                PageText(ac ? TReportText::BalanceSourceNoteAc : TReportText::BalanceSourceNoteDc),
+                0, clBlack, 2.8L);
+    f.Paragraph(
+        -1, PageText(ac ? TReportText::BalancePassiveNoteAc : TReportText::BalancePassiveNoteDc), 0,
+        clBlack, 2.8L);
+    if (ac) f.Paragraph(-1, PageText(TReportText::ComplexRms), 0, clBlack, 2.8L);
+    (void)f.Take(1.5L);
+
+    const TColumns c = Columns(ac);
+    f.SetTableHead(5, [&](Extended hy) { RecordHead(f, ac, hy); });
+    RecordGroup(f, d, true);
+    RecordGroup(f, d, false);
     f.SetTableHead(0, nullptr);
-    const Extended end = f.Take(3);
-    f.Rule(-1, c.s + 1, end);
+    // Below the last row's subscripts.
+    const Extended end = f.Take(3) + 0.4L;
+    f.Rule(-1, c.end + 1, end);
 
     RecordSum(f, TReportText::DeliveredPower, d.Balance.Delivered, ac);
     RecordSum(f, ac ? TReportText::ReceivedPowerAc : TReportText::ReceivedPowerDc,
               d.Balance.Received, ac);
     const Extended ry = f.Take(4);
-    f.Text(-1, ry, PageText(TReportText::Imbalance));
+    f.Text(-1, ry, PageText(ac ? TReportText::ImbalanceAc : TReportText::ImbalanceDc));
     f.Text(ValueColumn(ac), ry, Exponential(d.Balance.Residual, ed.NumberFormat), 0, fsBold);
 }

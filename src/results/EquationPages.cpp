@@ -126,91 +126,187 @@ std::vector<std::string> Tokens(const std::string& piece) {
     return tokens;
 }
 
+// The numbers of this page: six significant digits, a zero part left out everywhere on it, and
+// zero itself written "0".
+constexpr TComplexStyle kPageNumbers{6, true, TPrefixForm::Markup};
+
+std::string NumberText(const TComplex& z, const TNumberFormat& fmt) {
+    const std::string s = FormatComplex(z, fmt, kPageNumbers);
+    return s.find_first_of("123456789") == std::string::npos && s.find('0') != std::string::npos
+               ? "0"
+               : s;
+}
+
+bool IsZero(const TComplex& z) {
+    return z.re == 0 && z.im == 0;
+}
+
+// The terms of row i with the numbers of the matrix, the zeros left out, and its right side:
+// "300.000·I/#D/I/#-/", "+ 200.000·I/#D/II/#-/", "- U/#D/J1/#-/", "= 12.0000". A coefficient of
+// exactly 1 is left out; a complex one is bracketed, its sign taken out in front.
+std::vector<std::string> NumericPieces(const TUklad& u, const TLoopEquations& q, int32_t i,
+                                       const TNumberFormat& fmt) {
+    std::vector<std::string> pieces;
+    for (int32_t j = 0; j < static_cast<int32_t>(q.Unknowns.size()); ++j) {
+        TComplex a = q.Matrix[i][j];
+        if (IsZero(a)) continue;
+        const bool negative = a.re < 0 || (a.re == 0 && a.im < 0);
+        if (negative) a = {-a.re, -a.im};
+        std::string text;
+        if (!(a.re == 1 && a.im == 0)) {
+            text = FormatComplex(a, fmt, kPageNumbers);
+            if (a.re != 0 && a.im != 0) {
+                text.insert(0, "(");
+                text += ")";
+            }
+            text += PageText("·");
+        }
+        text += UnknownMarkup(u, q, j);
+        pieces.push_back((negative ? (pieces.empty() ? "-" : "- ") : (pieces.empty() ? "" : "+ ")) +
+                         text);
+    }
+    if (pieces.empty()) pieces.push_back("0");
+    pieces.push_back("= " + NumberText(q.Rhs[i], fmt));
+    return pieces;
+}
+
+// Pieces laid into lines no wider than `width`, the first piece of a line after the first one
+// indented.
+std::vector<std::string> Lines(const std::vector<std::string>& pieces, Extended width) {
+    std::vector<std::string> lines{""};
+    for (const std::string& p : pieces) {
+        const std::string joined = lines.back().empty() ? p : lines.back() + " " + p;
+        if (!lines.back().empty() && MarkupWidth(joined, 3) > width)
+            lines.push_back("    " + p);
+        else
+            lines.back() = joined;
+    }
+    return lines;
+}
+
+// Each unknown's row in symbols, then in numbers: every line of a row, wrapped ones too, with
+// the row's tag at the right.
 void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
+    const TNumberFormat& fmt = f.Editor().NumberFormat;
     const Extended y0 = f.Take(5);
     f.FittedText(-1, y0,
                  PageText(HasCapacitorUnknowns(u, q) ? TReportText::EquationsTitleDc
                                                      : TReportText::EquationsTitle),
                  fsBold);
-    const Extended width = kFlowRight - kEquationX;
+    constexpr Extended kTagHeight = 2.5L;
     for (int32_t i = 0; i < static_cast<int32_t>(q.Unknowns.size()); ++i) {
-        // Lines broken between pieces where the next would pass the right edge.
-        std::vector<std::string> lines{""};
-        std::vector<std::string> tokens;
-        for (const std::string& piece : EquationPieces(u, q, i, ac))
-            for (std::string& t : Tokens(piece)) tokens.push_back(std::move(t));
-        for (const std::string& p : tokens) {
-            const std::string joined = lines.back().empty() ? p : lines.back() + " " + p;
-            if (!lines.back().empty() && MarkupWidth(joined, 3) > width)
-                lines.push_back("    " + p);
-            else
-                lines.back() = joined;
-        }
         // The name is page bytes already.
         const TElement* row =
             i < q.Loops ? nullptr : u.Elementy[q.SourceElements[i - q.Loops]].get();
         const std::string who = i < q.Loops
                                     ? PageText(TReportText::EquationOfLoop, {RomanNumeral(i + 1)})
                                     : ElementLetter(row->Kind()) + MarkupLiteral(row->Nazwa);
+        const Extended width = kFlowRight - kEquationX - MarkupWidth(who, kTagHeight) - 2;
+        // Symbols broken between pieces, and long sums before their inner signs.
+        std::vector<std::string> tokens;
+        for (const std::string& piece : EquationPieces(u, q, i, ac))
+            for (std::string& t : Tokens(piece)) tokens.push_back(std::move(t));
+        std::vector<std::string> lines = Lines(tokens, width);
+        const size_t symbolLines = lines.size();
+        for (std::string& l : Lines(NumericPieces(u, q, i, fmt), width))
+            lines.push_back(std::move(l));
         for (std::size_t k = 0; k < lines.size(); ++k) {
-            const Extended y = f.Take(k + 1 == lines.size() ? 4.5L : 3.5L);
+            const bool last = k + 1 == lines.size();
+            const Extended y = f.Take(last ? 4.5L : 3.5L);
             if (k == 0) f.Text(-1, y, "(" + std::to_string(i + 1) + ")");
-            f.Text(kEquationX, y, lines[k]);
-            if (k == 0 && lines.size() == 1) f.Text(kFlowRight, y, who, tjRight, 0, clGray, 2.5L);
+            // The numbers in blue, as the right side in the matrix.
+            f.Text(kEquationX, y, lines[k], 0, 0, k < symbolLines ? clBlack : clBlue);
+            f.Text(kFlowRight, y + 0.3L, who, tjRight, 0, clGray, kTagHeight);
         }
     }
 }
 
+// The text of matrix cell (i, c), the right side as column N: the real part on the cell's line,
+// the imaginary part after its sign on the line below (on the first line when it stands alone).
+TComplexParts CellText(const TLoopEquations& q, int32_t i, int32_t c, const TNumberFormat& fmt) {
+    const int32_t N = static_cast<int32_t>(q.Unknowns.size());
+    const TComplex v = c < N ? q.Matrix[i][c] : q.Rhs[i];
+    if (IsZero(v)) return {"0", ""};
+    TComplexParts p = FormatComplexParts(v, fmt, kPageNumbers);
+    if (p.Re.empty()) std::swap(p.Re, p.Im);
+    return p;
+}
+
+// The matrix with the right side, in blocks of the columns that fit side by side: only while
+// all of it fits on one page (it begins a page of its own where the rest of this one is too
+// short). A larger one is left to the equations above, which hold its non-zero entries.
 void RecordMatrix(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
     const int32_t N = static_cast<int32_t>(q.Unknowns.size());
-    const Extended cell = ac ? 21 : 16;
-    const int32_t perBlock = static_cast<int32_t>((kFlowRight - kEquationX) / cell);
     const Extended rowHeight = ac ? 6.5L : 3.5L;
-    const Extended y0 = f.Take(6);
+    constexpr Extended kGap = 3.5L, kHeadHeight = 4, kBlockAir = 2, kTitleHeight = 6;
+    // Each column as wide as its widest text; columns 0..N-1 of A, then b.
+    std::vector<Extended> width(static_cast<size_t>(N + 1), 0);
+    for (int32_t c = 0; c <= N; ++c) {
+        Extended w = MarkupWidth(c < N ? UnknownMarkup(u, q, c) : "b", 3);
+        for (int32_t i = 0; i < N; ++i) {
+            const TComplexParts t = CellText(q, i, c, fmt);
+            w = std::max({w, MarkupWidth(t.Re, 3), MarkupWidth(t.Im, 3)});
+        }
+        width[static_cast<size_t>(c)] = w + kGap;
+    }
+    std::vector<std::pair<int32_t, int32_t>> blocks;
+    for (int32_t first = 0; first <= N;) {
+        int32_t last = first;
+        Extended used = width[static_cast<size_t>(first)];
+        while (last < N && used + width[static_cast<size_t>(last) + 1] <= kFlowRight - kEquationX)
+            used += width[static_cast<size_t>(++last)];
+        blocks.push_back({first, last});
+        first = last + 1;
+    }
+    const Extended height =
+        kTitleHeight + static_cast<Extended>(blocks.size()) *
+                           (kHeadHeight + static_cast<Extended>(N) * rowHeight + kBlockAir);
+    if (height > f.PageRoom()) {
+        const Extended y = f.Take(6);
+        f.FittedText(-1, y + 1,
+                     PageText(TReportText::MatrixLeftOut,
+                              {std::to_string(N) + " " + PageText("×") + " " + std::to_string(N)}),
+                     0, clBlack, 3);
+        return;
+    }
+    f.KeepTogether(height);
+    const Extended y0 = f.Take(kTitleHeight);
     f.FittedText(-1, y0 + 1, PageText(TReportText::MatrixTitle), fsBold);
-    const std::string zero = FormatValue(0, fmt);
-    // Columns 0..N-1 of A, then b as column N; as many blocks as the width needs.
-    for (int32_t first = 0; first <= N; first += perBlock) {
-        const int32_t last = std::min(N, first + perBlock - 1);
-        f.SetTableHead(4, [&, first, last](Extended y) {
-            for (int32_t c = first; c <= last; ++c) {
-                const Extended x = kEquationX + static_cast<Extended>(c - first + 1) * cell - 1;
-                f.Text(x, y, c < N ? UnknownMarkup(u, q, c) : "b", tjRight, fsBold);
-            }
-            f.Rule(-1, kEquationX + static_cast<Extended>(last - first + 1) * cell, y + 3.5L);
-        });
+    for (const auto& [first, last] : blocks) {
+        // The right edge of each column of the block.
+        std::vector<Extended> right;
+        Extended x = kEquationX;
+        for (int32_t c = first; c <= last; ++c) right.push_back(x += width[static_cast<size_t>(c)]);
+        const Extended hy = f.Take(kHeadHeight);
+        for (int32_t c = first; c <= last; ++c)
+            f.Text(right[static_cast<size_t>(c - first)] - kGap / 2, hy,
+                   c < N ? UnknownMarkup(u, q, c) : "b", tjRight, fsBold);
+        f.Rule(-1, right.back(), hy + 3.9L);  // below the heads' subscripts
         for (int32_t i = 0; i < N; ++i) {
             const Extended y = f.Take(rowHeight) + 0.5L;
-            // Most of a loop matrix is zeros: their text is formatted once, not per cell.
-            auto text = [&](Extended v) {
-                return v == 0 && !std::signbit(v) ? zero : FormatValue(v, fmt);
-            };
             f.Text(-1, y, "(" + std::to_string(i + 1) + ")");
             for (int32_t c = first; c <= last; ++c) {
-                const TComplex v = c < N ? q.Matrix[i][c] : q.Rhs[i];
-                const Extended x = kEquationX + static_cast<Extended>(c - first + 1) * cell - 1;
-                f.Text(x, y, text(v.re) + (ac ? " " : ""), tjRight, 0, c < N ? clBlack : clBlue);
-                if (ac)
-                    f.Text(x, y + 2.8L, (v.im < 0 ? "" : "+") + text(v.im) + "j", tjRight, 0,
-                           c < N ? clBlack : clBlue);
+                const TComplexParts t = CellText(q, i, c, fmt);
+                const Extended cx = right[static_cast<size_t>(c - first)] - kGap / 2;
+                const TColor color = c < N ? clBlack : clBlue;
+                f.Text(cx, y, t.Re, tjRight, 0, color);
+                if (ac && !t.Im.empty()) f.Text(cx, y + 2.8L, t.Im, tjRight, 0, color);
             }
         }
-        f.SetTableHead(0, nullptr);
-        (void)f.Take(2);
+        (void)f.Take(kBlockAir);
     }
 }
 
-void RecordSolution(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
+void RecordSolution(TPageFlow& f, const TUklad& u, const TLoopEquations& q) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
     const Extended y0 = f.Take(6);
     f.Text(-1, y0 + 1, PageText(TReportText::SolutionTitle), 0, fsBold);
     for (int32_t j = 0; j < static_cast<int32_t>(q.Unknowns.size()); ++j) {
         const Extended y = f.Take(3.5L);
         f.Text(kEquationX, y, UnknownMarkup(u, q, j) + " =");
-        f.Text(kEquationX + 16, y,
-               ComplexText(q.Solution[j], ac, fmt) + (j < q.Loops ? " A" : " V"), 0, fsBold,
-               j < q.Loops ? clGreen : clBlue);
+        f.Text(kEquationX + 16, y, NumberText(q.Solution[j], fmt) + (j < q.Loops ? " A" : " V"), 0,
+               fsBold, j < q.Loops ? clGreen : clBlue);
     }
 }
 
@@ -220,15 +316,15 @@ void RecordEquationPages(TEditor& ed, const TCircuitDetails& d) {
     TPageFlow f(ed, PageText(TReportText::EquationsHeading));
     const TUklad& u = ed.Uklad;
     const TLoopEquations& q = d.Equations;
-    const bool capacitors = HasCapacitorUnknowns(u, q);
-    const Extended y = f.Take(capacitors ? 11 : 8);
+    const Extended y = f.Take(3.5L);
     f.FittedText(-1, y,
                  d.Ac ? PageText(TReportText::MethodAc, {FormatValue(u.Pulsacja, ed.NumberFormat)})
                       : PageText(TReportText::MethodDc));
-    f.FittedText(-1, y + 3.5L, PageText(TReportText::LoopDirectionNote), 0, clGray, 2.5L);
-    if (capacitors)
-        f.FittedText(-1, y + 6.5L, PageText(TReportText::CapacitorUnknownNote), 0, clGray, 2.5L);
+    f.Paragraph(-1, PageText(TReportText::LoopDirectionNote), 0, clBlack, 2.8L);
+    if (HasCapacitorUnknowns(u, q))
+        f.Paragraph(-1, PageText(TReportText::CapacitorUnknownNote), 0, clBlack, 2.8L);
+    (void)f.Take(1.2L);
     RecordEquations(f, u, q, d.Ac);
     RecordMatrix(f, u, q, d.Ac);
-    RecordSolution(f, u, q, d.Ac);
+    RecordSolution(f, u, q);
 }

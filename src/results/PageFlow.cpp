@@ -37,6 +37,14 @@ Extended TPageFlow::Take(Extended height) {
     return y;
 }
 
+Extended TPageFlow::PageRoom() const {
+    return kFlowBottom - kFirstRow;
+}
+
+void TPageFlow::KeepTogether(Extended height) {
+    if (y_ + height > kFlowBottom && y_ > kFirstRow) Open();
+}
+
 void TPageFlow::SetTableHead(Extended height, std::function<void(Extended)> head) {
     head_ = std::move(head);
     headHeight_ = height;
@@ -65,6 +73,33 @@ void TPageFlow::FittedText(Extended x, Extended y, const std::string& markup, TF
     Text(x, y, markup, 0, style, color, FittedHeight(markup, height, kFlowTextEnd - x));
 }
 
+void TPageFlow::Paragraph(Extended x, const std::string& markup, TFontStyles style, TColor color,
+                          Extended height) {
+    std::string line;
+    auto flush = [&] {
+        if (line.empty()) return;
+        Text(x, Take(height + 0.5L), line, 0, style, color, height);
+        line.clear();
+    };
+    std::size_t at = 0;
+    while (at < markup.size()) {
+        std::size_t end = markup.find(' ', at);
+        if (end == std::string::npos) end = markup.size();
+        const std::string word = markup.substr(at, end - at);
+        std::string joined = line;
+        if (!joined.empty()) joined += ' ';
+        joined += word;
+        if (!line.empty() && MarkupWidth(joined, height) > kFlowTextEnd - x) {
+            flush();
+            line = word;
+        } else {
+            line = joined;
+        }
+        at = end + 1;
+    }
+    flush();
+}
+
 void TPageFlow::Rule(Extended x1, Extended x2, Extended y) {
     TLumoPage& pg = ed_.Page;
     pg.SetPenColor(clGray);
@@ -77,9 +112,7 @@ std::string PageText(const std::string& utf8) {
 }
 
 std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt) {
-    if (!ac) return FormatValue(z.re, fmt);
-    return FormatValue(z.re, fmt) + (z.im < 0 ? " - " : " + ") + FormatValue(std::fabs(z.im), fmt) +
-           "j";
+    return ac ? FormatComplex(z, fmt) : FormatValue(z.re, fmt);
 }
 
 std::string ElementLabel(const TUklad& u, int32_t e) {

@@ -20,6 +20,10 @@ public:
     // The top of a block of `height` mm: where the previous one ended, or the top of a new page
     // when it would pass the bottom. The flow moves below it.
     Extended Take(Extended height);
+    // The height a block may have to fit on one page (below the heading).
+    Extended PageRoom() const;
+    // Opens the next page unless a block of `height` mm fits below the flow on this one.
+    void KeepTogether(Extended height);
     // Starts a table head of `height` mm that repeats at the top of every new page until the
     // next call (nullptr: none); it is recorded at once, on a new page when it and a row or two
     // would not fit.
@@ -32,6 +36,10 @@ public:
     // The same, set smaller where it would pass kFlowTextEnd.
     void FittedText(Extended x, Extended y, const std::string& markup, TFontStyles style = 0,
                     TColor color = clBlack, Extended height = 3);
+    // Running text broken at its blanks into lines no wider than from x to kFlowTextEnd, each
+    // taken from the flow `height` + 0.5 mm high.
+    void Paragraph(Extended x, const std::string& markup, TFontStyles style = 0,
+                   TColor color = clBlack, Extended height = 3);
     // A horizontal rule in grey.
     void Rule(Extended x1, Extended x2, Extended y);
 
@@ -59,7 +67,8 @@ inline constexpr TColor kNoteColor = 0x404040;
 // Page texts are Windows-1250 bytes: the UTF-8 text converted.
 std::string PageText(const std::string& utf8);
 
-// "1.234 - 0.500j" (AC) or "1.234" (DC, the imaginary part dropped), with FormatValue's prefixes.
+// A value as the pages write it: FormatComplex's "1.234 - 500.000mj" (AC) or "1.234" (DC, the
+// imaginary part dropped), with FormatValue's prefixes.
 std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt);
 
 // The element's label as the results page writes it: letter and the name as a subscript.

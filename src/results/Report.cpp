@@ -69,6 +69,9 @@ constexpr Extended kLineInk = 3.6L;
 Extended RowInk(Extended step) {
     return std::max(step, kLineInk);
 }
+// From the next row's top to the line under the branch rows: that much below the last row's
+// subscripts in DC (3.6 mm down a 3 mm step), at its second line's foot in AC.
+constexpr Extended kSubAir = 0.8L;
 
 // Where a table row lies: on the results page (sheet 0) or the k-th page continuing it.
 struct TRowPlace {
@@ -117,7 +120,11 @@ struct TReportContext {
     // The elements the parameter column lists, in branch order, and where every row goes.
     std::vector<int32_t> listed{};
     std::vector<TRowPlace> currents{}, third{}, sources{}, parameters{};
-    TRowPlace sub{};  // the line under the branch rows of the third column (and "NAPIĘCIA")
+    // The line under the branch rows of the third column (and in the impedance view "NAPIĘCIA"
+    // under it), which opens the current-source voltages: only where there are some.
+    bool withSub = false;
+    bool withSourceNote = false;  // a current source's U_J is listed
+    TRowPlace sub{};
     size_t nextSource = 0;
     int32_t sheets = 0;  // the pages after the results page
     int32_t sheet = 0;   // the page recorded on
@@ -160,15 +167,33 @@ std::string Continued(TReportText head) {
     return PageText(TReportText::Continued, {PageText(head)});
 }
 
+// Whether a branch holds a current source, or in DC a capacitor, whose voltage the third
+// column lists.
+bool HasSourceOrCapacitor(const TUklad& u, bool capacitors) {
+    for (const TGalaz& g : u.Galezie)
+        for (const int32_t e : g.Elementy) {
+            if (e < 0 || static_cast<size_t>(e) >= u.Elementy.size()) continue;
+            TElement* el = u.Elementy[e].get();
+            if (ElementAs<TZrodloPr>(el) || (capacitors && ElementAs<TKondensator>(el)))
+                return true;
+        }
+    return false;
+}
+
 // Lays every row of the three columns down the results page and the pages after it.
 void PlanRows(TReportContext& c) {
     const TUklad& u = c.u;
     TColumnFlow currents(kRowY), third(kRowY), parameters(kRowY);
     for (size_t i = 0; i < c.n; ++i) c.currents.push_back(currents.Take(c.h, RowInk(c.h)));
     for (size_t i = 0; i < c.n; ++i) c.third.push_back(third.Take(c.h, RowInk(c.h)));
-    // The line under the branch rows; in the impedance view "NAPIĘCIA" under it, kept with the
-    // first voltage below it.
-    c.sub = c.imp ? third.Take(5.5L, 5 + RowInk(c.h)) : third.Take(0.5L, 0.5L);
+    c.withSub = c.n != 0 && HasSourceOrCapacitor(u, !c.ac);
+    c.withSourceNote = c.n != 0 && HasSourceOrCapacitor(u, false);
+    // The line under the branch rows, clear of the last row's subscripts; in the impedance view
+    // "NAPIĘCIA" under it, kept with the first voltage below it.
+    if (c.withSub) {
+        (void)third.Take(kSubAir, kSubAir);
+        c.sub = c.imp ? third.Take(5.5L, 5 + RowInk(c.h)) : third.Take(0.5L, 0.5L);
+    }
     if (c.ac) c.parameters.push_back(parameters.Take(3, kLineInk));
     // Elements in branch order; one on no branch is not listed.
     for (const TGalaz& g : u.Galezie)
@@ -209,7 +234,8 @@ void SetHeadingStyle(TLumoPage& pg) {
 // the current-source voltages, wherever they fell.
 void RecordThirdColumnEnd(TReportContext& c, bool headingToo) {
     TLumoPage& pg = c.pg;
-    if (c.n != 0) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
+    if (!c.withSub) return;
+    pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
     if (!headingToo) return;
     SetHeadingStyle(pg);
     Heading(pg, kThirdFrame, c.sub.y, PageText(TReportText::Voltages), 4);
@@ -226,16 +252,17 @@ void RecordFramesAndHeadings(TReportContext& c) {
     RecordColumnFrame(pg, kThirdFrame, kFramesTop, kFramesBottom);
     RecordColumnFrame(pg, kParametersFrame, kFramesTop, kFramesBottom);
 
-    const bool subHere = c.sub.sheet == 0;
-    if (c.n != 0 && subHere) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
+    const bool subHere = c.withSub && c.sub.sheet == 0;
+    if (subHere) pg.Line(91.5L, c.sub.y, 124.3L, c.sub.y);
 
     SetHeadingStyle(pg);
     Heading(pg, kDiagramFrame, kHeadY, PageText(TReportText::CurrentFlow), 4);
     Heading(pg, kCurrentsFrame, kHeadY, PageText(TReportText::Currents), 4);
     if (c.imp) Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::Impedances), 4);
-    // In the impedance view only the current-source voltages follow this heading.
+    // The branch voltages are Z·I, the drops on the branches' passive elements, and say so; in
+    // the impedance view "NAPIĘCIA" heads only the current-source voltages under the impedances.
     if (!c.imp)
-        Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::Voltages), 4);
+        Heading(pg, kThirdFrame, kHeadY, PageText(TReportText::BranchVoltages), 4);
     else if (subHere)
         Heading(pg, kThirdFrame, c.sub.y, PageText(TReportText::Voltages), 4);
     Heading(pg, kParametersFrame, kHeadY, PageText(TReportText::Parameters), 4);
@@ -253,7 +280,7 @@ void RecordNextPages(TReportContext& c) {
         c.sheet = k;
         const bool currents = OnSheet(c.currents, k);
         const bool values = OnSheet(c.third, k);
-        const bool sub = c.sub.sheet == k;
+        const bool sub = c.withSub && c.sub.sheet == k;
         const bool sources = OnSheet(c.sources, k);
         const bool third = values || sub || sources;
         const bool parameters = OnSheet(c.parameters, k);
@@ -278,7 +305,7 @@ void RecordNextPages(TReportContext& c) {
         // current-source voltages on this page is a heading of its own.
         if (values)
             Heading(pg, kThirdFrame, kNextHeadY,
-                    Continued(c.imp ? TReportText::Impedances : TReportText::Voltages), h);
+                    Continued(c.imp ? TReportText::Impedances : TReportText::BranchVoltages), h);
         else if (sources && !(sub && c.imp))
             Heading(pg, kThirdFrame, kNextHeadY, Continued(TReportText::Voltages), h);
         if (parameters)
@@ -466,17 +493,20 @@ void RecordDiagram(TReportContext& c) {
     for (const TCurrentMark& m : marks) RecordCurrentLabel(c, m, space, wires);
 }
 
-// A phasor row: the real part on the row, the imaginary part on the line 2.5 mm below it.
-// `re` is the text of the real part with its trailing blank.
-void RecordValue(TReportContext& c, Extended x, Extended y, std::string re, const char* dcUnit,
-                 const std::string& imLine) {
-    if (c.ac) {
-        c.pg.MarkupText(x, y + 2.5L, imLine);
-        re += " ";
-    } else {
-        re += dcUnit;
+// A value row: in DC the real number and its unit; in AC the real part on the row and, on the
+// line 2.5 mm below it, the imaginary part after its sign with the unit, so that the two lines
+// read as one sum ("10.000", "+ 5.000j V"). The blanks after the real part are as wide as "j"
+// and a one-glyph unit, so that the digits of both lines end under each other.
+void RecordValue(TReportContext& c, Extended x, Extended y, const TComplex& v,
+                 const std::string& unit) {
+    const TNumberFormat& fmt = c.ed.NumberFormat;
+    if (!c.ac) {
+        c.pg.MarkupText(x, y, FormatValue(v.re, fmt) + " " + unit);
+        return;
     }
-    c.pg.MarkupText(x, y, re);
+    const TComplexParts p = FormatComplexParts(v, fmt);
+    c.pg.MarkupText(x, y + 2.5L, p.Im + " " + unit);
+    c.pg.MarkupText(x, y, p.Re + "   ");
 }
 
 // The drawing state of a table column's rows, set again on every further page it reaches.
@@ -500,8 +530,7 @@ void RecordCurrents(TReportContext& c) {
         pg.MarkupText(57.5L, y, "I/#D/" + Number(static_cast<int32_t>(i) + 1) + "/#-/ =");
         pg.SetTextJustify(tjRight);
         // In the direction of the diagram's arrow.
-        RecordValue(c, 89.5L, y, FormatValue(I.re, c.ed.NumberFormat) + " ", "A",
-                    c.ac ? FormatValue(I.im, c.ed.NumberFormat) + "j A" : std::string());
+        RecordValue(c, 89.5L, y, I, "A");
     }
 }
 
@@ -523,14 +552,10 @@ void RecordThirdColumn(TReportContext& c) {
                           Number(static_cast<int32_t>(i) + 1) + "/#-/ =");
         pg.SetTextJustify(tjRight);
         if (c.imp) {
-            const TComplex Z = c.Impedance(i);
-            RecordValue(c, 124, y, FormatValue(Z.re, c.ed.NumberFormat) + " ", "V",
-                        FormatValue(Z.im, c.ed.NumberFormat) + "j /$S/W");
+            RecordValue(c, 124, y, c.Impedance(i), "/$S/W");
         } else {
             // In the same reference direction as the branch's current.
-            const TComplex U = c.Voltage(i);
-            RecordValue(c, 124, y, FormatValue(U.re, c.ed.NumberFormat) + " ", "V",
-                        c.ac ? FormatValue(U.im, c.ed.NumberFormat) + "j V" : std::string());
+            RecordValue(c, 124, y, c.Voltage(i), "V");
         }
     }
 }
@@ -541,11 +566,10 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     if (c.Go(at.sheet)) TableRowState(pg, c.ed.VoltageColor);
     pg.SetTextJustify(0);
     pg.SetFontColor(c.ed.VoltageColor);
-    pg.MarkupText(92, at.y, "U/#D/X/#D/" + MarkupLiteral(j.Nazwa) + "/#-/ =");
+    // U_J, as the equations and the balance name it: "+" at the head of the source's arrow.
+    pg.MarkupText(92, at.y, "U/#D/J" + MarkupLiteral(j.Nazwa) + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    const TComplex v = Cleaned(j.Napiecie, c.scale.U);
-    RecordValue(c, 124, at.y, FormatValue(v.re, c.ed.NumberFormat) + " ", "V",
-                FormatValue(v.im, c.ed.NumberFormat) + "j V");
+    RecordValue(c, 124, at.y, Cleaned(j.Napiecie, c.scale.U), "V");
     pg.SetFontColor(clBlack);
 }
 
@@ -558,8 +582,7 @@ void RecordCapacitorVoltage(TReportContext& c, const TKondensator& cap) {
     pg.SetFontColor(c.ed.VoltageColor);
     pg.MarkupText(92, at.y, "U/#D/C" + MarkupLiteral(cap.Nazwa) + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    const Extended v = Cleaned(cap.Napiecie.re, c.scale.U);
-    RecordValue(c, 124, at.y, FormatValue(v, c.ed.NumberFormat) + " ", "V", std::string());
+    RecordValue(c, 124, at.y, TComplex{Cleaned(cap.Napiecie.re, c.scale.U), 0}, "V");
     pg.SetFontColor(clBlack);
 }
 
@@ -596,8 +619,7 @@ void RecordParameters(TReportContext& c) {
         const TNumberFormat& fmt = c.ed.NumberFormat;
         if (kind.HasDirection) {
             // A source's value is complex: in AC its imaginary part takes a second line.
-            RecordValue(c, 160, yP, FormatValue(v.re, fmt) + " ", unit.c_str(),
-                        FormatValue(v.im, fmt) + "j " + unit);
+            RecordValue(c, 160, yP, v, unit);
             if (const TZrodloPr* j = ElementAs<TZrodloPr>(el); j && c.n != 0)
                 RecordSourceVoltage(c, *j);
         } else {
@@ -624,6 +646,12 @@ void RecordReferenceNote(TReportContext& c) {
     if (c.n == 0) return;
     c.Go(0);
     RecordReferenceNoteAt(c.pg, kReferenceNoteY, c.ac);
+    if (!c.withSourceNote) return;
+    // The polarity of the current sources' voltages, drawn as + and – beside them.
+    const std::string note = PageText(TReportText::SourceVoltageNote);
+    c.pg.SetFontHeight(
+        FittedHeight(note, 2.5L, kParametersFrame.right - 0.5L - kCurrentsFrame.left));
+    c.pg.MarkupText(kCurrentsFrame.left, kReferenceNoteY + 3.5L, note);
 }
 
 // Under the note, once on the DC sheet: how DC takes capacitors and inductors, and which source
@@ -641,7 +669,7 @@ void RecordDcNotes(TReportContext& c) {
     for (int32_t e : DcDroppedImaginaryParts(c.u))
         cut += (cut.empty() ? "" : ", ") + ElementLabel(c.u, e);
     if (!cut.empty()) lines.push_back(PageText(TReportText::DcImaginaryPartsDropped, {cut}));
-    Extended y = kReferenceNoteY + 3;
+    Extended y = kReferenceNoteY + (c.withSourceNote ? 7 : 3);
     for (const std::string& line : lines) {
         pg.SetFontHeight(FittedHeight(line, 2.5L, width));
         pg.MarkupText(kCurrentsFrame.left, y, line);

@@ -14,6 +14,7 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::CurrentFlow, {"ROZPŁYW PRĄDÓW", "CURRENT FLOW"}},
     {T::Currents, {"PRĄDY", "CURRENTS"}},
     {T::Voltages, {"NAPIĘCIA", "VOLTAGES"}},
+    {T::BranchVoltages, {"NAPIĘCIA Z·I", "VOLTAGES Z·I"}},
     {T::Impedances, {"IMPEDANCJE", "IMPEDANCES"}},
     {T::Parameters, {"PARAMETRY", "PARAMETERS"}},
     // The one reference direction of a branch, stated alike on every page that shows its I
@@ -31,6 +32,9 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::DcImaginaryPartsDropped,
      {"DC: pominięto części urojone wartości %1 (użyto części rzeczywistych).",
       "DC: the imaginary parts of the values of %1 were dropped (their real parts were used)."}},
+    {T::SourceVoltageNote,
+     {"U/#D/J/#-/: napięcie na źródle prądowym J, + przy grocie jego strzałki (jak SEM).",
+      "U/#D/J/#-/: voltage across current source J, + at its arrow's head (as an EMF)."}},
 
     {T::BranchCharacter, {"Gałąź ma charakter %1", "The branch is %1"}},
     {T::Inductive, {"indukcyjny", "inductive"}},
@@ -45,10 +49,10 @@ constexpr auto Table = MakeTextTable<TReportText>({
       "Loop-current method, complex RMS values, angular frequency /$S/w/$-/ = %1/$-/ rad//s."}},
     {T::MethodDc, {"Metoda prądów oczkowych, prąd stały.", "Loop-current method, direct current."}},
     {T::LoopDirectionNote,
-     {"Kierunek oczka: wzdłuż jego pierwszej gałęzi; napięcie źródła prądowego liczone jak SEM o "
-      "jego zwrocie.",
-      "Loop direction: along its first branch; a current source's voltage is taken as an EMF in "
-      "the source's direction."}},
+     {"Kierunek oczka: wzdłuż jego pierwszej gałęzi; napięcie źródła prądowego U/#D/J/#-/ liczone "
+      "jak SEM o jego zwrocie (+ przy grocie strzałki).",
+      "Loop direction: along its first branch; a current source's voltage U/#D/J/#-/ is taken as "
+      "an EMF in the source's direction (+ at the arrow's head)."}},
     {T::EquationsTitle,
      {"Równania (prądy oczkowe, potem napięcia źródeł prądowych):",
       "Equations (loop currents first, then the voltages of the current sources):"}},
@@ -65,25 +69,46 @@ constexpr auto Table = MakeTextTable<TReportText>({
     {T::MatrixTitle,
      {"Macierz układu A i prawa strona b (A·x = b, kolumny jak niewiadome x):",
       "System matrix A and right-hand side b (A·x = b, columns in the order of the unknowns x):"}},
+    {T::MatrixLeftOut,
+     {"Macierz układu (%1) nie mieści się na stronie: jej niezerowe wyrazy podają równania.",
+      "The system matrix (%1) does not fit on a page: the equations give its non-zero entries."}},
     {T::SolutionTitle, {"Rozwiązanie x:", "Solution x:"}},
 
     {T::BalanceHeading, {"BILANS MOCY", "POWER BALANCE"}},
-    {T::BalanceVoltageNote,
-     {"U: spadek napięcia na elemencie w kierunku gałęzi (od jej pierwszego do ostatniego "
-      "punktu); I: prąd gałęzi w tym kierunku.",
-      "U: voltage drop across the element along the branch (first point to last); I: branch "
-      "current that way."}},
-    {T::BalancePowerNote,
-     {"S = U·I* = P + jQ: moc pobierana przez element; źródło, które oddaje moc, ma P < 0.",
-      "S = U·I* = P + jQ: power absorbed by the element; a source that delivers power has P < 0."}},
+    {T::BalanceSourceNoteDc,
+     {"Źródła: U i I w kierunku strzałki źródła, U od jej końca do grotu (U/#D/J/#-/: + przy "
+      "grocie); P = U·I: moc oddana (P < 0: źródło pobiera moc).",
+      "Sources: U and I along the source's arrow, U rising from its tail to its head (U/#D/J/#-/: "
+      "+ at the head); P = U·I: power delivered (P < 0: the source absorbs power)."}},
+    {T::BalanceSourceNoteAc,
+     {"Źródła: U i I w kierunku strzałki źródła, U od jej końca do grotu (U/#D/J/#-/: + przy "
+      "grocie); S = U·I* = P + jQ: moc oddana.",
+      "Sources: U and I along the source's arrow, U rising from its tail to its head (U/#D/J/#-/: "
+      "+ at the head); S = U·I* = P + jQ: power delivered."}},
+    {T::BalancePassiveNoteDc,
+     {"Elementy bierne: U to spadek napięcia w kierunku gałęzi (od jej pierwszego do ostatniego "
+      "punktu), I to prąd gałęzi w tym kierunku; P = U·I: moc pobrana.",
+      "Passive elements: U is the voltage drop along the branch (first point to last), I the "
+      "branch current that way; P = U·I: power absorbed."}},
+    {T::BalancePassiveNoteAc,
+     {"Elementy bierne: U to spadek napięcia w kierunku gałęzi (od jej pierwszego do ostatniego "
+      "punktu), I to prąd gałęzi w tym kierunku; S = U·I* = P + jQ: moc pobrana.",
+      "Passive elements: U is the voltage drop along the branch (first point to last), I the "
+      "branch current that way; S = U·I* = P + jQ: power absorbed."}},
     {T::ComplexRms, {"Wartości skuteczne zespolone.", "Complex RMS values."}},
     {T::BranchColumn, {"Gałąź", "Branch"}},
+    {T::BalanceSources, {"Źródła", "Sources"}},
+    {T::BalancePassive, {"Elementy bierne", "Passive elements"}},
     {T::DeliveredPower, {"Moc oddana przez źródła:", "Power delivered by the sources:"}},
     {T::ReceivedPowerAc,
      {"Moc pobrana przez elementy R, L, C:", "Power absorbed by the R, L, C elements:"}},
     {T::ReceivedPowerDc, {"Moc pobrana przez rezystory:", "Power absorbed by the resistors:"}},
-    {T::Imbalance,
-     {"Niezbilansowanie |/$S/S/$-/S| // /$S/S/$-/|S|:", "Imbalance |/$S/S/$-/S| // /$S/S/$-/|S|:"}},
+    {T::ImbalanceDc,
+     {"Niezbilansowanie |P/#D/odd/#-/ - P/#D/pob/#-/| // /$S/S/$-/|P|:",
+      "Imbalance |P/#D/del/#-/ - P/#D/abs/#-/| // /$S/S/$-/|P|:"}},
+    {T::ImbalanceAc,
+     {"Niezbilansowanie |S/#D/odd/#-/ - S/#D/pob/#-/| // /$S/S/$-/|S|:",
+      "Imbalance |S/#D/del/#-/ - S/#D/abs/#-/| // /$S/S/$-/|S|:"}},
 
     {T::PhasorHeading, {"WYKRES WSKAZOWY", "PHASOR DIAGRAM"}},
     {T::CurrentScale, {"Skala prądów: 10 mm = %1 A", "Current scale: 10 mm = %1 A"}},

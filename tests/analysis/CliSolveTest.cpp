@@ -306,6 +306,14 @@ TEST_F(CliSolveTest, DetailsAddElementsNodesEquationsAndBalance) {
             ExpectPair(els[e].at("power"), d.Elements[e].Power);
         }
         EXPECT_EQ(els[5].at("nazwa"), "ąz");
+        // One U_J for the current source: its voltage, its element's and the unknown's; the
+        // current through it is J, and its power U_J·J* the power it delivers.
+        const nlohmann::json& uj = j.at("current_sources")[0].at("voltage");
+        EXPECT_EQ(els[5].at("voltage"), uj);
+        EXPECT_EQ(j.at("loop_equations").at("solution")[2], uj);
+        EXPECT_NEAR(els[5].at("current")[0].get<double>(), 0.3, 1e-15);
+        const double pj = els[5].at("power")[0].get<double>();
+        EXPECT_NEAR(pj, uj[0].get<double>() * 0.3, 1e-12 * std::fabs(pj));
         const nlohmann::json& nodes = j.at("nodes");
         ASSERT_EQ(nodes.size(), 3u);
         for (std::size_t n = 0; n < 3; ++n) {

@@ -29,6 +29,10 @@ TComplex Conj(const TComplex& z) {
     return {z.re, -z.im};
 }
 
+bool IsSource(const TElement& e) {
+    return e.Kind() == TElementKind::Zrodlo || e.Kind() == TElementKind::ZrodloPr;
+}
+
 // One loop of two branches between a and b: branch 1 from a to b with the source, branch 2
 // from b to a with 5 Ω.
 TUklad OneLoop(bool currentSource, int8_t d) {
@@ -68,10 +72,11 @@ TEST(DetailsTest, OneLoopWithAVoltageSource) {
         ASSERT_EQ(r.Elements.size(), 2u);
         const TElementResult& e = r.Elements[0];
         const TElementResult& res = r.Elements[1];
-        // The source's drop along its branch is −d·E; it delivers 20 W either way round.
-        EXPECT_NEAR(static_cast<double>(e.Voltage.re), -10.0 * d, 1e-14);
-        EXPECT_NEAR(static_cast<double>(e.Current.re), 2.0 * d, 1e-14);
-        EXPECT_NEAR(static_cast<double>(e.Power.re), -20, 1e-13);
+        // The source in its own direction: E and 2 A through it, 20 W delivered either way
+        // round.
+        EXPECT_EQ(e.Voltage.re, 10);
+        EXPECT_NEAR(static_cast<double>(e.Current.re), 2.0, 1e-14);
+        EXPECT_NEAR(static_cast<double>(e.Power.re), 20, 1e-13);
         EXPECT_NEAR(static_cast<double>(res.Voltage.re), 10.0 * d, 1e-14);
         EXPECT_NEAR(static_cast<double>(res.Power.re), 20, 1e-13);
         EXPECT_EQ(res.Branch, 1);
@@ -110,10 +115,14 @@ TEST(DetailsTest, CurrentSourceUnknownAndItsRow) {
     EXPECT_TRUE(q.RhsTerms[0].empty());
     ASSERT_EQ(q.RhsTerms[1].size(), 1u);
     EXPECT_EQ(q.RhsTerms[1][0].Element, 0);
-    // The source pushes 1 A up 3 V: it delivers 3 W.
-    EXPECT_NEAR(static_cast<double>(r.Elements[0].Voltage.re), -3, 1e-14);
-    EXPECT_NEAR(static_cast<double>(r.Elements[0].Power.re), -3, 1e-14);
+    // The source pushes 1 A up 3 V: U_J1 = 3 V with "+" at its arrow's head, and it delivers
+    // U_J1·J1 = 3 W; the same U_J1 as the unknown of the equations.
+    EXPECT_NEAR(static_cast<double>(r.Elements[0].Voltage.re), 3, 1e-14);
+    EXPECT_EQ(r.Elements[0].Voltage.re, q.Solution[1].re);
+    EXPECT_NEAR(static_cast<double>(r.Elements[0].Current.re), 1, 1e-14);
+    EXPECT_NEAR(static_cast<double>(r.Elements[0].Power.re), 3, 1e-14);
     EXPECT_NEAR(static_cast<double>(r.Balance.Delivered.re), 3, 1e-14);
+    EXPECT_NEAR(static_cast<double>(r.Balance.Received.re), 3, 1e-14);
 }
 
 // 20 V with 1 kΩ, C1 parallel to 3 kΩ, and 1 kΩ, by hand: 4 mA, U_C1 = 12 V, 80 mW, of which
@@ -154,7 +163,7 @@ TEST(DetailsTest, DcCapacitorVoltageIsAnUnknownAndTakesNoPower) {
     EXPECT_NEAR(static_cast<double>(cap.Voltage.re), 12, 1e-13);
     EXPECT_EQ(cap.Current.re, 0);
     EXPECT_EQ(cap.Power.re, 0);
-    EXPECT_NEAR(static_cast<double>(d.Elements[0].Power.re), -0.08, 1e-16);  // E1 delivers
+    EXPECT_NEAR(static_cast<double>(d.Elements[0].Power.re), 0.08, 1e-16);   // E1 delivers
     EXPECT_NEAR(static_cast<double>(d.Elements[4].Power.re), 0.048, 1e-16);  // R3
     EXPECT_NEAR(static_cast<double>(d.Balance.Delivered.re), 0.08, 1e-16);
     EXPECT_NEAR(static_cast<double>(d.Balance.Received.re), 0.08, 1e-16);
@@ -280,26 +289,39 @@ TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {
             ac ? SolveAC(u) : SolveDC(u);
             const Reference ref = FromNgspice(net, ac);
 
-            // The details do not change the results: their currents are those of Prady.
-            std::vector<TComplex> voltage, current, power, refPower, refCurrent;
+            // The details do not change the results: their currents are those of Prady, turned
+            // to a source's own direction for a source, whose voltage is a rise that way.
+            std::vector<TComplex> voltage, current, power, refPower, refCurrent, refVoltage;
             for (const TElementResult& e : d.Elements) {
-                EXPECT_EQ(e.Current.re, u.Prady[e.Branch].re);
-                EXPECT_EQ(e.Current.im, u.Prady[e.Branch].im);
+                const TElement& el = *u.Elementy[e.Element];
+                const Extended k = IsSource(el) ? el.Kierunek : 1;
+                EXPECT_EQ(e.Current.re, k * u.Prady[e.Branch].re);
+                EXPECT_EQ(e.Current.im, k * u.Prady[e.Branch].im);
+                // A current source's voltage is the U_J the analysis gives every page.
+                if (const TZrodloPr* j = ElementAs<TZrodloPr>(u.Elementy[e.Element].get())) {
+                    EXPECT_EQ(e.Voltage.re, j->Napiecie.re);
+                    EXPECT_EQ(e.Voltage.im, j->Napiecie.im);
+                }
                 voltage.push_back(e.Voltage);
                 current.push_back(e.Current);
                 power.push_back(e.Power);
             }
             ASSERT_EQ(d.Elements.size(), ref.element.size());
             for (std::size_t e = 0; e < d.Elements.size(); ++e) {
-                const TComplex i = ref.current[d.Elements[e].Branch];
+                const TElement& el = *u.Elementy[d.Elements[e].Element];
+                // A source of direction d: a drop of −d·U along its branch, d·I through it.
+                const Extended k = IsSource(el) ? el.Kierunek : 1;
+                const TComplex i = CMul(ref.current[d.Elements[e].Branch], Cmplx(k, 0));
+                const TComplex v = CMul(ref.element[e], Cmplx(IsSource(el) ? -k : 1, 0));
                 refCurrent.push_back(i);
-                refPower.push_back(CMul(ref.element[e], Conj(i)));
+                refVoltage.push_back(v);
+                refPower.push_back(CMul(v, Conj(i)));
             }
             // ngspice's absolute current tolerance is 1e-12 A.
             double volts = 0;
             for (const TComplex& v : ref.element) volts = std::max(volts, Abs(v));
             const double amperes = 1e-12, watts = 1e-12 * volts;
-            ExpectClose("element voltage", voltage, ref.element);
+            ExpectClose("element voltage", voltage, refVoltage);
             ExpectClose("element current", current, refCurrent, amperes);
             ExpectClose("element power", power, refPower, watts);
 
@@ -313,11 +335,9 @@ TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {
             EXPECT_LT(d.Balance.Residual, 1e-9L);
             // Delivered and received agree, and are what the sources' powers say.
             TComplex sources{0, 0};
-            for (std::size_t e = 0; e < d.Elements.size(); ++e) {
-                const TElementKind k = u.Elementy[d.Elements[e].Element]->Kind();
-                if (k == TElementKind::Zrodlo || k == TElementKind::ZrodloPr)
-                    sources = CSub(sources, refPower[e]);
-            }
+            for (std::size_t e = 0; e < d.Elements.size(); ++e)
+                if (IsSource(*u.Elementy[d.Elements[e].Element]))
+                    sources = CAdd(sources, refPower[e]);
             ExpectClose("delivered", {d.Balance.Delivered}, {sources}, watts);
             ExpectClose("received", {d.Balance.Received}, {d.Balance.Delivered}, watts);
             // In DC a capacitor takes no power at all.

@@ -307,7 +307,7 @@ TEST_F(PreviewTest, ImpedanceBoxRecordsTheResultsPageAgainInAcOnly) {
     view.Image.ClearOps();
     preview.ImpOnClick();
     EXPECT_FALSE(HasText(view.Image, Cp("IMPEDANCJE")));
-    ASSERT_TRUE(HasText(view.Image, Cp("NAPIĘCIA")));
+    ASSERT_TRUE(HasText(view.Image, Cp("NAPIĘCIA Z·I")));
     EXPECT_EQ(ed.PageL.FirstSelected(), 0);
     ExpectPageBackOnBoard();
 

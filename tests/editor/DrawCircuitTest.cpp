@@ -571,3 +571,51 @@ TEST(DrawBoardBorders, SymbolsAndLabelsStayInsideTheFrame) {
                         if (HasFailure()) return;
                     }
 }
+
+// A current source's voltage U_J has "+" by the head of its arrow and "–" by its tail, both
+// beside the symbol away from the label (above a horizontal source, left of a vertical one).
+TEST_F(DrawBoard, CurrentSourcePolarityMarksTheArrowsHead) {
+    struct Case {
+        int32_t x0, y0, x1, y1;
+        int8_t kierunek;
+        Extended headX, headY;  // the arrow's head relative to the centre, mm
+    };
+    const Case cases[] = {
+        {0, 48, 96, 48, 1, 1, 0},     // right
+        {0, 48, 96, 48, -1, -1, 0},   // left
+        {144, 0, 144, 96, 1, 0, 1},   // down the page
+        {144, 96, 144, 0, 1, 0, -1},  // up the page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " " +
+                     std::to_string(c.kierunek));
+        ed.Uklad = TUklad{};
+        CircuitBuilder cb(ed.Uklad);
+        const int32_t g = cb.Branch({cb.Node(c.x0, c.y0), cb.Node(c.x1, c.y1)});
+        cb.CurrentSource(g, Cmplx(1, 0), "1", c.kierunek);
+        Redraw();
+        const TElement& el = *ed.Uklad.Elementy[0];
+        const Extended x = BoardToMm(el.X), y = BoardToMm(el.Y);
+        const auto texts = OfCode(Page(2), pcTextOut);
+        const auto plus =
+            std::find_if(texts.begin(), texts.end(), [](const Cmd& t) { return t.text == "+"; });
+        const auto minus =
+            std::find_if(texts.begin(), texts.end(), [](const Cmd& t) { return t.text == "\x96"; });
+        ASSERT_NE(plus, texts.end());
+        ASSERT_NE(minus, texts.end());
+        // Along the arrow: "+" ahead of the centre, "–" behind it, as far either way.
+        const Extended plusAlong = (plus->v[0] - x) * c.headX + (plus->v[1] - y) * c.headY;
+        const Extended minusAlong = (minus->v[0] - x) * c.headX + (minus->v[1] - y) * c.headY;
+        EXPECT_GT(plusAlong, 3);
+        EXPECT_NEAR(static_cast<double>(minusAlong), static_cast<double>(-plusAlong), 1e-9);
+        // Across: off the wire, on the side the label does not take (up or left).
+        const Extended across = c.headX != 0 ? plus->v[1] - y : plus->v[0] - x;
+        EXPECT_LT(across, -2.5L);
+    }
+    // Voltage sources carry no such marks: their arrow is the EMF's.
+    ed.Uklad = TUklad{};
+    CircuitBuilder vb(ed.Uklad);
+    vb.Source(vb.Branch({vb.Node(0, 48), vb.Node(96, 48)}), Cmplx(1, 0), "1");
+    Redraw();
+    for (const Cmd& t : OfCode(Page(2), pcTextOut)) EXPECT_NE(t.text, "+");
+}

@@ -107,3 +107,47 @@ TEST(Complex, ComplexToStrCases) {
         EXPECT_EQ(ComplexToStr(c.z, c.digits, TNumberFormat{','}), comma);
     }
 }
+
+// The report's form: the imaginary part after a sign of its own, which is that of the digits
+// printed; zero parts kept, or left out where the style says so.
+TEST(Complex, FormatComplexCases) {
+    struct Case {
+        TComplex z;
+        const char* both;     // OmitZeroParts false
+        const char* omitted;  // OmitZeroParts true
+    };
+    const Case cases[] = {
+        {{4.794L, 1.365L}, "4.794 + 1.365j", "4.794 + 1.365j"},
+        {{-0.096654L, 0.159114L}, "-96.654m + 159.114mj", "-96.654m + 159.114mj"},
+        {{-10, -5}, "-10.000 - 5.000j", "-10.000 - 5.000j"},
+        {{0, -0.05713L}, "0.000 - 57.130mj", "-57.130mj"},
+        {{0, 0.1L}, "0.000 + 100.000mj", "100.000mj"},
+        {{4.794L, 0}, "4.794 + 0.000j", "4.794"},
+        {{0, 0}, "0.000 + 0.000j", "0.000"},
+        // Negative zero and what rounds to zero print without a sign of their own.
+        {{-0.0L, -0.0L}, "0.000 + 0.000j", "0.000"},
+        {{1, -1e-20L}, "1.000 + 0.000j", "1.000"},
+        {{-1e-20L, -2}, "0.000 - 2.000j", "-2.000j"},
+        {{2e-6L, -3e-6L}, "2.000/$S/m/$-/ - 3.000/$S/m/$-/j", "2.000/$S/m/$-/ - 3.000/$S/m/$-/j"},
+        {{1500, -2.5e6L}, "1.500k - 2.500Mj", "1.500k - 2.500Mj"},
+    };
+    const TComplexStyle omit{0, true, TPrefixForm::Markup};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.both);
+        EXPECT_EQ(FormatComplex(c.z, kCNumberFormat), c.both);
+        EXPECT_EQ(FormatComplex(c.z, kCNumberFormat, omit), c.omitted);
+    }
+    // The parts apart keep the sign with the imaginary part.
+    const TComplexParts p = FormatComplexParts({-10, -5}, kCNumberFormat);
+    EXPECT_EQ(p.Re, "-10.000");
+    EXPECT_EQ(p.Im, "- 5.000j");
+    EXPECT_EQ(FormatComplexParts({0, -0.05713L}, kCNumberFormat, omit).Re, "");
+    EXPECT_EQ(FormatComplexParts({4.794L, 0}, kCNumberFormat, omit).Im, "");
+    // Six significant digits, the plain micro sign, the decimal comma.
+    EXPECT_EQ(FormatComplex({1000100, -0.099L}, kCNumberFormat, {6, false, TPrefixForm::Markup}),
+              "1.00010M - 99.0000mj");
+    EXPECT_EQ(FormatComplex({2e-6L, 0}, TNumberFormat{','}, {0, false, TPrefixForm::Plain}),
+              "2,000\xB5 + 0,000j");
+    // Not a number is never taken for zero.
+    EXPECT_EQ(FormatComplex({1, NAN}, kCNumberFormat, omit), "1.000 + NANj");
+}

@@ -140,3 +140,23 @@ TEST(FormatFloat, TiesRoundAwayFromZero) {
     EXPECT_EQ(FormatFixed(0.00049L, 1, 3, s), "0.000");
     EXPECT_EQ(FormatFixed(9.9995L, 1, 3, s), "10.000");
 }
+
+// Significant digits with a prefix: the digits before the point count, and a rounding that
+// adds one takes a decimal away or carries into the next prefix.
+TEST(FormatSignificantWithPrefix, SixDigitsWhateverThePrefix) {
+    const std::pair<long double, const char*> cases[] = {
+        {1000100, "1.00010M"},   {1e-3L, "1.00000m"},        {0.0466666667L, "46.6667m"},
+        {300, "300.000"},        {-0.099L, "-99.0000m"},     {9.9999996L, "10.0000"},
+        {99.999996L, "100.000"}, {999.9999996L, "1.00000k"}, {-2.5e-6L, "-2.50000/$S/m/$-/"},
+        {0, "0.00000"},          {-0.0L, "0.00000"},         {4e-25L, "0.00000"},
+        {-4e-25L, "0.00000"},
+    };
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(FormatSignificantWithPrefix(v, 6, kCNumberFormat, TPrefixForm::Markup), text)
+            << static_cast<double>(v);
+    EXPECT_EQ(FormatSignificantWithPrefix(1234.5L, 4, TNumberFormat{','}, TPrefixForm::Plain),
+              "1,235k");
+    EXPECT_EQ(FormatSignificantWithPrefix(2.5e-6L, 3, kCNumberFormat, TPrefixForm::Plain),
+              "2.50\xB5");
+    EXPECT_EQ(FormatSignificantWithPrefix(12.5L, 2, kCNumberFormat, TPrefixForm::Plain), "13");
+}

@@ -161,8 +161,9 @@ TEST_F(CliReportTest, PdfTextHasTheEquationsBalanceAndPhasorPages) {
           "Q = " + FormatValue(d.Balance.Delivered.im, kCNumberFormat) + " var"})
         EXPECT_NE(text.out.find(sum), std::string::npos) << sum << "\n" << text.out;
     const TComplex x = d.Equations.Solution[1];
-    const std::string loop2 = FormatValue(x.re, kCNumberFormat) + (x.im < 0 ? " - " : " + ") +
-                              FormatValue(std::fabs(x.im), kCNumberFormat) + "j A";
+    // Six significant digits on the equations page.
+    const std::string loop2 =
+        FormatComplex(x, kCNumberFormat, {6, true, TPrefixForm::Markup}) + " A";
     EXPECT_NE(text.out.find(loop2), std::string::npos) << loop2 << "\n" << text.out;
 
     // Without them: the composite view and the waveform page, then the phasors.

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "analysis/ObwodyU.h"
+#include "bench/FullMeshCircuit.h"
 #include "page/PageMarkup.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "results/PageDecoder.h"
 #include "results/PageFlow.h"
 #include "results/Report.h"
+#include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
 
 namespace {
@@ -98,19 +100,45 @@ TEST_F(DetailPagesTest, DcEquationsAndBalanceFollowTheResultsPage) {
                            "I/#D/I/#-/ + (R/#D/3/#-/ + R/#D/4/#-/ + R/#D/5/#-/ + "
                            "R/#D/6/#-/)" +
                            dot + "I/#D/II/#-/ = 0"));
-    // The matrix entries, the right side and the solution.
-    EXPECT_TRUE(Has(4, "6.000"));
-    EXPECT_TRUE(Has(4, "18.000"));
-    EXPECT_TRUE(Has(4, "10.000"));
+    // The equations in numbers, the matrix entries, the right side and the solution, with six
+    // significant digits.
+    EXPECT_TRUE(Has(4, "6.00000" + dot + "I/#D/I/#-/ + 3.00000" + dot + "I/#D/II/#-/ = 10.0000"))
+        << ::testing::PrintToString(Texts(4));
+    EXPECT_TRUE(Has(4, "6.00000"));
+    EXPECT_TRUE(Has(4, "18.0000"));
+    EXPECT_TRUE(Has(4, "10.0000"));
     EXPECT_TRUE(Has(4, "I/#D/II/#-/ ="));
 
     EXPECT_TRUE(Has(5, "BILANS MOCY"));
     EXPECT_TRUE(Has(5, "P [W]"));
-    EXPECT_FALSE(Has(5, "Q [var]"));  // DC has no reactive power
     EXPECT_TRUE(Has(5, "1. E/#D/1/#-/"));
     EXPECT_TRUE(Has(5, "7. R/#D/6/#-/"));
-    EXPECT_TRUE(Has(5, "-10.000"));  // the source's drop along its branch
+    // The source in its own direction: its voltage is E, and it delivers what the resistors
+    // absorb.
+    EXPECT_TRUE(Has(5, "10.000"));
+    EXPECT_FALSE(Has(5, "-10.000"));
 }
+
+// A DC balance speaks of P in watts only; the AC one of S = P + jQ, var and V·A.
+class BalanceWordsTest : public DetailPagesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BalanceWordsTest, DcBalanceHasNoAcWords) {
+    const bool ac = GetParam();
+    TwoMeshes(ac);
+    BuildReport(ed);
+    std::string all;
+    for (const std::string& t : Texts(5)) all += t + "\n";
+    ASSERT_NE(all.find("BILANS MOCY"), std::string::npos);
+    for (const char* word : {"jQ", "var",
+                             "V\xB7"
+                             "A",
+                             "I*", "|S|", "skuteczne"})
+        EXPECT_EQ(all.find(word) != std::string::npos, ac) << word << "\n" << all;
+    EXPECT_EQ(all.find("P = U\xB7I:") != std::string::npos, !ac) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BalanceWordsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Ac" : "Dc"; });
 
 TEST_F(DetailPagesTest, OptionsLeaveThePagesOut) {
     TwoMeshes(false);
@@ -147,7 +175,10 @@ TEST_F(DetailPagesTest, AcAddsReactancesTheQColumnAndThePhasorDiagram) {
     EXPECT_TRUE(Has(5, "(R/#D/1/#-/ + R/#D/3/#-/ + R/#D/2/#-/ + j/$S/w/$-/L/#D/1/#-/)" + dot +
                            "I/#D/I/#-/ + R/#D/3/#-/" + dot + "I/#D/II/#-/ = E/#D/1/#-/"))
         << ::testing::PrintToString(Texts(5));
-    EXPECT_TRUE(Has(5, "+5.000j"));  // ωL in the matrix
+    EXPECT_TRUE(Has(5, "+ 5.00000j"));  // ωL in the matrix
+    EXPECT_TRUE(Has(
+        5, "(6.00000 + 5.00000j)" + dot + "I/#D/I/#-/ + 3.00000" + dot + "I/#D/II/#-/ = 10.0000"))
+        << ::testing::PrintToString(Texts(5));
     EXPECT_TRUE(Has(6, "Q [var]"));
     EXPECT_TRUE(Has(7, Cp("WYKRES WSKAZOWY")));
 
@@ -238,12 +269,149 @@ TEST_F(DetailPagesTest, LongTablesAndEquationsContinue) {
     // The equation: a first line that begins with the bracket, continuation lines, and none
     // wider than the room right of the equation number.
     std::vector<std::string> equation;
-    for (const TRecorded& t : OfCode(PageOf(5), pcMarkupText))
-        if (t.X1 == 12 && t.Text.find("R/#D/") != std::string::npos) equation.push_back(t.Text);
+    const auto texts = OfCode(PageOf(5), pcMarkupText);
+    for (const TRecorded& t : texts)
+        if (t.X1 == 12 && t.Text.find("R/#D/") != std::string::npos) {
+            equation.push_back(t.Text);
+            // Each line with the loop's tag, continuation lines too.
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TRecorded& o) {
+                return o.Text == "oczko I" && o.X1 == kFlowRight && o.Y1 == t.Y1 + 0.3L;
+            })) << t.Text;
+        }
     ASSERT_GT(equation.size(), 2u);
     EXPECT_EQ(equation[0].rfind("(R/#D/1/#-/ + R/#D/3/#-/", 0), 0u);
     EXPECT_NE(equation.back().find("= E/#D/1/#-/"), std::string::npos);
-    for (const std::string& line : equation) EXPECT_LE(MarkupWidth(line, 3), kFlowRight - 12);
+    // None reaches the tag.
+    for (const std::string& line : equation)
+        EXPECT_LE(MarkupWidth(line, 3), kFlowRight - 12 - MarkupWidth("oczko I", 2.5L) - 2);
+}
+
+// A current source J1 = 1 A driven against E1 = 10 V through 3 Ω: U_J1 = 3 − 10 = −7 V, "+" at
+// its arrow's head. The sheet, the equations and the balance give that one value with that sign,
+// and the balance has J1 deliver U_J1·J1 = −7 W (it absorbs 7 W, in red) and E1 10 W.
+TEST_F(DetailPagesTest, CurrentSourceVoltageIsOneValueOnEveryPage) {
+    CircuitBuilder b(ed.Uklad);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    const int32_t g0 = b.Branch({a, c});
+    const int32_t g1 = b.Branch({c, b.Bend(96, 96), b.Bend(0, 96), a});
+    b.CurrentSource(g0, {1, 0}, "1");
+    b.Resistor(g1, 3, "1", ElementPlace::OnSegment(1));
+    b.Source(g1, {10, 0}, "1", 1, ElementPlace::OnSegment(2));
+    b.Loop({g0, g1});
+    Solve();
+    BuildReport(ed);
+    ASSERT_EQ(ed.Page.PageCount(), 6);
+    auto at = [&](int p, const std::string& label) {
+        // The value right of a label, on its line.
+        std::vector<std::string> r;
+        const auto all = PageOf(p);
+        for (const TRecorded& l : TextsEqual(all, label))
+            for (const TRecorded& v : all)
+                if (v.Code == pcMarkupText && v.Y1 == l.Y1 && v.X1 > l.X1 && &v != &l)
+                    r.push_back(v.Text);
+        return r;
+    };
+    EXPECT_EQ(at(3, "U/#D/J1/#-/ ="), std::vector<std::string>{"-7.000 V"});
+    EXPECT_EQ(at(4, "U/#D/J1/#-/ ="), std::vector<std::string>{"-7.00000 V"});
+    const std::vector<std::string> j = at(5, "1. J/#D/1/#-/");
+    EXPECT_EQ(j, (std::vector<std::string>{"1", "-7.000", "1.000", "-7.000"}));
+    const std::vector<std::string> e = at(5, "3. E/#D/1/#-/");
+    EXPECT_EQ(e, (std::vector<std::string>{"2", "10.000", "1.000", "10.000"}));
+    for (const TRecorded& t : TextsEqual(PageOf(5), "-7.000"))
+        if (t.X1 > 100) {
+            EXPECT_EQ(t.FontColor, clRed);
+        }
+}
+
+// Self-resistances over six decades: 1 MΩ + 100 Ω prints as 1.00010M, not 1.000M, in the
+// numeric equations, the matrix and (with six digits) the solution.
+TEST_F(DetailPagesTest, EquationsPageHasSixSignificantDigits) {
+    CircuitBuilder b(ed.Uklad);
+    const std::array<int32_t, 7> g = TwoMeshBranches(b);
+    b.Source(g[0], {10, 0}, "1");
+    b.Resistor(g[1], 1e6L, "1");
+    b.Resistor(g[2], 100, "2");
+    b.Resistor(g[5], 1e-3L, "3");
+    AddTwoMeshLoops(b, g);
+    Solve();
+    BuildReport(ed);
+    const std::string dot = Cp("·");
+    // Loop I: 1000100·I_I + 100·I_II = 10 (both loops run the shared branch alike).
+    EXPECT_TRUE(Has(4, "1.00010M" + dot + "I/#D/I/#-/ + 100.000" + dot + "I/#D/II/#-/ = 10.0000"))
+        << ::testing::PrintToString(Texts(4));
+    EXPECT_TRUE(Has(4, "1.00010M"));
+    EXPECT_TRUE(Has(4, "100.001"));  // 100 Ω + 1 mΩ
+    // Every number of the page: six significant digits (or a plain 0).
+    const std::regex number("-?[0-9]+\\.[0-9]+");
+    int numbers = 0;
+    for (const std::string& t : Texts(4))
+        for (std::sregex_iterator m(t.begin(), t.end(), number), end; m != end; ++m) {
+            std::string digits = m->str();
+            std::erase_if(digits, [](char c) { return c == '-' || c == '.'; });
+            EXPECT_EQ(digits.size(), 6u) << m->str() << " in " << t;
+            ++numbers;
+        }
+    EXPECT_GE(numbers, 12);
+}
+
+// The full 11 x 8 mesh: 70 unknowns. The matrix would take pages of zeros and is left out with
+// a note; each equation gives its row's non-zero entries, and every line of it, wrapped ones
+// too, carries its loop's tag.
+TEST_F(DetailPagesTest, LargeMatrixLeftOutEquationsSparse) {
+    ed.Uklad = bench::FullMesh();
+    // Coils in the capacitors' places: in DC a capacitor's voltage would be an unknown too.
+    for (auto& el : ed.Uklad.Elementy)
+        if (ElementAs<TKondensator>(el.get())) {
+            auto coil = NewElement(TElementKind::Cewka);
+            coil->X = el->X;
+            coil->Y = el->Y;
+            coil->Kat = el->Kat;
+            coil->Nazwa = el->Nazwa;
+            el = std::move(coil);
+        }
+    Solve();
+    ed.ReportBalance = false;
+    BuildReport(ed);
+    const TLoopEquations q = PrintedDetails(ComputeDetails(ed.Uklad, false), ed.Uklad).Equations;
+    ASSERT_EQ(q.Unknowns.size(), 70u);
+    std::vector<TRecorded> texts;
+    int first = -1;
+    for (int p = 0; p < ed.Page.PageCount(); ++p)
+        if (Has(p, Cp("RÓWNANIA OCZKOWE")) && first < 0) first = p;
+    ASSERT_GE(first, 0);
+    bool note = false;
+    for (int p = first; p < ed.Page.PageCount(); ++p)
+        for (const TRecorded& t : PageOf(p)) {
+            if (t.Code != pcMarkupText) continue;
+            EXPECT_EQ(t.Text.find(PageText(TReportText::MatrixTitle)), std::string::npos);
+            note = note || t.Text == PageText(TReportText::MatrixLeftOut, {Cp("70 × 70")});
+            texts.push_back(t);
+        }
+    EXPECT_TRUE(note);
+    // The numeric lines (blue, at the equations' column), joined per equation.
+    std::vector<std::string> rows{""};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const TRecorded& t = texts[k];
+        if (t.X1 != 12 || t.FontColor != clBlue) continue;
+        rows.back() += t.Text;
+        if (t.Text.find("= ") != std::string::npos) rows.push_back("");
+        // The tag right of it, on the same line.
+        const bool tagged = std::any_of(texts.begin(), texts.end(), [&](const TRecorded& o) {
+            return o.X1 == kFlowRight && o.Y1 == t.Y1 + 0.3L && o.FontColor == clGray;
+        });
+        EXPECT_TRUE(tagged) << t.Text;
+    }
+    rows.pop_back();
+    ASSERT_EQ(rows.size(), 70u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        int nonZero = 0, printed = 0;
+        for (const TComplex& a : q.Matrix[i]) nonZero += a.re != 0 || a.im != 0;
+        for (std::size_t at = rows[i].find("I/#D/"); at != std::string::npos;
+             at = rows[i].find("I/#D/", at + 1))
+            ++printed;
+        EXPECT_EQ(printed, nonZero) << rows[i];
+        EXPECT_LE(nonZero, 5);
+    }
 }
 
 // A balanced bridge: the bridge branch carries no current, which the solution gives only up

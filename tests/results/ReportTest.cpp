@@ -40,6 +40,8 @@ const std::string kNapiecia =
     "NAPI\xCA"
     "CIA";
 const std::string kImpedancje = "IMPEDANCJE";
+// The head of the branch voltages, which are the drops Z·I on the branches' passive elements.
+const std::string kNapieciaZI = kNapiecia + " Z\xB7I";
 
 // The pages after the results page that continue its tables: a column head marked "(cd.)" at
 // the top of the page (in the language in use).
@@ -144,9 +146,10 @@ TEST_F(ReportTest, DcThreeBranchesPlacesRowsHeadingsAndSourceVoltage) {
                "PR\xA5"
                "DY",
                57.5L, 133, kLeftTop);
-    ExpectText(all, kNapiecia, 92, 133, kLeftTop);
+    ExpectText(all, kNapieciaZI, 92, 133, kLeftTop);
     ExpectText(all, "PARAMETRY", 126.5L, 133, kLeftTop);
     EXPECT_TRUE(TextsEqual(all, kImpedancje).empty());
+    EXPECT_TRUE(TextsEqual(all, kNapiecia).empty());
 
     // Currents: rows 3 mm apart, shown without the sign of the real part.
     ExpectText(all, "I/#D/1/#-/ =", 57.5L, 140, kLeftTop);
@@ -163,20 +166,24 @@ TEST_F(ReportTest, DcThreeBranchesPlacesRowsHeadingsAndSourceVoltage) {
     ExpectText(all, "15.000 V", 124, 140, kRightTop);
     EXPECT_EQ(TextAt(all, "15.000 V").FontColor, ed.VoltageColor);
 
+    // The line under the branch rows passes below the last one's subscript.
     const auto lines = OfCode(all, pcLine);
     int under = 0;
     for (const auto& l : lines)
         if (l.X1 == 91.5L && l.X2 == 124.3L) {
             ++under;
-            EXPECT_EQ(l.Y1, 149);
-            EXPECT_EQ(l.Y2, 149);
+            EXPECT_EQ(l.Y1, 149.8L);
+            EXPECT_EQ(l.Y2, 149.8L);
             EXPECT_EQ(l.PenColor, kGrey);
+            EXPECT_GT(l.Y1, 146 + EstimateMarkupExtent("U/#D/3/#-/ =", 3).Bottom);
         }
     EXPECT_EQ(under, 1);
 
-    ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 149.5L, kLeftTop);
-    ExpectText(all, "3.000 V", 124, 149.5L, kRightTop);
-    EXPECT_EQ(TextAt(all, "U/#D/X/#D/1/#-/ =").FontColor, ed.VoltageColor);
+    // The current source's voltage, named as on the other pages, with its polarity stated.
+    ExpectText(all, "U/#D/J1/#-/ =", 92, 150.3L, kLeftTop);
+    ExpectText(all, "3.000 V", 124, 150.3L, kRightTop);
+    EXPECT_EQ(TextAt(all, "U/#D/J1/#-/ =").FontColor, ed.VoltageColor);
+    EXPECT_NE(TextAt(all, PageText(TReportText::SourceVoltageNote)).Code, 0);
 
     // Parameters in branch order, 3 mm apart in DC, values as stored.
     ExpectText(all, "R/#D/1 /#-/=", 126.5L, 140, kLeftTop);
@@ -247,35 +254,59 @@ TEST_F(ReportTest, AcImpedanceViewPutsVoltageHeadingUnderTheImpedances) {
     const auto all = Page3();
 
     ExpectText(all, kImpedancje, 92, 133, kLeftTop);
-    ExpectText(all, kNapiecia, 92, 151, kLeftTop);
+    ExpectText(all, kNapiecia, 92, 151.8L, kLeftTop);
     ExpectText(all, "Z/#D/1/#-/ =", 92, 140, kLeftTop);
     ExpectText(all, "Z/#D/2/#-/ =", 92, 145.5L, kLeftTop);
-    ExpectText(all, "0.000  ", 124, 140, kRightTop);
-    ExpectText(all, "0.000j /$S/W", 124, 142.5L, kRightTop);
-    ExpectText(all, "5.000  ", 124, 145.5L, kRightTop);
-    ExpectText(all, "5.000j /$S/W", 124, 148, kRightTop);
-    EXPECT_EQ(TextAt(all, "5.000j /$S/W").FontColor, ed.ImpedanceColor);
+    // The imaginary part on its own line after its sign.
+    ExpectText(all, "0.000   ", 124, 140, kRightTop);
+    ExpectText(all, "+ 0.000j /$S/W", 124, 142.5L, kRightTop);
+    ExpectText(all, "5.000   ", 124, 145.5L, kRightTop);
+    ExpectText(all, "+ 5.000j /$S/W", 124, 148, kRightTop);
+    EXPECT_EQ(TextAt(all, "+ 5.000j /$S/W").FontColor, ed.ImpedanceColor);
     EXPECT_TRUE(TextsEqual(all, "U/#D/1/#-/ =").empty());
 
-    bool line151 = false;
+    bool line = false;
     for (const auto& l : OfCode(all, pcLine))
-        if (l.X1 == 91.5L && l.X2 == 124.3L) line151 = l.Y1 == 151 && l.Y2 == 151;
-    EXPECT_TRUE(line151);
+        if (l.X1 == 91.5L && l.X2 == 124.3L) line = l.Y1 == 151.8L && l.Y2 == 151.8L;
+    EXPECT_TRUE(line);
 
-    ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 156.5L, kLeftTop);
-    ExpectText(all, "3.000  ", 124, 156.5L, kRightTop);
-    ExpectText(all, "4.000j V", 124, 159, kRightTop);
+    ExpectText(all, "U/#D/J1/#-/ =", 92, 157.3L, kLeftTop);
+    ExpectText(all, "3.000   ", 124, 157.3L, kRightTop);
+    ExpectText(all, "+ 4.000j V", 124, 159.8L, kRightTop);
 
     // Currents in the arrow's direction: the imaginary part takes the real part's sign.
-    const auto ones = TextsEqual(all, "1.000  ");
+    const auto ones = TextsEqual(all, "1.000   ");
     ASSERT_EQ(ones.size(), 2u);
     EXPECT_EQ(ones[0].Y1, 140);
     EXPECT_EQ(ones[1].Y1, 145.5L);
-    const auto ims = TextsEqual(all, "-1.000j A");
+    const auto ims = TextsEqual(all, "- 1.000j A");
     ASSERT_EQ(ims.size(), 2u);
     EXPECT_EQ(ims[0].Y1, 142.5L);
     EXPECT_EQ(ims[1].Y1, 148);
     EXPECT_EQ(ims[0].X1, 89.5L);
+}
+
+// Without a current source nothing follows the branch rows: no "NAPIĘCIA" under the impedances,
+// no line closing them off, no note on the sources' polarity.
+TEST_F(ReportTest, NoCurrentSourceNoHeadingOrLineUnderTheBranchRows) {
+    for (bool imp : {false, true}) {
+        SCOPED_TRACE(imp ? "impedance view" : "voltages");
+        TEditor e;
+        e.DrawSuspended = false;
+        TwoBranchesAc(e.Uklad);
+        // The current source taken off its branch and the list.
+        e.Uklad.Galezie[1].Elementy.pop_back();
+        e.Uklad.Elementy.pop_back();
+        e.AcMode = true;
+        e.ImpOn = imp;
+        BuildReport(e);
+        const auto all = Drawings(e.Page.Pages().at(3));
+        EXPECT_EQ(TextsEqual(all, kImpedancje).size(), imp ? 1u : 0u);
+        EXPECT_EQ(TextsEqual(all, kNapieciaZI).size(), imp ? 0u : 1u);
+        EXPECT_TRUE(TextsEqual(all, kNapiecia).empty());
+        for (const auto& l : OfCode(all, pcLine)) EXPECT_FALSE(l.X1 == 91.5L && l.X2 == 124.3L);
+        EXPECT_TRUE(TextsEqual(all, PageText(TReportText::SourceVoltageNote)).empty());
+    }
 }
 
 TEST_F(ReportTest, AcWithoutImpedanceViewListsBranchVoltages) {
@@ -286,16 +317,16 @@ TEST_F(ReportTest, AcWithoutImpedanceViewListsBranchVoltages) {
     const auto all = Page3();
 
     EXPECT_TRUE(TextsEqual(all, kImpedancje).empty());
-    ExpectText(all, kNapiecia, 92, 133, kLeftTop);
+    ExpectText(all, kNapieciaZI, 92, 133, kLeftTop);
     ExpectText(all, "U/#D/1/#-/ =", 92, 140, kLeftTop);
     // Each voltage in its branch's reference direction, the current's: branch 1 keeps its
     // direction (Re I > 0), branch 2 is turned round (Re I < 0), both parts alike.
-    ExpectText(all, "-3.000  ", 124, 140, kRightTop);
-    ExpectText(all, "4.000j V", 124, 142.5L, kRightTop);
-    EXPECT_EQ(ExpectText(all, "-10.000  ", 124, 145.5L, kRightTop).FontColor, ed.VoltageColor);
-    ExpectText(all, "0.000j V", 124, 148, kRightTop);
+    ExpectText(all, "-3.000   ", 124, 140, kRightTop);
+    ExpectText(all, "+ 4.000j V", 124, 142.5L, kRightTop);
+    EXPECT_EQ(ExpectText(all, "-10.000   ", 124, 145.5L, kRightTop).FontColor, ed.VoltageColor);
+    ExpectText(all, "+ 0.000j V", 124, 148, kRightTop);
     // Without the impedance block the source voltages follow the branch voltages directly.
-    ExpectText(all, "U/#D/X/#D/1/#-/ =", 92, 151.5L, kLeftTop);
+    ExpectText(all, "U/#D/J1/#-/ =", 92, 152.3L, kLeftTop);
 }
 
 TEST_F(ReportTest, AcParameterColumnStartsWithOmegaAndStepsByElementClass) {
@@ -307,22 +338,22 @@ TEST_F(ReportTest, AcParameterColumnStartsWithOmegaAndStepsByElementClass) {
     ExpectText(all, "/$S/w/$-/ =", 126.5L, 140, kLeftTop);
     ExpectText(all, "200.000 rad//s", 160, 140, kRightTop);
     ExpectText(all, "E/#D/1 /#-/=", 126.5L, 143, kLeftTop);
-    ExpectText(all, "10.000  ", 160, 143, kRightTop);
-    ExpectText(all, "0.000j V", 160, 145.5L, kRightTop);
+    ExpectText(all, "10.000   ", 160, 143, kRightTop);
+    ExpectText(all, "+ 0.000j V", 160, 145.5L, kRightTop);
     // A source row takes 5.5 mm, a resistor or inductor row 3 mm.
     ExpectText(all, "R/#D/1 /#-/=", 126.5L, 148.5L, kLeftTop);
     ExpectText(all, "5.000 /$S/W", 160, 148.5L, kRightTop);
     ExpectText(all, "L/#D/1 /#-/=", 126.5L, 151.5L, kLeftTop);
     ExpectText(all, "25.000m H", 160, 151.5L, kRightTop);
     ExpectText(all, "J/#D/1 /#-/=", 126.5L, 154.5L, kLeftTop);
-    ExpectText(all, "2.000  ", 160, 154.5L, kRightTop);
-    ExpectText(all, "0.000j A", 160, 157, kRightTop);
+    ExpectText(all, "2.000   ", 160, 154.5L, kRightTop);
+    ExpectText(all, "+ 0.000j A", 160, 157, kRightTop);
 
     // The imaginary line of a source is recorded before its real part.
     size_t im = 0, re = 0;
     for (size_t k = 0; k < all.size(); ++k) {
-        if (all[k].Text == "0.000j V") im = k;
-        if (all[k].Text == "10.000  " && all[k].X1 == 160) re = k;
+        if (all[k].Text == "+ 0.000j V") im = k;
+        if (all[k].Text == "10.000   " && all[k].X1 == 160) re = k;
     }
     EXPECT_LT(im, re);
 }
@@ -452,9 +483,9 @@ TEST_F(ReportTest, DcSheetShowsCapacitorVoltagesTheRuleAndTheDroppedImaginaryPar
     ExpectText(all, "U/#D/2/#-/ =", 92, 143, kLeftTop);
     ExpectText(all, "12.000 V", 124, 143, kRightTop);
     // Under the line that ends the branch rows.
-    const TRecorded uc = ExpectText(all, "U/#D/C1/#-/ =", 92, 149.5L, kLeftTop);
+    const TRecorded uc = ExpectText(all, "U/#D/C1/#-/ =", 92, 150.3L, kLeftTop);
     EXPECT_EQ(uc.FontColor, ed.VoltageColor);
-    const TRecorded value = ExpectText(all, "12.000 V", 124, 149.5L, kRightTop);
+    const TRecorded value = ExpectText(all, "12.000 V", 124, 150.3L, kRightTop);
     EXPECT_EQ(value.FontColor, ed.VoltageColor);
     ExpectText(all, PageText(TReportText::ReferenceNoteDc), 57, 218.5L, kLeftTop);
     EXPECT_TRUE(TextsEqual(all, PageText(TReportText::ReferenceNote)).empty());
@@ -492,7 +523,7 @@ TEST_F(ReportTest, WithoutResultsOnlyFramesHeadingsWiringAndParametersAreRecorde
     BuildReport(ed);
     const auto all = Page3();
     EXPECT_EQ(OfCode(all, pcRectangle).size(), 4u);
-    EXPECT_NE(TextAt(all, kNapiecia).Code, 0);
+    EXPECT_NE(TextAt(all, kNapieciaZI).Code, 0);
     EXPECT_NE(TextAt(all, "R/#D/1 /#-/=").Code, 0);
     EXPECT_NE(TextAt(all, "J/#D/1 /#-/=").Code, 0);
     for (const auto& r : all) {

@@ -360,8 +360,8 @@ TEST_F(WaveformTest, CurrentAndVoltageInTheArrowsDirection) {
     EXPECT_NE(TextAt(all, "0.000 + 10.000j /$S/W").Code, 0);
     // The results page shows the same pair.
     const auto sheet = Drawings(ed.Page.Pages().at(3));
-    EXPECT_NE(TextAt(sheet, "-1.200j A").Code, 0);
-    EXPECT_EQ(TextAt(sheet, "1.200j A").Code, 0);
+    EXPECT_NE(TextAt(sheet, "- 1.200j A").Code, 0);
+    EXPECT_EQ(TextAt(sheet, "+ 1.200j A").Code, 0);
 }
 
 TEST_F(WaveformTest, BranchWithoutImpedanceHasNoCharacter) {

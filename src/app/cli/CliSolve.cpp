@@ -1,10 +1,9 @@
 // ampernik-cli solve FILE.uel [--dc | --omega W] [--details] [--auto-loops]: solves a circuit
 // file with its stored loops (or the suggested ones) and prints the results as JSON: the branches,
 // the current sources' and the capacitors' voltages, and the warnings (in DC the sources whose
-// imaginary parts were dropped); --details adds
-// every element's voltage, current and power, the node potentials, the loop equations and the power
-// balance. Elements are named by their number in the element list (from 1), as the program shows
-// them.
+// imaginary parts were dropped); --details adds every element's voltage, current and power (as
+// ComputeDetails gives them), the node potentials, the loop equations and the power balance.
+// Elements are named by their number in the element list (from 1), as the program shows them.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -146,8 +145,10 @@ void SetupSolve(CLI::App& app, int& exitCode) {
     cmd->add_option("file", opts->file, "circuit file (.uel)")->required();
     AddAnalysisOptions(cmd, opts->analysis);
     cmd->add_flag("--details", opts->details,
-                  "also every element's voltage, current and power, the node potentials, the "
-                  "loop equations and the power balance");
+                  "also every element's voltage, current and power (R, L, C: the drop and the "
+                  "current along the branch, the power absorbed; a source: its own voltage, "
+                  "rising towards its arrow's head, the current along the arrow and the power "
+                  "delivered), the node potentials, the loop equations and the power balance");
     cmd->add_flag("--auto-loops", opts->autoLoops,
                   "solve with the loops the program proposes instead of the file's own");
     cmd->callback([opts, &exitCode] { exitCode = RunGuarded([&] { return RunSolve(*opts); }); });
