@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/NoiseFloor.h"
 #include "editor/ElementValues.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
@@ -94,9 +95,13 @@ void RecordGroup(TPageFlow& f, const TCircuitDetails& d, bool sources) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
     const bool ac = d.Ac;
     const TColumns c = Columns(ac);
+    const TResultScale scale = ResultScale(u);
     bool first = true;
     for (const TElementResult& r : d.Elements) {
         if (IsSource(u, r) != sources) continue;
+        // A passive element's U and I in its branch's one reference direction, that of the
+        // arrow on the diagram; turning both leaves its power as it is.
+        const Extended ref = sources ? 1 : ReferenceSign(Cleaned(r.Current, scale.I));
         if (first) {
             const Extended gy = f.Take(4);
             f.Text(-1, gy + 0.5L,
@@ -107,8 +112,8 @@ void RecordGroup(TPageFlow& f, const TCircuitDetails& d, bool sources) {
         const Extended ry = f.Take(ac ? 6.2L : 3.8L);
         f.Text(-1, ry, std::to_string(r.Element + 1) + ". " + ElementLabel(u, r.Element));
         f.Text(c.branch, ry, std::to_string(r.Branch + 1), tjRight);
-        Cell(f, c.u, ry, r.Voltage, ac, clBlue);
-        Cell(f, c.i, ry, r.Current, ac, clGreen);
+        Cell(f, c.u, ry, Oriented(r.Voltage, ref), ac, clBlue);
+        Cell(f, c.i, ry, Oriented(r.Current, ref), ac, clGreen);
         // A source that absorbs power in red: its P is negative.
         f.Text(c.p, ry, FormatValue(r.Power.re, fmt), tjRight, 0,
                sources && r.Power.re < 0 ? clRed : clBlack);

@@ -86,15 +86,17 @@ constexpr auto Table = MakeTextTable<TReportText>({
       "Sources: U and I along the source's arrow, U rising from its tail to its head (U/#D/J/#-/: "
       "+ at the head); S = U·I* = P + jQ: power delivered."}},
     {T::BalancePassiveNoteDc,
-     {"Elementy bierne: U to spadek napięcia w kierunku gałęzi (od jej pierwszego do ostatniego "
-      "punktu), I to prąd gałęzi w tym kierunku; P = U·I: moc pobrana.",
-      "Passive elements: U is the voltage drop along the branch (first point to last), I the "
-      "branch current that way; P = U·I: power absorbed."}},
+     {"Elementy bierne: U to spadek napięcia w kierunku strzałki gałęzi na schemacie (Re I "
+      "/$S/ł/$-/ "
+      "0), I to prąd gałęzi w tym kierunku; P = U·I: moc pobrana.",
+      "Passive elements: U is the voltage drop along the branch's arrow on the diagram (Re I "
+      "/$S/ł/$-/ 0), I the branch current that way; P = U·I: power absorbed."}},
     {T::BalancePassiveNoteAc,
-     {"Elementy bierne: U to spadek napięcia w kierunku gałęzi (od jej pierwszego do ostatniego "
-      "punktu), I to prąd gałęzi w tym kierunku; S = U·I* = P + jQ: moc pobrana.",
-      "Passive elements: U is the voltage drop along the branch (first point to last), I the "
-      "branch current that way; S = U·I* = P + jQ: power absorbed."}},
+     {"Elementy bierne: U to spadek napięcia w kierunku strzałki gałęzi na schemacie (Re I "
+      "/$S/ł/$-/ "
+      "0), I to prąd gałęzi w tym kierunku; S = U·I* = P + jQ: moc pobrana.",
+      "Passive elements: U is the voltage drop along the branch's arrow on the diagram (Re I "
+      "/$S/ł/$-/ 0), I the branch current that way; S = U·I* = P + jQ: power absorbed."}},
     {T::ComplexRms, {"Wartości skuteczne zespolone.", "Complex RMS values."}},
     {T::BranchColumn, {"Gałąź", "Branch"}},
     {T::BalanceSources, {"Źródła", "Sources"}},

@@ -119,6 +119,28 @@ TEST_F(DetailPagesTest, DcEquationsAndBalanceFollowTheResultsPage) {
     EXPECT_FALSE(Has(5, "-10.000"));
 }
 
+// The balance takes a passive element's U and I along its branch's arrow, as the sheet does:
+// some branch currents run against their branches' point order, and still no passive current
+// on the page is negative.
+TEST_F(DetailPagesTest, BalanceTakesPassiveElementsAlongTheBranchArrow) {
+    TwoMeshes(false);
+    // E1 turned round: every current runs against its branch's point order.
+    ed.Uklad.Elementy[0]->Kierunek = -1;
+    Solve();
+    ASSERT_TRUE(std::any_of(ed.Uklad.Prady.begin(), ed.Uklad.Prady.end(),
+                            [](const TComplex& i) { return i.re < 0; }));
+    BuildReport(ed);
+    int currents = 0;
+    for (const TRecorded& t : PageOf(5))
+        if ((t.Code == pcMarkupText || t.Code == pcTextOut) && t.FontColor == clGreen &&
+            !t.Text.empty() &&
+            (std::isdigit(static_cast<unsigned char>(t.Text[0])) || t.Text[0] == '-')) {
+            EXPECT_NE(t.Text[0], '-') << t.Text;
+            ++currents;
+        }
+    EXPECT_EQ(currents, 7);
+}
+
 // A DC balance speaks of P in watts only; the AC one of S = P + jQ, var and V·A.
 class BalanceWordsTest : public DetailPagesTest, public ::testing::WithParamInterface<bool> {};
 
