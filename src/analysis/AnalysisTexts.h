@@ -61,6 +61,7 @@ enum class TAnalysisText {
     SweepRangeInvalid,
     SweepRangeBeyond,
     SweepRangeNarrow,
+    SweepCancelled,
     NoSuchBranch,
     // Netlist export.
     SpiceNoBranches,

@@ -60,6 +60,7 @@ enum class TReportText {
     MoreResonances,
     ResonanceLine,
     SeriesResonance,
+    InputResonance,
     CurrentMaximum,
     Count
 };

@@ -51,6 +51,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&r.out, &r.err};
     int open = 2;
+    bool interrupted = false;
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -68,6 +69,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const ssize_t got = read(fds[k].fd, buf, sizeof buf);
             if (got > 0) {
                 sinks[k]->append(buf, static_cast<size_t>(got));
+                if (k == 1 && !interrupted && !options.interruptOnErr.empty() &&
+                    r.err.find(options.interruptOnErr) != std::string::npos) {
+                    kill(pid, SIGINT);
+                    interrupted = true;
+                }
             } else if (got == 0 || errno != EINTR) {
                 close(fds[k].fd);
                 fds[k].fd = -1;
@@ -81,6 +87,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
     return r;
 }
 
