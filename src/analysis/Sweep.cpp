@@ -1,6 +1,7 @@
 #include "analysis/Sweep.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "analysis/AnalysisTexts.h"
+#include "analysis/EqSolver.h"
 #include "analysis/NoiseFloor.h"
 #include "analysis/ObwodyU.h"
 #include "platform/Errors.h"
@@ -148,28 +150,49 @@ struct TWatched {
     int32_t Branch = 0;
     int32_t CurrentSource = -1;  // its place among the current sources; -1: a voltage source
     int32_t Alone = -1;          // its own circuit (the other sources zero); -1: the circuit's
+    TComplex Value;              // its value in the circuit it is solved in
+    // The loops through its branch, with the branch's orientation in each.
+    std::vector<std::pair<int32_t, Extended>> Loops;
 };
 
-// sin φ of the power a source delivers in a solution of `u`: Q / |S|, 0 where it delivers
-// nothing. With `floor`, 0 below the noise floor too, for telling signs at the points; the
-// narrowing between them takes the value as it is, down to its true zero.
-Extended InputValue(const TUklad& u, const TWatched& s, const TAcSolution& sol, bool floor) {
-    const TResultScale scale = SolutionScale(u, sol);
-    TComplex v, i;
-    if (s.CurrentSource < 0) {
-        v = ElementValue(*u.Elementy[s.Element]);
-        i = sol.Prady[s.Branch];
-        if (floor) i = Cleaned(i, scale.I);
-    } else {
-        v = sol.SourceVoltages[s.CurrentSource];
-        if (floor) v = Cleaned(v, scale.U);
-        i = ElementValue(*u.Elementy[s.Element]);
-    }
-    const Extended size = CAbs(v) * CAbs(i);
+// sin φ of the power a source delivers at voltage v and current i: Q / |S|, 0 where it
+// delivers nothing. With `floor`, 0 below the noise floor too, for telling signs at the points;
+// the narrowing between them takes the value as it is, down to its true zero.
+Extended PowerSine(TComplex v, TComplex i, bool floor) {
+    const Extended size = std::hypot(v.re, v.im) * std::hypot(i.re, i.im);
     if (!(size > 0) || !std::isfinite(size)) return 0;
     const Extended q = (v.im * i.re - v.re * i.im) / size;
-    ClearFpuErrors();
     return floor ? Cleaned(q, 1) : q;
+}
+
+// The same for source s in the circuit's own solution, whose largest current and voltage
+// are `scale`.
+Extended InputValue(const TWatched& s, const TAcSolution& sol, const TResultScale& scale,
+                    bool floor) {
+    if (s.CurrentSource < 0) {
+        const TComplex i = sol.Prady[s.Branch];
+        return PowerSine(s.Value, floor ? Cleaned(i, scale.I) : i, floor);
+    }
+    const TComplex v = sol.SourceVoltages[s.CurrentSource];
+    return PowerSine(floor ? Cleaned(v, scale.U) : v, s.Value, floor);
+}
+
+// The same in the source's own circuit, from its unknowns x (n loop currents, then the
+// current sources' voltages). The largest loop current stands for the largest current there,
+// and the source's own voltage for the largest voltage.
+Extended InputValue(const TWatched& s, const TEqSolveC& x, std::size_t n, bool floor) {
+    if (s.CurrentSource < 0) {
+        TComplex i{0, 0};
+        for (const auto& [l, sign] : s.Loops) {
+            const TComplex& c = x[static_cast<std::size_t>(l)];
+            i = TComplex{i.re + c.re * sign, i.im + c.im * sign};
+        }
+        Extended largest = 0;
+        for (std::size_t l = 0; l < n; ++l)
+            largest = std::max(largest, std::fabs(x[l].re) + std::fabs(x[l].im));
+        return PowerSine(s.Value, floor ? Cleaned(i, largest) : i, floor);
+    }
+    return PowerSine(x[n + static_cast<std::size_t>(s.CurrentSource)], s.Value, floor);
 }
 
 // The circuit with every source but `keep` set to zero (voltage sources shorted, current
@@ -196,20 +219,15 @@ std::unique_ptr<TUklad> AloneCircuit(const TUklad& u, int32_t keep) {
     return a;
 }
 
-// What one thread solves with: the equations of the circuit and of each source's own circuit,
-// formed once per sweep.
+// What one thread solves with: the equations of the circuit, formed once per sweep, and room
+// for what it solves.
 struct TWorker {
     TAcEquations Main;
-    std::vector<TAcEquations> Alone;
     TAcSolution S, A;
+    std::vector<TEqSolveC> X;
     const std::atomic<bool>* Cancel = nullptr;
 
-    TWorker(const TUklad& u, const std::vector<std::unique_ptr<TUklad>>& alone,
-            const std::atomic<bool>* cancel)
-        : Main(u), Cancel(cancel) {
-        Alone.reserve(alone.size());
-        for (const auto& a : alone) Alone.emplace_back(*a);
-    }
+    TWorker(const TUklad& u, const std::atomic<bool>* cancel) : Main(u), Cancel(cancel) {}
     void CheckCancel() const {
         if (Cancel && Cancel->load(std::memory_order_relaxed)) throw ESweepCancelled();
     }
@@ -221,9 +239,7 @@ struct TWorker {
 // thread's own.
 class TPool {
 public:
-    TPool(const TUklad& u, const std::vector<std::unique_ptr<TUklad>>& alone,
-          const TSweepControl& control)
-        : u_(u), alone_(alone), control_(control) {
+    TPool(const TUklad& u, const TSweepControl& control) : u_(u), control_(control) {
         const std::size_t hw = std::max(1u, std::thread::hardware_concurrency());
         workers_.resize(std::min(hw, std::size_t{8}));
     }
@@ -240,8 +256,7 @@ public:
         std::mutex faultMutex;
         auto work = [&](std::size_t t, bool caller) {
             try {
-                if (!workers_[t])
-                    workers_[t] = std::make_unique<TWorker>(u_, alone_, control_.Cancel);
+                if (!workers_[t]) workers_[t] = std::make_unique<TWorker>(u_, control_.Cancel);
                 TWorker& w = *workers_[t];
                 for (std::size_t i; (i = next.fetch_add(1)) < count;) {
                     w.CheckCancel();
@@ -278,7 +293,6 @@ public:
 
 private:
     const TUklad& u_;
-    const std::vector<std::unique_ptr<TUklad>>& alone_;
     const TSweepControl& control_;
     std::vector<std::unique_ptr<TWorker>> workers_;
     std::size_t total_ = 0;
@@ -296,10 +310,13 @@ struct TRecord {
 
 struct TSweepSetup {
     const TUklad& U;
-    std::vector<int32_t> Branches;               // swept, each once
-    std::vector<int32_t> Reactive;               // positions in Branches of those with L and C
-    std::vector<TWatched> Watched;               // sources on the swept branches
-    std::vector<std::unique_ptr<TUklad>> Alone;  // their own circuits where needed
+    std::vector<int32_t> Branches;  // swept, each once
+    std::vector<int32_t> Reactive;  // positions in Branches of those with L and C
+    std::vector<TWatched> Watched;  // sources on the swept branches
+    // Where a source needs a circuit of its own, the right-hand side of that circuit's loop
+    // equations. Their matrix is the circuit's (the sources' values enter only the right-hand
+    // side), so one factorisation at a point solves them all.
+    std::vector<TEqSolveC> AloneRhs;
 };
 
 void SolvePoint(const TSweepSetup& st, TWorker& w, Extended omega, TSweepPoint& p,
@@ -330,23 +347,43 @@ void SolvePoint(const TSweepSetup& st, TWorker& w, Extended omega, TSweepPoint& 
     }
 }
 
-// The input value of watched source s at ω (NaN where its circuit is refused there); `main`
-// is the circuit's own solution at ω when there is one.
-Extended InputAt(const TSweepSetup& st, TWorker& w, std::size_t s, Extended omega,
-                 const TAcSolution* main, bool floor) {
+// The sources' own circuits solved at the ω of the circuit's last solve through `eq`, for the
+// right-hand sides `rhs`; false where their matrix is singular or the results are not to be
+// trusted. Unrefined, the solutions tell the signs at the points, far above the rounding of
+// the elimination; refined, they are narrowed to a zero.
+bool SolveAlone(TWorker& w, const TAcEquations& eq, const std::vector<TEqSolveC>& rhs,
+                bool refine) {
+    const TSolveReport report = LuSolveCMany(eq.Matrix(), rhs, w.X, refine);
+    const bool ok = report.SingularColumn < 0 && report.Residual <= kMaxResidual &&
+                    std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO) == 0;
+    ClearFpuErrors();
+    return ok && w.X.size() == rhs.size();
+}
+
+// The input value of watched source s at ω, from the circuit's solution `main` at ω (its
+// largest values `scale`) and, for a source with a circuit of its own, x its unknowns.
+Extended InputFrom(const TSweepSetup& st, std::size_t s, const TAcSolution& main,
+                   const TResultScale& scale, const TEqSolveC* x, bool floor) {
+    const TWatched& ws = st.Watched[s];
+    const Extended v = ws.Alone < 0 ? InputValue(ws, main, scale, floor)
+                                    : InputValue(ws, *x, st.U.Oczka.size(), floor);
+    ClearFpuErrors();
+    return v;
+}
+
+// The same at any ω, solving there (NaN where the circuit is refused).
+Extended InputAt(const TSweepSetup& st, TWorker& w, std::size_t s, Extended omega, bool floor) {
     const TWatched& ws = st.Watched[s];
     try {
-        if (ws.Alone < 0) {
-            if (main) return InputValue(st.U, ws, *main, floor);
-            w.Main.Solve(omega, w.A);
-            return InputValue(st.U, ws, w.A, floor);
-        }
-        w.Alone[static_cast<std::size_t>(ws.Alone)].Solve(omega, w.A);
-        return InputValue(*st.Alone[static_cast<std::size_t>(ws.Alone)], ws, w.A, floor);
+        w.Main.Solve(omega, w.A);
     } catch (const EAmpernikError&) {
         ClearFpuErrors();
         return kNaN;
     }
+    if (ws.Alone < 0) return InputFrom(st, s, w.A, SolutionScale(st.U, w.A), nullptr, floor);
+    const std::vector<TEqSolveC> rhs{st.AloneRhs[static_cast<std::size_t>(ws.Alone)]};
+    if (!SolveAlone(w, w.Main, rhs, true)) return kNaN;
+    return InputFrom(st, s, w.A, {}, &w.X.front(), floor);
 }
 
 void SolveRecord(const TSweepSetup& st, TWorker& w, Extended omega, TRecord& r) {
@@ -360,8 +397,9 @@ void SolveRecord(const TSweepSetup& st, TWorker& w, Extended omega, TRecord& r) 
     }
     r.Mag.assign(B, -1);
     r.CurrentScale = 0;
+    TResultScale scale;
     if (solved) {
-        const TResultScale scale = SolutionScale(st.U, *solved);
+        scale = SolutionScale(st.U, *solved);
         r.CurrentScale = scale.I;
         for (std::size_t i = 0; i < B; ++i) r.Mag[i] = CAbs(Cleaned(r.P.Current[i], scale.I));
     }
@@ -369,11 +407,13 @@ void SolveRecord(const TSweepSetup& st, TWorker& w, Extended omega, TRecord& r) 
     for (std::size_t k = 0; k < st.Reactive.size(); ++k)
         r.X[k] =
             static_cast<int8_t>(SignOf(ReactanceValue(st.U, st.Branches[st.Reactive[k]], omega)));
-    r.Q.resize(st.Watched.size());
-    for (std::size_t s = 0; s < st.Watched.size(); ++s) {
-        const bool own = st.Watched[s].Alone < 0;
-        r.Q[s] = static_cast<int8_t>(
-            own && !solved ? kNoSign : SignOf(InputAt(st, w, s, omega, solved, true)));
+    r.Q.assign(st.Watched.size(), static_cast<int8_t>(kNoSign));
+    const bool alone = solved && (st.AloneRhs.empty() || SolveAlone(w, w.Main, st.AloneRhs, false));
+    for (std::size_t s = 0; s < st.Watched.size() && solved; ++s) {
+        const int32_t a = st.Watched[s].Alone;
+        if (a >= 0 && !alone) continue;
+        const TEqSolveC* x = a >= 0 ? &w.X[static_cast<std::size_t>(a)] : nullptr;
+        r.Q[s] = static_cast<int8_t>(SignOf(InputFrom(st, s, *solved, scale, x, true)));
     }
     ClearFpuErrors();
 }
@@ -533,6 +573,7 @@ struct TCandidate {
                                  // source's among the watched; for a peak its swept position
     TSweepPoint P;               // the point at R.Omega, when it lies between points
     bool Between = false;
+    bool Dropped = false;  // not a resonance after all
 };
 
 bool SameResonance(const TResonance& a, const TResonance& b) {
@@ -644,7 +685,7 @@ std::vector<Extended> SweepOmegas(const TSweepOptions& o) {
 void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
               const TSweepControl& control) {
     // Refuses what no ω can mend (no loops, a bad loop) before anything else.
-    { const TAcEquations check(u); }
+    const TAcEquations check(u);
     TSweepSetup st{u, SweptBranches(u, o), {}, {}, {}};
     const std::vector<Extended> omega = RangeOmegas(o);
     const std::size_t K = omega.size();
@@ -671,15 +712,28 @@ void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
             if (el->Kind() == TElementKind::ZrodloPr) w.CurrentSource = CurrentSourceIndex(u, e);
             const TComplex v = ElementValue(*el);
             const bool alone = active == 1 && (v.re != 0 || v.im != 0);
+            w.Value = alone || v.re != 0 || v.im != 0 ? v : TComplex{1, 0};
+            for (std::size_t l = 0; l < u.Oczka.size(); ++l)
+                for (std::size_t p = 0; p < u.Oczka[l].size(); ++p)
+                    if (u.Oczka[l][p] == b)
+                        w.Loops.emplace_back(static_cast<int32_t>(l),
+                                             check.Signs()[static_cast<int32_t>(l)][p]);
             if (!alone) {
-                w.Alone = static_cast<int32_t>(st.Alone.size());
-                st.Alone.push_back(AloneCircuit(u, e));
+                w.Alone = static_cast<int32_t>(st.AloneRhs.size());
+                // The sources' entries are formed with the equations, before any ω.
+                const std::unique_ptr<TUklad> circuit = AloneCircuit(u, e);
+                const TAcEquations own(*circuit);
+                const TEqMatrixC& a = own.Matrix();
+                const int32_t N = a.RowCount();
+                TEqSolveC rhs(static_cast<std::size_t>(N));
+                for (int32_t i = 0; i < N; ++i) rhs[static_cast<std::size_t>(i)] = a[i][N];
+                st.AloneRhs.push_back(std::move(rhs));
             }
             st.Watched.push_back(w);
         }
     }
 
-    TPool pool(u, st.Alone, control);
+    TPool pool(u, control);
     pool.SetTotal(K);
     TEmitter emitter(sink, st.Branches);
     const std::size_t block =
@@ -783,9 +837,16 @@ void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
             } else {
                 auto f = [&](Extended x) {
                     w.CheckCancel();
-                    return InputAt(st, w, c.Watch, x, nullptr, false);
+                    return InputAt(st, w, c.Watch, x, false);
                 };
-                r = RefineZero(lo, hi, f(lo), f(hi), f);
+                const Extended fLo = f(lo), fHi = f(hi);
+                // The signs at the points came from unrefined solutions: refined, they must
+                // still differ.
+                if (!(fLo * fHi < 0)) {
+                    c.Dropped = true;
+                    return;
+                }
+                r = RefineZero(lo, hi, fLo, fHi, f);
             }
             r = static_cast<double>(r);
             if (!(r > lo && r < hi)) {
@@ -810,6 +871,7 @@ void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
             return c.R.Kind != TResonanceKind::CurrentMaximum;
         });
         for (TCandidate& c : cands) {
+            if (c.Dropped) continue;
             const auto byOmega = [](const TResonance& r, Extended w) { return r.Omega < w; };
             if (c.R.Kind == TResonanceKind::CurrentMaximum) {
                 bool same = false;
