@@ -682,26 +682,19 @@ std::vector<Extended> SweepOmegas(const TSweepOptions& o) {
     return w;
 }
 
-void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
-              const TSweepControl& control) {
-    // Refuses what no ω can mend (no loops, a bad loop) before anything else.
-    const TAcEquations check(u);
-    TSweepSetup st{u, SweptBranches(u, o), {}, {}, {}};
-    const std::vector<Extended> omega = RangeOmegas(o);
-    const std::size_t K = omega.size();
-    const std::size_t B = st.Branches.size();
+namespace {
 
-    // The sources on the swept branches; one needs a circuit of its own unless it is the only
-    // source with a value.
+// The sources on the swept branches and what their input resonances are solved with; one needs
+// a circuit of its own unless it is the only source with a value.
+void WatchSources(TSweepSetup& st, const TAcEquations& eq) {
+    const TUklad& u = st.U;
     int32_t active = 0;
     for (const auto& e : u.Elementy)
         if (IsSource(e.get())) {
             const TComplex v = ElementValue(*e);
             active += v.re != 0 || v.im != 0 ? 1 : 0;
         }
-    for (std::size_t i = 0; i < B; ++i) {
-        const int32_t b = st.Branches[i];
-        if (HasReactances(u, b)) st.Reactive.push_back(static_cast<int32_t>(i));
+    for (const int32_t b : st.Branches)
         for (int32_t e : u.Galezie[b].Elementy) {
             const TElement* el = u.Elementy[e].get();
             if (!IsSource(el) || !SourceSeesACircuit(u, b, el->Kind() == TElementKind::ZrodloPr))
@@ -711,14 +704,14 @@ void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
             w.Branch = b;
             if (el->Kind() == TElementKind::ZrodloPr) w.CurrentSource = CurrentSourceIndex(u, e);
             const TComplex v = ElementValue(*el);
-            const bool alone = active == 1 && (v.re != 0 || v.im != 0);
-            w.Value = alone || v.re != 0 || v.im != 0 ? v : TComplex{1, 0};
+            const bool given = v.re != 0 || v.im != 0;
+            w.Value = given ? v : TComplex{1, 0};
             for (std::size_t l = 0; l < u.Oczka.size(); ++l)
                 for (std::size_t p = 0; p < u.Oczka[l].size(); ++p)
                     if (u.Oczka[l][p] == b)
                         w.Loops.emplace_back(static_cast<int32_t>(l),
-                                             check.Signs()[static_cast<int32_t>(l)][p]);
-            if (!alone) {
+                                             eq.Signs()[static_cast<int32_t>(l)][p]);
+            if (!(active == 1 && given)) {
                 w.Alone = static_cast<int32_t>(st.AloneRhs.size());
                 // The sources' entries are formed with the equations, before any ω.
                 const std::unique_ptr<TUklad> circuit = AloneCircuit(u, e);
@@ -731,153 +724,172 @@ void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
             }
             st.Watched.push_back(w);
         }
+}
+
+// One sweep: the range's points solved a block at a time, the resonances each block decides
+// narrowed and made points, and the points handed on in ω order.
+class TSweepRun {
+public:
+    TSweepRun(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
+              const TSweepControl& control)
+        : check_(u),  // refuses what no ω can mend (no loops, a bad loop) before anything else
+          st_{u, SweptBranches(u, o), {}, {}, {}},
+          omega_(RangeOmegas(o)),
+          pool_(u, control),
+          emitter_(sink, st_.Branches),
+          sink_(sink) {
+        for (std::size_t i = 0; i < st_.Branches.size(); ++i)
+            if (HasReactances(u, st_.Branches[i])) st_.Reactive.push_back(static_cast<int32_t>(i));
+        WatchSources(st_, check_);
+        xWatch_.resize(st_.Reactive.size());
+        qWatch_.resize(st_.Watched.size());
+        pool_.SetTotal(omega_.size());
     }
 
-    TPool pool(u, control);
-    pool.SetTotal(K);
-    TEmitter emitter(sink, st.Branches);
-    const std::size_t block =
-        std::clamp(kBlockValues / std::max<std::size_t>(B, 1), kMinBlock, kMaxBlock);
-
-    std::vector<TRecord> held;  // points not yet handed on: the last two of a block, then the next
-    std::size_t heldFirst = 0;  // the range point held[0] is
-    std::vector<TSweepPoint> between;  // narrowed points not yet handed on, ascending
-    std::vector<TResonance> found;
-    std::vector<TSignWatch> xWatch(st.Reactive.size()), qWatch(st.Watched.size());
-
-    auto emitUpTo = [&](std::size_t keep) {
-        // Hands on all held points but the last `keep`, each after the narrowed points below it.
-        std::size_t n = held.size() > keep ? held.size() - keep : 0;
-        std::size_t bi = 0;
-        for (std::size_t h = 0; h < n; ++h) {
-            for (; bi < between.size() && between[bi].Omega < held[h].P.Omega; ++bi)
-                emitter.Emit(between[bi], nullptr);
-            emitter.Emit(held[h].P, held[h].Error);
+    void Run() {
+        const std::size_t K = omega_.size();
+        const std::size_t block = std::clamp(
+            kBlockValues / std::max<std::size_t>(st_.Branches.size(), 1), kMinBlock, kMaxBlock);
+        for (std::size_t start = 0; start < K; start += block) {
+            const std::size_t n = std::min(block, K - start);
+            const std::size_t old = held_.size();
+            held_.resize(old + n);
+            pool_.Run(
+                n, 8,
+                [&](TWorker& w, std::size_t i) {
+                    SolveRecord(st_, w, omega_[start + i], held_[old + i]);
+                },
+                start);
+            std::vector<TCandidate> cands;
+            SignCandidates(start, n, cands);
+            PeakCandidates(start, n, cands);
+            pool_.Run(cands.size(), 1, [&](TWorker& w, std::size_t i) { Narrow(w, cands[i]); });
+            Accept(cands);
+            EmitUpTo(2);
         }
-        if (keep == 0)
-            for (; bi < between.size(); ++bi) emitter.Emit(between[bi], nullptr);
-        between.erase(between.begin(), between.begin() + static_cast<std::ptrdiff_t>(bi));
-        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
-        heldFirst += n;
-    };
+        EmitUpTo(0);
+        ClearFpuErrors();
+        emitter_.RefuseIfNoneSolved();
+        sink_.End(Listed());
+    }
 
-    for (std::size_t start = 0; start < K; start += block) {
-        const std::size_t n = std::min(block, K - start);
-        const std::size_t old = held.size();
-        held.resize(old + n);
-        pool.Run(
-            n, 8,
-            [&](TWorker& w, std::size_t i) { SolveRecord(st, w, omega[start + i], held[old + i]); },
-            start);
+private:
+    const TRecord& At(std::size_t k) const { return held_[k - heldFirst_]; }
 
-        // The resonances these points decide, in the order of the points.
-        std::vector<TCandidate> cands;
-        auto at = [&](std::size_t k) -> const TRecord& { return held[k - heldFirst]; };
+    // Where the signs of the reactive branches' reactances and of the sources' input
+    // reactances change among the points of the block, in the order of the points.
+    void SignCandidates(std::size_t start, std::size_t n, std::vector<TCandidate>& cands) {
         for (std::size_t k = start; k < start + n; ++k) {
-            const TRecord& r = at(k);
-            for (std::size_t x = 0; x < st.Reactive.size(); ++x) {
-                std::size_t p = 0;
-                const auto step = xWatch[x].Feed(r.X[x], k, true, p);
-                if (step == TSignWatch::TStep::None) continue;
+            const TRecord& r = At(k);
+            auto add = [&](TSignWatch::TStep step, std::size_t p, TResonance res, std::size_t w) {
+                if (step == TSignWatch::TStep::None) return;
                 TCandidate c;
-                c.R = {omega[p], st.Branches[st.Reactive[x]], TResonanceKind::Reactance, -1};
+                c.R = res;
                 c.Lo = p;
                 c.Hi = step == TSignWatch::TStep::Between ? k : p;
-                c.Watch = x;
+                c.Watch = w;
                 cands.push_back(std::move(c));
+            };
+            for (std::size_t x = 0; x < st_.Reactive.size(); ++x) {
+                std::size_t p = 0;
+                const auto step = xWatch_[x].Feed(r.X[x], k, true, p);
+                add(step, p,
+                    {omega_[p], st_.Branches[st_.Reactive[x]], TResonanceKind::Reactance, -1}, x);
             }
-            for (std::size_t s = 0; s < st.Watched.size(); ++s) {
+            for (std::size_t s = 0; s < st_.Watched.size(); ++s) {
                 std::size_t p = 0;
-                const auto step = qWatch[s].Feed(r.Q[s], k, false, p);
-                if (step == TSignWatch::TStep::None) continue;
-                TCandidate c;
-                c.R = {omega[p], st.Watched[s].Branch, TResonanceKind::Input,
-                       st.Watched[s].Element};
-                c.Lo = p;
-                c.Hi = step == TSignWatch::TStep::Between ? k : p;
-                c.Watch = s;
-                cands.push_back(std::move(c));
+                const auto step = qWatch_[s].Feed(r.Q[s], k, false, p);
+                add(step, p,
+                    {omega_[p], st_.Watched[s].Branch, TResonanceKind::Input,
+                     st_.Watched[s].Element},
+                    s);
             }
         }
+    }
+
+    // The peaks of the branch currents that the block's points decide.
+    void PeakCandidates(std::size_t start, std::size_t n, std::vector<TCandidate>& cands) const {
         for (std::size_t k = std::max<std::size_t>(start, 2); k < start + n; ++k) {
-            const TRecord &a = at(k - 2), &m = at(k - 1), &c = at(k);
+            const TRecord &a = At(k - 2), &m = At(k - 1), &c = At(k);
             if (!a.P.Solved() || !m.P.Solved() || !c.P.Solved()) continue;
             const Extended floor =
                 kNoiseFloor * std::max({a.CurrentScale, m.CurrentScale, c.CurrentScale});
-            for (std::size_t i = 0; i < B; ++i) {
+            for (std::size_t i = 0; i < st_.Branches.size(); ++i) {
                 // Not below either neighbour, and clearly above one: a peak between two samples
                 // of (nearly) the same height, as a curve symmetric in log ω gives, is found
                 // from both.
                 const Extended h = m.Mag[i], before = a.Mag[i], after = c.Mag[i];
                 const Extended margin = std::max(kPeakMargin * h, floor);
-                if (h > 0 && h >= before && h >= after &&
-                    (h - before > margin || h - after > margin)) {
-                    TCandidate cand;
-                    cand.R = {omega[k - 1], st.Branches[i], TResonanceKind::CurrentMaximum, -1};
-                    cand.Lo = k - 2;
-                    cand.Hi = k;
-                    cand.Watch = i;
-                    cands.push_back(std::move(cand));
-                }
+                if (!(h > 0 && h >= before && h >= after &&
+                      (h - before > margin || h - after > margin)))
+                    continue;
+                TCandidate cand;
+                cand.R = {omega_[k - 1], st_.Branches[i], TResonanceKind::CurrentMaximum, -1};
+                cand.Lo = k - 2;
+                cand.Hi = k;
+                cand.Watch = i;
+                cands.push_back(std::move(cand));
             }
         }
+    }
 
-        // Each narrowed on its own, with its point where it lies between the range's points.
-        pool.Run(cands.size(), 1, [&](TWorker& w, std::size_t i) {
-            TCandidate& c = cands[i];
-            if (c.Lo == c.Hi) return;
-            const Extended lo = omega[c.Lo], hi = omega[c.Hi];
-            Extended r = 0;
-            if (c.R.Kind == TResonanceKind::CurrentMaximum) {
-                r = PeakOmega(w, c.R.Branch, lo, hi);
-            } else if (c.R.Kind == TResonanceKind::Reactance) {
-                const int32_t b = c.R.Branch;
-                r = RefineZero(lo, hi, ReactanceValue(u, b, lo), ReactanceValue(u, b, hi),
-                               [&](Extended x) { return ReactanceValue(u, b, x); });
-            } else {
-                auto f = [&](Extended x) {
-                    w.CheckCancel();
-                    return InputAt(st, w, c.Watch, x, false);
-                };
-                const Extended fLo = f(lo), fHi = f(hi);
-                // The signs at the points came from unrefined solutions: refined, they must
-                // still differ.
-                if (!(fLo * fHi < 0)) {
-                    c.Dropped = true;
-                    return;
-                }
-                r = RefineZero(lo, hi, fLo, fHi, f);
-            }
-            r = static_cast<double>(r);
-            if (!(r > lo && r < hi)) {
-                // Closer to a point of the range than a double resolves: that point.
-                c.R.Omega = std::fabs(std::log(r / lo)) <= std::fabs(std::log(hi / r)) ? lo : hi;
+    // A candidate narrowed on its own, with its point where it lies between the range's.
+    void Narrow(TWorker& w, TCandidate& c) const {
+        if (c.Lo == c.Hi) return;
+        const Extended lo = omega_[c.Lo], hi = omega_[c.Hi];
+        const TUklad& u = st_.U;
+        Extended r = 0;
+        if (c.R.Kind == TResonanceKind::CurrentMaximum) {
+            r = PeakOmega(w, c.R.Branch, lo, hi);
+        } else if (c.R.Kind == TResonanceKind::Reactance) {
+            const int32_t b = c.R.Branch;
+            r = RefineZero(lo, hi, ReactanceValue(u, b, lo), ReactanceValue(u, b, hi),
+                           [&](Extended x) { return ReactanceValue(u, b, x); });
+        } else {
+            auto f = [&](Extended x) {
+                w.CheckCancel();
+                return InputAt(st_, w, c.Watch, x, false);
+            };
+            const Extended fLo = f(lo), fHi = f(hi);
+            // The signs at the points came from unrefined solutions: refined, they must still
+            // differ.
+            if (!(fLo * fHi < 0)) {
+                c.Dropped = true;
                 return;
             }
-            c.R.Omega = r;
-            c.Between = true;
-            TAcSolution* solved = nullptr;
-            try {
-                SolvePoint(st, w, r, c.P, solved);
-            } catch (const EAmpernikError&) {
-                // Kept as a refused point, as on the range.
-            }
-            ClearFpuErrors();
-        });
+            r = RefineZero(lo, hi, fLo, fHi, f);
+        }
+        r = static_cast<double>(r);
+        if (!(r > lo && r < hi)) {
+            // Closer to a point of the range than a double resolves: that point.
+            c.R.Omega = std::fabs(std::log(r / lo)) <= std::fabs(std::log(hi / r)) ? lo : hi;
+            return;
+        }
+        c.R.Omega = r;
+        c.Between = true;
+        TAcSolution* solved = nullptr;
+        try {
+            SolvePoint(st_, w, r, c.P, solved);
+        } catch (const EAmpernikError&) {
+            // Kept as a refused point, as on the range.
+        }
+        ClearFpuErrors();
+    }
 
-        // A current maximum where the branch has another resonance is that resonance; the
-        // others go in the order found, each point once.
+    // A current maximum where the branch has another resonance is that resonance; the others
+    // are listed in the order found, each point once.
+    void Accept(std::vector<TCandidate>& cands) {
         std::stable_partition(cands.begin(), cands.end(), [](const TCandidate& c) {
             return c.R.Kind != TResonanceKind::CurrentMaximum;
         });
+        const auto byOmega = [](const TResonance& r, Extended w) { return r.Omega < w; };
         for (TCandidate& c : cands) {
             if (c.Dropped) continue;
-            const auto byOmega = [](const TResonance& r, Extended w) { return r.Omega < w; };
             if (c.R.Kind == TResonanceKind::CurrentMaximum) {
                 bool same = false;
-                for (auto it = std::lower_bound(found.begin(), found.end(),
+                for (auto it = std::lower_bound(found_.begin(), found_.end(),
                                                 c.R.Omega * (1 - 2 * kSameResonance), byOmega);
-                     it != found.end() && it->Omega <= c.R.Omega * (1 + 2 * kSameResonance); ++it)
+                     it != found_.end() && it->Omega <= c.R.Omega * (1 + 2 * kSameResonance); ++it)
                     same = same || SameResonance(*it, c.R);
                 if (same) continue;
             }
@@ -885,48 +897,84 @@ void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
                 // Two resonances a rounding apart (a branch's X = 0 and its source's input
                 // resonance) share one point.
                 const auto pos =
-                    std::lower_bound(between.begin(), between.end(), c.P.Omega,
+                    std::lower_bound(between_.begin(), between_.end(), c.P.Omega,
                                      [](const TSweepPoint& p, Extended w) { return p.Omega < w; });
                 const Extended close = kSharedPoint * c.P.Omega;
-                if (pos != between.end() && pos->Omega - c.P.Omega <= close)
+                if (pos != between_.end() && pos->Omega - c.P.Omega <= close)
                     c.R.Omega = pos->Omega;
-                else if (pos != between.begin() && c.P.Omega - std::prev(pos)->Omega <= close)
+                else if (pos != between_.begin() && c.P.Omega - std::prev(pos)->Omega <= close)
                     c.R.Omega = std::prev(pos)->Omega;
                 else
-                    between.insert(pos, std::move(c.P));
+                    between_.insert(pos, std::move(c.P));
             }
-            found.insert(std::lower_bound(found.begin(), found.end(), c.R.Omega, byOmega), c.R);
+            found_.insert(std::lower_bound(found_.begin(), found_.end(), c.R.Omega, byOmega), c.R);
         }
-        emitUpTo(2);
     }
-    emitUpTo(0);
-    ClearFpuErrors();
-    emitter.RefuseIfNoneSolved();
 
-    std::stable_sort(found.begin(), found.end(), [](const TResonance& a, const TResonance& b) {
-        if (a.Omega != b.Omega) return a.Omega < b.Omega;
-        if (a.Branch != b.Branch) return a.Branch < b.Branch;
-        return a.Kind < b.Kind;
-    });
-    // A current maximum found apart from its branch's resonance there (a run of zeros decided
-    // later) is still that resonance.
-    std::vector<TResonance> list;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const TResonance& r = found[i];
-        bool same = false;
-        if (r.Kind == TResonanceKind::CurrentMaximum) {
-            const Extended near = 2 * kSameResonance * r.Omega;
-            for (std::size_t j = i; j-- > 0 && found[j].Omega >= r.Omega - near && !same;)
-                same =
-                    found[j].Kind != TResonanceKind::CurrentMaximum && SameResonance(found[j], r);
-            for (std::size_t j = i + 1;
-                 j < found.size() && found[j].Omega <= r.Omega + near && !same; ++j)
-                same =
-                    found[j].Kind != TResonanceKind::CurrentMaximum && SameResonance(found[j], r);
+    // Hands on all held points but the last `keep`, each after the narrowed points below it.
+    void EmitUpTo(std::size_t keep) {
+        const std::size_t n = held_.size() > keep ? held_.size() - keep : 0;
+        std::size_t bi = 0;
+        for (std::size_t h = 0; h < n; ++h) {
+            for (; bi < between_.size() && between_[bi].Omega < held_[h].P.Omega; ++bi)
+                emitter_.Emit(between_[bi], nullptr);
+            emitter_.Emit(held_[h].P, held_[h].Error);
         }
-        if (!same) list.push_back(r);
+        if (keep == 0)
+            for (; bi < between_.size(); ++bi) emitter_.Emit(between_[bi], nullptr);
+        between_.erase(between_.begin(), between_.begin() + static_cast<std::ptrdiff_t>(bi));
+        held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(n));
+        heldFirst_ += n;
     }
-    sink.End(list);
+
+    // The resonances in ω order, then by branch and kind. A current maximum found apart from
+    // its branch's resonance there (a run of zeros decided later) is still that resonance.
+    std::vector<TResonance> Listed() {
+        std::stable_sort(found_.begin(), found_.end(),
+                         [](const TResonance& a, const TResonance& b) {
+                             if (a.Omega != b.Omega) return a.Omega < b.Omega;
+                             if (a.Branch != b.Branch) return a.Branch < b.Branch;
+                             return a.Kind < b.Kind;
+                         });
+        auto other = [&](std::size_t j, const TResonance& r) {
+            return found_[j].Kind != TResonanceKind::CurrentMaximum && SameResonance(found_[j], r);
+        };
+        std::vector<TResonance> list;
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const TResonance& r = found_[i];
+            bool same = false;
+            if (r.Kind == TResonanceKind::CurrentMaximum) {
+                const Extended near = 2 * kSameResonance * r.Omega;
+                for (std::size_t j = i; j-- > 0 && found_[j].Omega >= r.Omega - near && !same;)
+                    same = other(j, r);
+                for (std::size_t j = i + 1;
+                     j < found_.size() && found_[j].Omega <= r.Omega + near && !same; ++j)
+                    same = other(j, r);
+            }
+            if (!same) list.push_back(r);
+        }
+        return list;
+    }
+
+    const TAcEquations check_;
+    TSweepSetup st_;
+    const std::vector<Extended> omega_;
+    TPool pool_;
+    TEmitter emitter_;
+    TSweepSink& sink_;
+    std::vector<TRecord> held_;  // points not yet handed on: the last two of a block, then the next
+    std::size_t heldFirst_ = 0;  // the range point held_[0] is
+    std::vector<TSweepPoint> between_;  // narrowed points not yet handed on, ascending
+    std::vector<TResonance> found_;     // ascending in ω
+    std::vector<TSignWatch> xWatch_, qWatch_;
+};
+
+}  // namespace
+
+void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
+              const TSweepControl& control) {
+    TSweepRun run(u, o, sink, control);
+    run.Run();
 }
 
 namespace {

@@ -258,6 +258,36 @@ void RecordResonanceList(const TPageContext& c, const std::vector<const TResonan
     }
 }
 
+// The |Z| axis in whole decades over minZ .. maxZ, with its grid values and labels (at most
+// some six decades labelled).
+TValueAxis ImpedanceAxis(Extended minZ, Extended maxZ, std::vector<Extended>& values,
+                         std::vector<std::string>& labels) {
+    TValueAxis zAxis;
+    values.clear();
+    labels.clear();
+    if (!(maxZ > 0 && std::isfinite(maxZ))) {
+        values = {0, 1};
+        labels = {"0", "1"};
+        return zAxis;
+    }
+    zAxis.Log = true;
+    zAxis.Lo = std::pow(10.0L, std::floor(std::log10(minZ)));
+    zAxis.Hi = std::pow(10.0L, std::ceil(std::log10(maxZ)));
+    // |Z| all on one decade line: that line in the middle.
+    if (!(zAxis.Hi > zAxis.Lo)) {
+        zAxis.Lo = zAxis.Lo / 10;
+        zAxis.Hi = zAxis.Hi * 10;
+    }
+    const int d1 = static_cast<int>(std::lround(std::log10(zAxis.Lo)));
+    const int d2 = static_cast<int>(std::lround(std::log10(zAxis.Hi)));
+    const int step = std::max(1, (d2 - d1 + 5) / 6);
+    for (int d = d1; d <= d2; d += step) {
+        values.push_back(std::pow(10.0L, d));
+        labels.push_back("10/#U/" + std::to_string(d));
+    }
+    return zAxis;
+}
+
 void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
     RecordPageBand(ed);
     TLumoPage& pg = ed.Page;
@@ -303,31 +333,7 @@ void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
     RecordFrame(c, kCurrentBox, "|I| [A]");
     RecordValueGrid(c, kCurrentBox, currentAxis, values, labels);
 
-    TValueAxis zAxis;
-    if (maxZ > 0 && std::isfinite(maxZ)) {
-        zAxis.Log = true;
-        zAxis.Lo = std::pow(10.0L, std::floor(std::log10(minZ)));
-        zAxis.Hi = std::pow(10.0L, std::ceil(std::log10(maxZ)));
-        // |Z| all on one decade line: that line in the middle.
-        if (!(zAxis.Hi > zAxis.Lo)) {
-            zAxis.Lo = zAxis.Lo / 10;
-            zAxis.Hi = zAxis.Hi * 10;
-        }
-    }
-    values.clear();
-    labels.clear();
-    if (zAxis.Log) {
-        const int d1 = static_cast<int>(std::lround(std::log10(zAxis.Lo)));
-        const int d2 = static_cast<int>(std::lround(std::log10(zAxis.Hi)));
-        const int step = std::max(1, (d2 - d1 + 5) / 6);
-        for (int d = d1; d <= d2; d += step) {
-            values.push_back(std::pow(10.0L, d));
-            labels.push_back("10/#U/" + std::to_string(d));
-        }
-    } else {
-        values = {0, 1};
-        labels = {"0", "1"};
-    }
+    const TValueAxis zAxis = ImpedanceAxis(minZ, maxZ, values, labels);
     RecordFrame(c, kImpedanceBox, "|Z| [/$S/W/$-/]");
     RecordValueGrid(c, kImpedanceBox, zAxis, values, labels);
 
