@@ -126,7 +126,9 @@ TEST_F(CliSweepTest, RepeatedBranchesAreSweptOnceWithinAMemoryLimit) {
     std::string list = "1";
     for (int k = 1; k < 200; ++k) list += ",1";
     ProcessOptions limited;
+#if !defined(__SANITIZE_ADDRESS__)  // which needs more address space than any such limit
     limited.addressSpaceLimit = std::size_t{4000000} << 10;
+#endif
     const ProcessResult r = Sweep(
         {file_, "--from", "1", "--to", "1e3", "--points", "100000", "--branches", list, "--csv"},
         limited);

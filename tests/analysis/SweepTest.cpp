@@ -231,6 +231,42 @@ TEST(Sweep, ParallelTankHasItsInputResonanceAndTheBranchesCurrentMaxima) {
     }
 }
 
+TEST(Sweep, EachSourceSeesTheCircuitWithTheOtherSourcesSetToZero) {
+    // A second source, 3 - 2j V, in the capacitor's branch: the first still sees the tank, and
+    // the second sees C in series with the coil's branch parallel to Rs.
+    TUklad u = Tank::Build();
+    {
+        CircuitBuilder b(u);
+        b.Source(2, {3, -2}, "2");
+    }
+    const TSweep sw = RunSweep(u, Range(100, 1e6L, 300));
+    const auto input = OfKind(sw, TResonanceKind::Input);
+    ASSERT_EQ(input.size(), 2u);
+    const Extended tank =
+        std::sqrt(1 / (Tank::L * Tank::C) - Tank::r * Tank::r / (Tank::L * Tank::L));
+    // X of 1/(jωC) + (r + jωL) ‖ Rs, worked out by hand, and its zero by halving.
+    auto x = [](Extended w) {
+        const TComplex zl{Tank::r, w * Tank::L}, rs{Tank::Rs, 0};
+        return CAdd(TComplex{0, -1 / (w * Tank::C)}, CDiv(CMul(zl, rs), CAdd(zl, rs))).im;
+    };
+    Extended lo = 100, hi = 1e6L;
+    for (int it = 0; it < 200; ++it) {
+        const Extended mid = std::sqrt(lo * hi);
+        (x(mid) < 0 ? lo : hi) = mid;
+    }
+    for (const TResonance& r : input) {
+        SCOPED_TRACE(r.Element);
+        (void)PointAt(sw, r.Omega);
+        if (r.Branch == 0) {
+            EXPECT_LT(Relative(r.Omega, tank), 1e-14L) << static_cast<double>(r.Omega);
+        } else {
+            EXPECT_EQ(r.Branch, 2);
+            EXPECT_EQ(r.Element, static_cast<int32_t>(u.Elementy.size()) - 1);
+            EXPECT_LT(Relative(r.Omega, lo), 1e-14L) << static_cast<double>(r.Omega);
+        }
+    }
+}
+
 TEST(Sweep, BalancedBridgeListsNoResonanceAtAnyNumberOfPoints) {
     const TUklad u = BalancedBridge();
     for (int32_t points : {200, 5000, kSweepMaxPoints}) {
