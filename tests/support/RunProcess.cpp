@@ -9,6 +9,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -47,7 +48,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     close(errPipe[1]);
 
     ProcessResult r;
-    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    const auto begun = std::chrono::steady_clock::now();
+    const auto deadline = begun + options.timeout;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&r.out, &r.err};
     int open = 2;
@@ -60,7 +62,18 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             kill(pid, SIGKILL);
             break;
         }
-        const int n = poll(fds, 2, static_cast<int>(left.count()));
+        int wait = static_cast<int>(left.count());
+        if (!interrupted && options.interruptAfter.count() > 0) {
+            const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
+                begun + options.interruptAfter - std::chrono::steady_clock::now());
+            if (due.count() <= 0) {
+                kill(pid, SIGINT);
+                interrupted = true;
+            } else {
+                wait = std::min(wait, static_cast<int>(due.count()));
+            }
+        }
+        const int n = poll(fds, 2, wait);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         for (int k = 0; k < 2; ++k) {

@@ -191,6 +191,11 @@ int RunReport(const ReportOptions& o) {
         throw CliError(std::string(Text(TCliText::NeedOutOrPrinter)));
     if (!o.toPrinter && ext != "pdf" && ext != "png" && ext != "bmp")
         throw CliError(Text(TCliText::BadOutExtension, {o.out}));
+    // Ctrl+C from here on stops the work at its next step (a point of the sweep, the end of
+    // the pages, a view); what is written goes through temporaries, so nothing is left
+    // half-written.
+    std::optional<TInterruptGuard> interrupt;
+    interrupt.emplace();
     // Before Qt starts: it sets the C locale from the environment.
     (void)ChooseAnalysis(o.analysis, 0);
     const bool sweep = !o.sweep.empty();
@@ -242,10 +247,6 @@ int RunReport(const ReportOptions& o) {
         SolveAC(u);
     else
         SolveDC(u);
-    // Ctrl+C stops the sweep and the writing of views between two of them; what is written
-    // goes through temporaries, so nothing is left half-written.
-    std::optional<TInterruptGuard> interrupt;
-    interrupt.emplace();
     if (sweep) {
         sweepOptions.Branches = rows;
         sweepOptions.Computed = u.Pulsacja;
