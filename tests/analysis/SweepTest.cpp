@@ -267,6 +267,38 @@ TEST(Sweep, EachSourceSeesTheCircuitWithTheOtherSourcesSetToZero) {
     }
 }
 
+TEST(Sweep, CurrentSourceSeesTheImpedanceAcrossIt) {
+    // 0.1 A into the tank (1 mH with 0.2 Ω, beside 10 µF): the source sees the tank, real at
+    // sqrt(1/LC - r²/L²). A voltage source added in the capacitor's branch sees, with the
+    // current source open, the coil's and capacitor's branches in series: real at 1/sqrt(LC).
+    const Extended tank =
+        std::sqrt(1 / (Tank::L * Tank::C) - Tank::r * Tank::r / (Tank::L * Tank::L));
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second);
+        CircuitBuilder b;
+        const int32_t p = b.Node(96, 0), q = b.Node(96, 96);
+        const int32_t g0 = b.Branch({q, b.Bend(0, 96), b.Bend(0, 0), p});
+        const int32_t g1 = b.Branch({p, q});
+        const int32_t g2 = b.Branch({p, b.Bend(192, 0), b.Bend(192, 96), q});
+        b.CurrentSource(g0, {0.1L, 0}, "1");
+        b.Inductor(g1, Tank::L, "1");
+        b.Resistor(g1, Tank::r, "1");
+        b.Capacitor(g2, Tank::C, "1");
+        if (second) b.Source(g2, {5, 1}, "1");
+        b.Loop({g0, g1});
+        b.Loop({g1, g2});
+        const TSweep sw = RunSweep(b.Take(), Range(100, 1e6L, 250));
+        const auto input = OfKind(sw, TResonanceKind::Input);
+        ASSERT_EQ(input.size(), second ? 2u : 1u);
+        for (const TResonance& r : input) {
+            (void)PointAt(sw, r.Omega);
+            const Extended expected = r.Branch == 0 ? tank : 1 / std::sqrt(Tank::L * Tank::C);
+            EXPECT_LT(Relative(r.Omega, expected), 1e-14L) << static_cast<double>(r.Omega);
+            EXPECT_EQ(r.Element, r.Branch == 0 ? 0 : 4);
+        }
+    }
+}
+
 TEST(Sweep, BalancedBridgeListsNoResonanceAtAnyNumberOfPoints) {
     const TUklad u = BalancedBridge();
     for (int32_t points : {200, 5000, kSweepMaxPoints}) {

@@ -207,8 +207,14 @@ public:
         s += "omega";
         for (int32_t b : branches) {
             const std::string n = std::to_string(int64_t{b} + 1);
-            for (const char* q : {"I", "U", "Z"})
-                s += std::string(",") + q + n + "_re," + q + n + "_im";
+            for (const char* q : {"I", "U", "Z"}) {
+                for (const char* part : {"_re", "_im"}) {
+                    s += ',';
+                    s += q;
+                    s += n;
+                    s += part;
+                }
+            }
         }
         s += '\n';
     }
