@@ -173,6 +173,35 @@ TEST_F(CliSweepTest, ManyPointsOfEveryBranchStreamWithinBoundedMemory) {
 #endif
 }
 
+TEST_F(CliSweepTest, OutOfMemoryIsAMessageAndLeavesNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
+#else
+    // Tighter and tighter limits: every thread of the sweep may run out at once.
+    const std::string board = FullBoard();
+    const std::string out = (dir_ / "board.json").string();
+    const std::vector<std::string> before = Folder();
+    int refused = 0;
+    for (std::size_t mib = 16; mib <= 96; mib += 8) {
+        SCOPED_TRACE(mib);
+        ProcessOptions limited;
+        limited.addressSpaceLimit = mib << 20;
+        const ProcessResult r = Sweep(
+            {board, "--from", "10", "--to", "1e5", "--points", "3000", "--out", out}, limited);
+        if (r.exitCode == 0) {
+            fs::remove(out);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(r.exitCode, 1) << r.signal;
+        EXPECT_NE(r.err.find("Za mało pamięci do wykonania polecenia."), std::string::npos)
+            << r.err;
+        EXPECT_EQ(Folder(), before);
+    }
+    EXPECT_GT(refused, 0);
+#endif
+}
+
 TEST_F(CliSweepTest, CtrlCStopsWithProgressShownAndLeavesTheFileAsItWas) {
     const std::string board = FullBoard();
     const std::string out = (dir_ / "kept.csv").string();
