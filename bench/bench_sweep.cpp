@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "FullMeshCircuit.h"
 #include "analysis/ObwodyU.h"
 #include "analysis/Sweep.h"
 #include "model/BoardGeometry.h"
@@ -92,7 +95,39 @@ void BM_SweepFullMesh(benchmark::State& state) {
     state.counters["resonances"] = static_cast<double>(RunSweep(u, o).Resonances.size());
 }
 
+// Takes the points as the command line's writers do, one at a time, and keeps none.
+class TDropSink : public TSweepSink {
+public:
+    void Begin(const std::vector<int32_t>&) override {}
+    void Point(const TSweepPoint& p) override {
+        ++Points;
+        benchmark::DoNotOptimize(p.Current.data());
+    }
+    void End(const std::vector<TResonance>& r) override { Resonances = r.size(); }
+    std::size_t Points = 0, Resonances = 0;
+};
+
+// Every branch of the full board (157, with their 52 voltage sources: each an input resonance
+// to look for, its own right-hand side solved through the point's second factorisation),
+// 1,001 points, streamed: what `ampernik-cli sweep` of the board computes.
+void BM_SweepFullBoardAllBranches(benchmark::State& state) {
+    const TUklad u = bench::FullMesh();
+    TSweepOptions o;
+    o.From = 10;
+    o.To = 1e5L;
+    o.Points = static_cast<int32_t>(state.range(0));
+    TDropSink sink;
+    for (auto _ : state) RunSweep(u, o, sink);
+    state.counters["points"] = static_cast<double>(sink.Points / state.iterations());
+    state.counters["resonances"] = static_cast<double>(sink.Resonances);
+}
+
 BENCHMARK(BM_SolveACFullMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepFullBoardAllBranches)
+    ->Arg(1001)
+    ->Arg(10001)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 // The sweep runs on several threads: wall time is what counts.
 BENCHMARK(BM_SweepFullMesh)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

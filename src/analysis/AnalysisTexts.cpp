@@ -199,6 +199,8 @@ constexpr auto Table = MakeTextTable<T>({
     {T::SweepRangeNarrow,
      {"Zakres pulsacji charakterystyk jest za wąski dla %1 punktów.",
       "The angular frequency range of the frequency responses is too narrow for %1 points."}},
+    {T::SweepCancelled,
+     {"Obliczanie charakterystyk przerwano.", "The frequency sweep was stopped."}},
     {T::NoSuchBranch, {"Układ nie ma gałęzi %1.", "The circuit has no branch %1."}},
 
     {T::SpiceNoBranches,

@@ -73,6 +73,7 @@ enum class TAnalysisText {
     SweepRangeInvalid,
     SweepRangeBeyond,
     SweepRangeNarrow,
+    SweepCancelled,
     NoSuchBranch,
     // Netlist export.
     SpiceNoBranches,

@@ -281,15 +281,18 @@ std::vector<Extended> Residual(const TEqRows<Extended>& A, const Pattern& nz,
     return r;
 }
 
+// With `b`, the residual for that right-hand side in place of A's column N.
 std::vector<TComplex> Residual(const TEqRows<TComplex>& A, const Pattern& nz,
-                               const std::vector<TComplex>& x) {
+                               const std::vector<TComplex>& x,
+                               const std::vector<TComplex>* b = nullptr) {
     const std::size_t n = x.size();
     std::vector<TComplex> r(n);
     for (std::size_t i = 0; i < n; ++i) {
         const TComplex* row = A[static_cast<int32_t>(i)];
         Twice re, im;
-        re.hi = row[n].re;
-        im.hi = row[n].im;
+        const TComplex rhs = b ? (*b)[i] : row[n];
+        re.hi = rhs.re;
+        im.hi = rhs.im;
         for (std::size_t p = nz.start[i]; p < nz.start[i + 1]; ++p) {
             const std::size_t c = nz.cols[p];
             const TComplex a = row[c], v = x[c];
@@ -347,6 +350,57 @@ TSolveReport Solve(const TEqRows<T>& A, std::vector<T>& X, const char* who) {
 }
 
 }  // namespace
+
+TSolveReport LuSolveCMany(const TEqMatrixC& A, const std::vector<TEqSolveC>& B,
+                          std::vector<TEqSolveC>& X, bool refine) {
+    const int32_t rows = A.RowCount();
+    for (int32_t r = 0; r < rows; ++r)
+        if (A.RowLength(r) != rows + 1)
+            throw std::invalid_argument("LuSolveCMany: the matrix is not N x (N + 1)");
+    const std::size_t n = static_cast<std::size_t>(rows);
+    for (const TEqSolveC& b : B)
+        if (b.size() != n) throw std::invalid_argument("LuSolveCMany: a right-hand side is not N");
+    TSolveReport report;
+    X.clear();
+    Pattern nz;
+    nz.Build(n, [&](std::size_t r, std::vector<std::size_t>& cols) {
+        const TComplex* row = A[static_cast<int32_t>(r)];
+        for (std::size_t c = 0; c < n; ++c)
+            if (!IsZero(row[c])) cols.push_back(c);
+    });
+    Factors<TComplex> f;
+    f.n = n;
+    report.SingularColumn = Factorise(A, nz, f);
+    if (report.SingularColumn >= 0) return report;
+    Extended an = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TComplex* row = A[static_cast<int32_t>(i)];
+        Extended s = 0;
+        for (std::size_t p = nz.start[i]; p < nz.start[i + 1]; ++p) s = s + Abs1(row[nz.cols[p]]);
+        an = std::fmax(an, s);
+    }
+    X.reserve(B.size());
+    for (const TEqSolveC& b : B) {
+        TEqSolveC x = f.Solve(b);
+        if (!refine) {
+            X.push_back(std::move(x));
+            continue;
+        }
+        const std::vector<TComplex> d = f.Solve(Residual(A, nz, x, &b));
+        for (std::size_t i = 0; i < n; ++i) x[i] = x[i] + d[i];
+        const std::vector<TComplex> r = Residual(A, nz, x, &b);
+        Extended rn = 0, xn = 0, bn = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            rn = std::fmax(rn, Abs1(r[i]));
+            xn = std::fmax(xn, Abs1(x[i]));
+            bn = std::fmax(bn, Abs1(b[i]));
+        }
+        const Extended scale = an * xn + bn;
+        report.Residual = std::fmax(report.Residual, scale > 0 ? rn / scale : 0);
+        X.push_back(std::move(x));
+    }
+    return report;
+}
 
 TSolveReport LuSolve(const TEqMatrix& A, TEqSolve& X) {
     return Solve(A, X, "LuSolve");

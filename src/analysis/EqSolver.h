@@ -71,3 +71,10 @@ TSolveReport LuSolve(const TEqMatrix& A, TEqSolve& X);
 
 // The same for complex entries.
 TSolveReport LuSolveC(const TEqMatrixC& A, TEqSolveC& X);
+
+// The complex system for other right-hand sides: A's first N columns factorised once (its
+// column N is not read), then each entry of B (N values) solved and, with `refine`, refined
+// once as LuSolveC refines its own. X gets a solution per entry of B, or nothing when the
+// matrix is singular; Residual is the largest of the refined solutions' (0 unrefined).
+TSolveReport LuSolveCMany(const TEqMatrixC& A, const std::vector<TEqSolveC>& B,
+                          std::vector<TEqSolveC>& X, bool refine = true);

@@ -34,5 +34,6 @@ void SweepForReport(TEditor& ed) {
     if (!ed.AcMode || ed.Lista.SelectedCount() == 0) return;
     TSweepOptions o = SweepOptionsFor(ed, ed.Uklad.Pulsacja);
     o.Branches = ed.Lista.SelectedIndices();
+    o.Computed = ed.Uklad.Pulsacja;
     ed.Sweep = RunSweep(ed.Uklad, o);
 }

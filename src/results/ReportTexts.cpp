@@ -137,6 +137,8 @@ constexpr auto Table = MakeTextTable<TReportText>({
      {"gałąź %1:  /$S/w/$-/ = %2 rad//s,  f = %3 Hz,  %4",
       "branch %1:  /$S/w/$-/ = %2 rad//s,  f = %3 Hz,  %4"}},
     {T::SeriesResonance, {"X = 0 (rezonans napięć)", "X = 0 (series resonance)"}},
+    {T::InputResonance,
+     {"X/#D/we/#-/ = 0 dla %1 (rezonans wejściowy)", "X/#D/in/#-/ = 0 at %1 (input resonance)"}},
     {T::CurrentMaximum, {"maksimum |I|", "maximum |I|"}},
 });
 static_assert(Table.Complete());

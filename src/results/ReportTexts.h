@@ -73,6 +73,7 @@ enum class TReportText {
     MoreResonances,
     ResonanceLine,
     SeriesResonance,
+    InputResonance,
     CurrentMaximum,
     Count
 };

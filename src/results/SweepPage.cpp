@@ -8,6 +8,7 @@
 #include "editor/ElementValues.h"
 #include "platform/Numbers.h"
 #include "results/PageBand.h"
+#include "results/PageFlow.h"
 #include "results/ReportTexts.h"
 #include "results/WaveformPages.h"
 
@@ -38,17 +39,26 @@ Extended NiceCeiling(Extended v) {
     return 10 * p;
 }
 
-// A value axis: linear from Lo to Hi, or logarithmic in decades when Log.
+// Share of a plot's height kept free above its top value and below its bottom one, so that a
+// curve lying on an end of the axis (a constant |Z| on a decade line, the -100g of a pure
+// capacitor, a peak at the axis' top value) is drawn inside the frame, not on it.
+constexpr Extended kAxisPad = 0.06L;
+
+// A value axis: linear from Lo to Hi, or logarithmic in decades when Log, within the padded
+// height of its plot.
 struct TValueAxis {
     Extended Lo = 0, Hi = 1;
     bool Log = false;
 
     Extended Y(const TBox& box, Extended v) const {
-        Extended t =
-            Log ? (std::log10(std::max(v, Lo)) - std::log10(Lo)) / (std::log10(Hi) - std::log10(Lo))
-                : (v - Lo) / (Hi - Lo);
-        t = std::clamp(t, -0.02L, 1.02L);
-        return box.Bottom - t * (box.Bottom - box.Top);
+        Extended t = Log ? (std::log10(std::max(v, Lo / 10)) - std::log10(Lo)) /
+                               (std::log10(Hi) - std::log10(Lo))
+                         : (v - Lo) / (Hi - Lo);
+        // Beyond the axis (a value below the |Z| axis' lowest decade) stays within the frame.
+        const Extended over = kAxisPad / (1 - 2 * kAxisPad);
+        t = std::clamp(t, -over, 1 + over);
+        const Extended h = box.Bottom - box.Top;
+        return box.Bottom - kAxisPad * h - t * (1 - 2 * kAxisPad) * h;
     }
 };
 
@@ -178,17 +188,28 @@ void RecordMarks(const TPageContext& c, const std::vector<const TResonance*>& re
     pg.SetPenStyle(psSolid);
 }
 
-void RecordLegend(const TPageContext& c, const std::vector<const TSweepBranch*>& branches) {
+// Above each plot, right of its title: a stroke of each branch's colour and what it draws
+// there ("I2", "Z2", "φ2").
+constexpr Extended kLegendSlot = 14;
+
+void RecordLegend(const TPageContext& c, const TBox& box, const std::string& quantity,
+                  const std::vector<const TSweepBranch*>& branches) {
     TLumoPage& pg = c.pg;
     pg.SetFontHeight(3);
     pg.SetFontStyle(fsBold);
-    pg.SetTextJustify(tjRight | tjBottom);
-    Extended x = kRight;
-    for (std::size_t i = branches.size(); i-- > 0;) {
+    pg.SetTextJustify(tjLeft | tjBottom);
+    pg.SetPenStyle(psSolid);
+    pg.SetPenWidth(0.6L);
+    const Extended n = static_cast<Extended>(branches.size());
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+        const Extended x = kRight - (n - static_cast<Extended>(i)) * kLegendSlot;
+        pg.SetPenColor(kBranchColors[i]);
+        pg.Line(x, box.Top - 1.9L, x + 4, box.Top - 1.9L);
         pg.SetFontColor(kBranchColors[i]);
-        pg.MarkupText(x, kCurrentBox.Top - 0.5L, "I/#D/" + std::to_string(branches[i]->Branch + 1));
-        x = x - 9;
+        pg.MarkupText(x + 5, box.Top - 0.5L,
+                      quantity + "/#D/" + std::to_string(branches[i]->Branch + 1));
     }
+    pg.SetFontColor(clBlack);
 }
 
 void RecordResonanceList(const TPageContext& c, const std::vector<const TResonance*>& resonances) {
@@ -214,9 +235,18 @@ void RecordResonanceList(const TPageContext& c, const std::vector<const TResonan
             return;
         }
         const TResonance& r = *resonances[i];
-        const std::string kind =
-            PageText(r.Kind == TResonanceKind::Reactance ? TReportText::SeriesResonance
-                                                         : TReportText::CurrentMaximum);
+        std::string kind;
+        switch (r.Kind) {
+            case TResonanceKind::Reactance:
+                kind = PageText(TReportText::SeriesResonance);
+                break;
+            case TResonanceKind::Input:
+                kind = PageText(TReportText::InputResonance, {ElementLabel(c.ed.Uklad, r.Element)});
+                break;
+            case TResonanceKind::CurrentMaximum:
+                kind = PageText(TReportText::CurrentMaximum);
+                break;
+        }
         pg.SetFontColor(clRed);
         pg.MarkupText(-1, y, std::to_string(i + 1) + ".");
         pg.SetFontColor(clBlack);
@@ -226,6 +256,36 @@ void RecordResonanceList(const TPageContext& c, const std::vector<const TResonan
                                 FormatValue(r.Omega / (2 * kPi), fmt), kind}));
         y = y + kListStep;
     }
+}
+
+// The |Z| axis in whole decades over minZ .. maxZ, with its grid values and labels (at most
+// some six decades labelled).
+TValueAxis ImpedanceAxis(Extended minZ, Extended maxZ, std::vector<Extended>& values,
+                         std::vector<std::string>& labels) {
+    TValueAxis zAxis;
+    values.clear();
+    labels.clear();
+    if (!(maxZ > 0 && std::isfinite(maxZ))) {
+        values = {0, 1};
+        labels = {"0", "1"};
+        return zAxis;
+    }
+    zAxis.Log = true;
+    zAxis.Lo = std::pow(10.0L, std::floor(std::log10(minZ)));
+    zAxis.Hi = std::pow(10.0L, std::ceil(std::log10(maxZ)));
+    // |Z| all on one decade line: that line in the middle.
+    if (!(zAxis.Hi > zAxis.Lo)) {
+        zAxis.Lo = zAxis.Lo / 10;
+        zAxis.Hi = zAxis.Hi * 10;
+    }
+    const int d1 = static_cast<int>(std::lround(std::log10(zAxis.Lo)));
+    const int d2 = static_cast<int>(std::lround(std::log10(zAxis.Hi)));
+    const int step = std::max(1, (d2 - d1 + 5) / 6);
+    for (int d = d1; d <= d2; d += step) {
+        values.push_back(std::pow(10.0L, d));
+        labels.push_back("10/#U/" + std::to_string(d));
+    }
+    return zAxis;
 }
 
 void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
@@ -246,7 +306,7 @@ void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
     pg.MarkupText(-1, 5.5L,
                   PageText(TReportText::SweepRange,
                            {FormatValue(sw.Omega.front(), fmt), FormatValue(sw.Omega.back(), fmt),
-                            std::to_string(sw.Omega.size())}));
+                            std::to_string(sw.RangePoints)}));
 
     // Value ranges over the page's branches.
     Extended maxI = 0, minZ = 0, maxZ = 0, maxPhi = 0;
@@ -273,27 +333,7 @@ void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
     RecordFrame(c, kCurrentBox, "|I| [A]");
     RecordValueGrid(c, kCurrentBox, currentAxis, values, labels);
 
-    TValueAxis zAxis;
-    if (maxZ > 0 && std::isfinite(maxZ)) {
-        zAxis.Log = true;
-        zAxis.Lo = std::pow(10.0L, std::floor(std::log10(minZ)));
-        zAxis.Hi = std::pow(10.0L, std::ceil(std::log10(maxZ)));
-        if (!(zAxis.Hi > zAxis.Lo)) zAxis.Hi = zAxis.Lo * 10;
-    }
-    values.clear();
-    labels.clear();
-    if (zAxis.Log) {
-        const int d1 = static_cast<int>(std::lround(std::log10(zAxis.Lo)));
-        const int d2 = static_cast<int>(std::lround(std::log10(zAxis.Hi)));
-        const int step = std::max(1, (d2 - d1 + 5) / 6);
-        for (int d = d1; d <= d2; d += step) {
-            values.push_back(std::pow(10.0L, d));
-            labels.push_back("10/#U/" + std::to_string(d));
-        }
-    } else {
-        values = {0, 1};
-        labels = {"0", "1"};
-    }
+    const TValueAxis zAxis = ImpedanceAxis(minZ, maxZ, values, labels);
     RecordFrame(c, kImpedanceBox, "|Z| [/$S/W/$-/]");
     RecordValueGrid(c, kImpedanceBox, zAxis, values, labels);
 
@@ -343,7 +383,9 @@ void RecordPage(TEditor& ed, const std::vector<const TSweepBranch*>& branches) {
                         return true;
                     });
     }
-    RecordLegend(c, branches);
+    RecordLegend(c, kCurrentBox, "I", branches);
+    RecordLegend(c, kImpedanceBox, "Z", branches);
+    RecordLegend(c, kPhaseBox, "/$S/j/$-/", branches);
     RecordResonanceList(c, resonances);
 }
 

@@ -212,4 +212,45 @@ TEST_F(SolverTest, RandomSystemsHaveTinyResiduals) {
     }
 }
 
+TEST_F(SolverTest, MoreRightHandSidesShareOneFactorisation) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> v(-1, 1), decade(0, 6);
+    for (int n : {1, 3, 40}) {
+        SCOPED_TRACE(n);
+        TEqMatrixC a(n, n + 1);
+        for (int r = 0; r < n; ++r) {
+            const Extended s = std::pow(10.0L, static_cast<Extended>(decade(rng)));
+            for (int c = 0; c < n; ++c)
+                a[r][c] = {s * static_cast<Extended>(v(rng)), s * static_cast<Extended>(v(rng))};
+        }
+        std::vector<TEqSolveC> rhs(3, TEqSolveC(static_cast<std::size_t>(n)));
+        for (TEqSolveC& b : rhs)
+            for (TComplex& z : b)
+                z = {static_cast<Extended>(v(rng)), static_cast<Extended>(v(rng))};
+        std::vector<TEqSolveC> many, rough;
+        const TSolveReport r = LuSolveCMany(a, rhs, many);
+        EXPECT_EQ(r.SingularColumn, -1);
+        EXPECT_LT(r.Residual, 1e-17L);
+        ASSERT_EQ(many.size(), rhs.size());
+        EXPECT_EQ(LuSolveCMany(a, rhs, rough, false).SingularColumn, -1);
+        // Each as LuSolveC solves it with that right-hand side in column N, to the last bit;
+        // unrefined within the elimination's rounding of it.
+        for (std::size_t k = 0; k < rhs.size(); ++k) {
+            for (int i = 0; i < n; ++i) a[i][n] = rhs[k][static_cast<std::size_t>(i)];
+            TEqSolveC one;
+            ASSERT_EQ(LuSolveC(a, one).SingularColumn, -1);
+            EXPECT_EQ(many[k], one);
+            for (std::size_t i = 0; i < one.size(); ++i)
+                EXPECT_LE(CAbs(CSub(rough[k][i], one[i])), 1e-14L * CAbs(one[i]) + 1e-30L);
+        }
+    }
+    // A singular matrix solves none; a right-hand side of another length is refused.
+    std::vector<TEqSolveC> x{{}};
+    EXPECT_EQ(LuSolveCMany(Complex({{{1, 0}, {2, 0}}, {{2, 0}, {4, 0}}}), {{{1, 0}, {1, 0}}}, x)
+                  .SingularColumn,
+              1);
+    EXPECT_TRUE(x.empty());
+    EXPECT_THROW(LuSolveCMany(TEqMatrixC(2, 3), {{{1, 0}}}, x), std::invalid_argument);
+}
+
 }  // namespace

@@ -153,11 +153,14 @@ TEST(NgspiceCrossCheck, SweepPointsAreSolvePointsAndMatchNodalAnalysis) {
             AMPERNIK_CLI_PATH, {"sweep", file, "--from", "10", "--to", "1e5", "--points", "41"});
         ASSERT_EQ(sweep.exitCode, 0) << sweep.err;
         const nlohmann::json sw = nlohmann::json::parse(sweep.out);
-        ASSERT_EQ(sw["omega"].size(), 41u);
+        const nlohmann::json& points = sw["points"];
+        // The range's points and any resonance found between them.
+        ASSERT_GE(points.size(), 41u);
         ASSERT_EQ(sw["branches"].size(), net.branches.size());
         ASSERT_TRUE(sw["unsolved"].empty());
-        for (std::size_t k : {0u, 9u, 20u, 33u, 40u}) {
-            const double w = sw["omega"][k].get<double>();
+        for (std::size_t k : {std::size_t{0}, std::size_t{9}, std::size_t{20}, std::size_t{33},
+                              points.size() - 1}) {
+            const double w = points[k]["omega"].get<double>();
             SCOPED_TRACE(w);
             const ProcessResult solve =
                 RunProcess(AMPERNIK_CLI_PATH, {"solve", file, "--omega", ExactDecimal(w)});
@@ -166,10 +169,10 @@ TEST(NgspiceCrossCheck, SweepPointsAreSolvePointsAndMatchNodalAnalysis) {
             ASSERT_EQ(so["omega"].get<double>(), w);
             std::vector<TComplex> ours;
             for (std::size_t b = 0; b < net.branches.size(); ++b) {
-                const nlohmann::json& point = sw["branches"][b]["current"][k];
+                const nlohmann::json& point = points[k]["current"][b];
                 EXPECT_EQ(point, so["branches"][b]["current"]) << "branch " << b + 1;
-                EXPECT_EQ(sw["branches"][b]["voltage"][k], so["branches"][b]["voltage"]);
-                EXPECT_EQ(sw["branches"][b]["impedance"][k], so["branches"][b]["impedance"]);
+                EXPECT_EQ(points[k]["voltage"][b], so["branches"][b]["voltage"]);
+                EXPECT_EQ(points[k]["impedance"][b], so["branches"][b]["impedance"]);
                 ours.push_back(PairOf(point));
             }
             net.omega = w;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "analysis/Details.h"
+#include "bench/FullMeshCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
@@ -260,6 +263,35 @@ TEST_F(CliReportTest, FailedWritesKeepThePreviousFile) {
     for (const auto& e : fs::directory_iterator(tmp.Dir())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"filler", "r.bmp", "r.pdf", "r.png"}));
+}
+
+TEST_F(CliReportTest, LongReportStopsOnCtrlCBetweenItsSteps) {
+    // The full board with every branch and its characteristics: seconds of work, stopped
+    // within the first.
+    const fs::path board = dir / "board.uel";
+    SaveCircuit(bench::FullMesh(), board.string());
+    std::string all = "1";
+    for (int b = 2; b <= 157; ++b) all += "," + std::to_string(b);
+    ProcessOptions o;
+    o.interruptAfter = std::chrono::milliseconds(400);
+    o.timeout = std::chrono::minutes(5);
+    const fs::path out = dir / "r.png";
+    const ProcessResult r =
+        Run({board.string(), "--out", out.string(), "--branches", all, "--sweep", "10:1e4"}, o);
+    if (r.exitCode == 0) GTEST_SKIP() << "the report was done before Ctrl+C";
+    EXPECT_EQ(r.signal, SIGINT) << r.exitCode << " " << r.err;
+    EXPECT_TRUE(r.err.find("Tworzenie raportu przerwano.") != std::string::npos ||
+                r.err.find("Obliczanie charakterystyk przerwano.") != std::string::npos)
+        << r.err;
+    // The views written are whole files; no temporary is left.
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename();
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        if (e.path().extension() == ".png") {
+            const std::string png = ReadAll(e.path());
+            EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << name;
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -47,10 +48,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     close(errPipe[1]);
 
     ProcessResult r;
-    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    const auto begun = std::chrono::steady_clock::now();
+    const auto deadline = begun + options.timeout;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&r.out, &r.err};
     int open = 2;
+    bool interrupted = false;
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -59,7 +62,18 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             kill(pid, SIGKILL);
             break;
         }
-        const int n = poll(fds, 2, static_cast<int>(left.count()));
+        int wait = static_cast<int>(left.count());
+        if (!interrupted && options.interruptAfter.count() > 0) {
+            const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
+                begun + options.interruptAfter - std::chrono::steady_clock::now());
+            if (due.count() <= 0) {
+                kill(pid, SIGINT);
+                interrupted = true;
+            } else {
+                wait = std::min(wait, static_cast<int>(due.count()));
+            }
+        }
+        const int n = poll(fds, 2, wait);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         for (int k = 0; k < 2; ++k) {
@@ -68,6 +82,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const ssize_t got = read(fds[k].fd, buf, sizeof buf);
             if (got > 0) {
                 sinks[k]->append(buf, static_cast<size_t>(got));
+                if (k == 1 && !interrupted && !options.interruptOnErr.empty() &&
+                    r.err.find(options.interruptOnErr) != std::string::npos) {
+                    kill(pid, SIGINT);
+                    interrupted = true;
+                }
             } else if (got == 0 || errno != EINTR) {
                 close(fds[k].fd);
                 fds[k].fd = -1;
@@ -81,6 +100,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
     return r;
 }
 

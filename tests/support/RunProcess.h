@@ -8,6 +8,7 @@
 
 struct ProcessResult {
     int exitCode = -1;  // -1: killed by a signal or by the timeout
+    int signal = 0;     // the signal that ended it, if one did
     bool timedOut = false;
     std::string out, err;
 };
@@ -16,6 +17,10 @@ struct ProcessOptions {
     std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's own
     std::chrono::milliseconds timeout{60000};
     size_t addressSpaceLimit = 0;  // bytes of address space for the program; 0: no limit
+    // Once the program has printed this on stderr, or once it has run this long (0: never),
+    // it gets SIGINT, as from Ctrl+C (empty: never).
+    std::string interruptOnErr;
+    std::chrono::milliseconds interruptAfter{0};
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,

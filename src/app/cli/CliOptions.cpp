@@ -1,5 +1,6 @@
 #include "app/cli/CliOptions.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -104,17 +105,17 @@ TUklad LoadCircuitWithLoops(const std::string& path, bool autoLoops) {
 namespace {
 // Memory held back for the way out of a command that ran out of it: the destructors that unwind
 // its half-built data allocate too (nlohmann's do), and a bad_alloc there would end the program.
-char* gReserve = nullptr;
+// Threads of a command (the sweep's) may run out of memory at once: one of them frees it.
+std::atomic<char*> gReserve{nullptr};
 void ReleaseReserveAndFail() {
-    delete[] gReserve;
-    gReserve = nullptr;
+    delete[] gReserve.exchange(nullptr);
     throw std::bad_alloc();
 }
 }  // namespace
 
 int RunGuarded(const std::function<int()>& command) {
     try {
-        if (!gReserve) gReserve = new char[size_t{1} << 20];
+        if (!gReserve.load()) gReserve = new char[size_t{1} << 20];
         std::set_new_handler(&ReleaseReserveAndFail);
         return command();
     } catch (const std::bad_alloc&) {

@@ -20,6 +20,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "analysis/ObwodyU.h"
 #include "analysis/Sweep.h"
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliInterrupt.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliTexts.h"
 #include "editor/DrawCircuit.h"
@@ -121,7 +123,11 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         SaveFileBytes(bytes, QString::fromStdString(path));
         std::cout << path << "\n";
     };
+    TCliProgress progress(TCliText::ProgressViews);
     for (int32_t v = 0; v < ed.PageL.Count(); ++v) {
+        if (TInterruptGuard::Interrupted())
+            throw CliError(std::string(Text(TCliText::ReportStopped)));
+        progress.Show(static_cast<std::size_t>(v), static_cast<std::size_t>(ed.PageL.Count()));
         QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
         {
             TQtCanvas canvas(&image);
@@ -189,6 +195,11 @@ int RunReport(const ReportOptions& o) {
         throw CliError(std::string(Text(TCliText::NeedOutOrPrinter)));
     if (!o.toPrinter && ext != "pdf" && ext != "png" && ext != "bmp")
         throw CliError(Text(TCliText::BadOutExtension, {o.out}));
+    // Ctrl+C from here on stops the work at its next step (a point of the sweep, the end of
+    // the pages, a view); what is written goes through temporaries, so nothing is left
+    // half-written.
+    std::optional<TInterruptGuard> interrupt;
+    interrupt.emplace();
     // Before Qt starts: it sets the C locale from the environment.
     (void)ChooseAnalysis(o.analysis, 0);
     const bool sweep = !o.sweep.empty();
@@ -242,7 +253,14 @@ int RunReport(const ReportOptions& o) {
         SolveDC(u);
     if (sweep) {
         sweepOptions.Branches = rows;
-        ed->Sweep = RunSweep(u, sweepOptions);
+        sweepOptions.Computed = u.Pulsacja;
+        TCliProgress progress(TCliText::ProgressSweep);
+        TSweepControl control;
+        control.Progress = [&progress](std::size_t done, std::size_t total) {
+            progress.Show(done, total);
+        };
+        control.Cancel = &TInterruptGuard::Flag();
+        ed->Sweep = RunSweep(u, sweepOptions, control);
     }
 
     for (int32_t r : rows) ed->Lista.Items[r].Selected = true;
@@ -252,6 +270,10 @@ int RunReport(const ReportOptions& o) {
     ed->PrintMode = true;
     DrawCircuit(*ed);
     BuildReport(*ed);
+    if (TInterruptGuard::Interrupted()) throw CliError(std::string(Text(TCliText::ReportStopped)));
+    // The printer and the PDF writer are not asked between pages: Ctrl+C ends them at once,
+    // before the PDF's temporary has taken the target's place.
+    if (o.toPrinter || ext == "pdf") interrupt.reset();
 
     if (o.toPrinter)
         PrintOnQueue(*ed, o.printer, !o.noGrid);
@@ -298,6 +320,7 @@ void SetupReport(CLI::App& app, int& exitCode) {
     cmd->callback([opts, printer, &exitCode] {
         opts->toPrinter = printer->count() > 0;
         exitCode = RunGuarded([&] { return RunReport(*opts); });
+        EndIfInterrupted(exitCode);
     });
 }
 

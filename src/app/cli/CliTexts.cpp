@@ -56,6 +56,12 @@ constexpr auto Table = MakeTextTable<T>({
       "This ampernik-cli was built without Qt and makes no reports: the report command is not "
       "available."}},
     {T::BadRangeEnd, {"Nieprawidłowa pulsacja %1: '%2'.", "Invalid angular frequency %1: '%2'."}},
+    {T::ProgressSweep,
+     {"Charakterystyki: %1 z %2 punktów (%3 %)", "Frequency sweep: %1 of %2 points (%3%)"}},
+    {T::ProgressViews, {"Raport: %1 z %2 stron (%3 %)", "Report: %1 of %2 pages (%3%)"}},
+    {T::ReportStopped, {"Tworzenie raportu przerwano.", "The report was stopped."}},
+    {T::StdoutFailed,
+     {"Nie można pisać na standardowe wyjście: %1.", "Cannot write to standard output: %1."}},
     {T::BadLanguage,
      {"Nieznany język '%1': dostępne są pl i en.", "Unknown language '%1': pl and en exist."}},
     {T::WhatBranchCurrent, {"prądu gałęzi %1", "current of branch %1"}},
