@@ -92,7 +92,7 @@ void WriteCsv(const TSweep& sw) {
     for (const TSweepBranch& br : sw.Branches) {
         const std::string n = std::to_string(br.Branch + 1);
         for (const char* q : {"I", "U", "Z"})
-            line += std::string(",") + q + n + "_re," + q + n + "_im";
+            line.append(",").append(q).append(n).append("_re,").append(q).append(n).append("_im");
     }
     std::cout << line << "\n";
     for (std::size_t k = 0; k < sw.Omega.size(); ++k) {
