@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopNames.h"
+#include "analysis/LoopShape.h"
 
 void RecordLoopArrows(TLumoPage& page, const TUklad& u, TColor color,
                       const TLoopDiagramPlace& place) {
