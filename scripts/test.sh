@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layer order and the formatting, then builds and runs the
-# whole suite (normal build followed by clang-tidy on the core, without the GUI, and
-# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
+# whole suite (normal build followed by clang-tidy and clazy, clang Release build, without the
+# GUI, and AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
 # A private print server with a cups-pdf queue serves both test runs (as root; without it the
 # printer queue tests are skipped).
 set -euo pipefail
@@ -28,8 +28,15 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNI
 cmake --build build/release -j "$JOBS"
 (cd build/release && ctest --output-on-failure -j "$JOBS")
 
-echo "== clang-tidy (core)"
+echo "== clang-tidy and clazy"
 JOBS=$JOBS bash scripts/tidy.sh build/release
+
+echo "== clang build (Release)"
+# The whole program with the other compiler and full optimisation, its own warnings as errors.
+cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
+cmake --build build/clang -j "$JOBS"
+(cd build/clang && ctest --output-on-failure -j "$JOBS")
 
 echo "== fuzzing (bounded)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_FUZZ=ON \
@@ -74,6 +81,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMPERNIK_SANITIZE=ON \
       -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF
 cmake --build build/asan -j "$JOBS"
-# A test that fails gets a second run, for the print-server tests that wait on cupsd and
-# Ghostscript under the sanitizers' slowdown: a real fault fails both.
-cd build/asan && ctest --output-on-failure -j "$JOBS" --repeat until-pass:2
+cd build/asan
+ctest --output-on-failure -j "$JOBS" -E '^PrintQueue\.'
+# The print-server tests wait on cupsd and Ghostscript under the sanitizers' slowdown: one that
+# fails gets a second run, and a real fault fails both. Every other test gets one.
+ctest --output-on-failure -j "$JOBS" -R '^PrintQueue\.' --repeat until-pass:2
