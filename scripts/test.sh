@@ -42,7 +42,8 @@ echo "== fuzzing (bounded)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_FUZZ=ON \
       -DAMPERNIK_GUI=OFF -DAMPERNIK_TESTS=OFF -DAMPERNIK_BENCH=OFF \
       -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j "$JOBS"
+# The fuzzers alone: the tools of this configuration are built and checked elsewhere.
+cmake --build build/fuzz -j "$JOBS" --target $(basename -s .cpp fuzz/fuzz_*.cpp)
 FUZZ_SECONDS=${FUZZ_SECONDS:-40}
 for f in build/fuzz/fuzz_*; do
   [ -x "$f" ] || continue
@@ -57,10 +58,13 @@ for f in build/fuzz/fuzz_*; do
 done
 
 echo "== build without the GUI"
+# What only this configuration checks: the core and ampernik-cli configure and build without Qt,
+# and the report subcommand says that it is missing (the tests of results/ are the only ones
+# that differ without the GUI). Every other test is the normal build's, compiled the same way.
 cmake -S . -B build/nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_GUI=OFF \
       -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
-cmake --build build/nogui -j "$JOBS"
-(cd build/nogui && ctest --output-on-failure -j "$JOBS")
+cmake --build build/nogui -j "$JOBS" --target ampernik-cli test_results
+(cd build/nogui/tests && ./test_results)
 # ampernik-cli starts fast because it loads no Qt, in either build.
 for cli in build/release/ampernik-cli build/nogui/ampernik-cli; do
   if ldd "$cli" | grep -qi 'libQt'; then echo "$cli links Qt"; exit 1; fi
