@@ -9,7 +9,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       ngspice poppler-utils xvfb xauth hyperfine locales shared-mime-info
       cups printer-driver-cups-pdf libcups2-dev
       openbox imagemagick valgrind
-      clang libclang-rt-14-dev clang-format clang-tidy python3
+      clang libclang-rt-14-dev clang-format clang-tidy clazy python3
       dpkg-dev file lintian appstream desktop-file-utils xdg-utils man-db)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layer order and the formatting, then builds and runs the
-# whole suite (normal build followed by clang-tidy on the core, without the GUI, and
-# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between and,
-# before the sanitizers, the Debian package built, installed, used and purged.
+# whole suite (normal build followed by clang-tidy and clazy, clang Release build, without the
+# GUI, and AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between
+# and, before the sanitizers, the Debian package built, installed, used and purged.
 # A private print server with a cups-pdf queue serves both test runs (as root; without it the
 # printer queue tests are skipped).
 set -euo pipefail
@@ -29,14 +29,22 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNI
 cmake --build build/release -j "$JOBS"
 (cd build/release && ctest --output-on-failure -j "$JOBS")
 
-echo "== clang-tidy (core)"
+echo "== clang-tidy and clazy"
 JOBS=$JOBS bash scripts/tidy.sh build/release
+
+echo "== clang build (Release)"
+# The whole program with the other compiler and full optimisation, its own warnings as errors.
+cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
+cmake --build build/clang -j "$JOBS"
+(cd build/clang && ctest --output-on-failure -j "$JOBS")
 
 echo "== fuzzing (bounded)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_FUZZ=ON \
       -DAMPERNIK_GUI=OFF -DAMPERNIK_TESTS=OFF -DAMPERNIK_BENCH=OFF \
       -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j "$JOBS"
+# The fuzzers alone: the tools of this configuration are built and checked elsewhere.
+cmake --build build/fuzz -j "$JOBS" --target $(basename -s .cpp fuzz/fuzz_*.cpp)
 FUZZ_SECONDS=${FUZZ_SECONDS:-40}
 for f in build/fuzz/fuzz_*; do
   [ -x "$f" ] || continue
@@ -51,10 +59,13 @@ for f in build/fuzz/fuzz_*; do
 done
 
 echo "== build without the GUI"
+# What only this configuration checks: the core and ampernik-cli configure and build without Qt,
+# and the report subcommand says that it is missing (the tests of results/ are the only ones
+# that differ without the GUI). Every other test is the normal build's, compiled the same way.
 cmake -S . -B build/nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_GUI=OFF \
       -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
-cmake --build build/nogui -j "$JOBS"
-(cd build/nogui && ctest --output-on-failure -j "$JOBS")
+cmake --build build/nogui -j "$JOBS" --target ampernik-cli test_results
+(cd build/nogui/tests && ./test_results)
 # ampernik-cli starts fast because it loads no Qt, in either build.
 for cli in build/release/ampernik-cli build/nogui/ampernik-cli; do
   if ldd "$cli" | grep -qi 'libQt'; then echo "$cli links Qt"; exit 1; fi
@@ -79,6 +90,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMPERNIK_SANITIZE=ON \
       -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF
 cmake --build build/asan -j "$JOBS"
-# A test that fails gets a second run, for the print-server tests that wait on cupsd and
-# Ghostscript under the sanitizers' slowdown: a real fault fails both.
-cd build/asan && ctest --output-on-failure -j "$JOBS" --repeat until-pass:2
+cd build/asan
+ctest --output-on-failure -j "$JOBS" -E '^PrintQueue\.'
+# The print-server tests wait on cupsd and Ghostscript under the sanitizers' slowdown: one that
+# fails gets a second run, and a real fault fails both. Every other test gets one.
+ctest --output-on-failure -j "$JOBS" -R '^PrintQueue\.' --repeat until-pass:2

@@ -4,7 +4,7 @@
 #include <deque>
 #include <map>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopNames.h"
 #include "analysis/ObwodyU.h"
 
 namespace {

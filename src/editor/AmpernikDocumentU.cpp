@@ -272,7 +272,8 @@ void TAmpernikF::BuildLanguageMenu(QBoxLayout* title) {
         a->setCheckable(true);
         a->setData(static_cast<int>(language));
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, language] { ChooseLanguageClick(language); });
+        connect(a, &QAction::triggered, this,
+                [this, chosen = language] { ChooseLanguageClick(chosen); });
     }
     LanguageB->setMenu(menu);
     title->addWidget(LanguageB);

@@ -61,7 +61,7 @@ void TValueEdit::keyPressEvent(QKeyEvent* e) {
     if (t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7F) {
         const char16_t c = t[0].unicode();
         const char out =
-            c < 0x80 ? FilterValueKey(static_cast<char>(c), acMode_ && acMode_(), format_) : 0;
+            c < 0x80 ? FilterValueKey(static_cast<char>(c), acMode_ && acMode_(), format_) : '\0';
         e->accept();
         if (out == 0) return;
         if (out != static_cast<char>(c)) {

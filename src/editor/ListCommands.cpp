@@ -1,6 +1,7 @@
 #include "editor/ListCommands.h"
 
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
+#include "analysis/LoopSuggest.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTexts.h"

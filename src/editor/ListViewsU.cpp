@@ -80,7 +80,8 @@ TListDataView::TListDataView(TEditor& ed, TListData& list, const QStringList& co
         header()->resizeSection(static_cast<int>(c), widths[c]);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { FromView(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { FromView(); });
-    Refresh();
+    // Without the Reloading hook: a derived view is not built yet, its constructor refreshes.
+    Reload();
 }
 
 void TListDataView::FromView() {
@@ -106,6 +107,10 @@ void TListDataView::FromView() {
 
 void TListDataView::Refresh() {
     Reloading();
+    Reload();
+}
+
+void TListDataView::Reload() {
     refreshing_ = true;
     model_->Reload();
     QItemSelectionModel* sm = selectionModel();
@@ -180,7 +185,7 @@ TLoopListView::TLoopListView(TEditor& ed, QWidget* parent)
     : TListDataView(ed, ed.ListaO, {tr("Nr"), tr("Gałęzie")}, {30, 69}, false, true, parent),
       ed_(ed) {
     setObjectName(QStringLiteral("ListaO"));
-    Refresh();  // the base's Refresh ran before this view could check the loops
+    Refresh();  // the base could not call Reloading, this view was not built yet
 }
 
 void TLoopListView::Reloading() {

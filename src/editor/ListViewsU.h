@@ -65,6 +65,8 @@ protected:
 
 private:
     void FromView();
+    // Refresh after its Reloading: the model re-reads the list and the view takes its selection.
+    void Reload();
 
     TEditor& ed_;
     TListData& list_;

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopNames.h"
+#include "analysis/LoopShape.h"
 #include "model/BoardGeometry.h"
 
 TColor LoopColor(int32_t l) {

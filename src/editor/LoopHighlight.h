@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopShape.h"
 #include "model/Uklad.h"
 #include "page/LumoPage.h"
 

@@ -18,7 +18,8 @@ QImage BitmapToQImage(const TBitmap& bitmap) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < bitmap.Width; ++x) {
             const uint32_t c = *src++;
-            line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            line[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                           static_cast<int>((c >> 16) & 0xFF));
         }
     }
     return img;

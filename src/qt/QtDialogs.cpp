@@ -20,7 +20,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, const QString& title,
     d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-    QString path = d.selectedFiles().front();
+    QString path = d.selectedFiles().constFirst();
     // A dialog that ignores the default suffix (some native ones do) still gives a ".uel" file.
     if (mode == QFileDialog::AcceptSave && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + suffix;

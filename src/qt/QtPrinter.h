@@ -15,7 +15,7 @@
 #include "platform/SafeFile.h"
 #include "qt/QtCanvas.h"
 
-class TQtPrinter : public TPrinter {
+class TQtPrinter final : public TPrinter {
 public:
     TQtPrinter();
     ~TQtPrinter() override;

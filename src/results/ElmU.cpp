@@ -76,8 +76,8 @@ void TElmListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
                            const QModelIndex& index) const {
     const int row = index.row();
     const TListDataModel* m = Model();
-    std::vector<int> widths;
-    for (int c = 0; c < 3; ++c) widths.push_back(header()->sectionSize(c));
+    std::vector<int> widths(3);
+    for (int c = 0; c < 3; ++c) widths[c] = header()->sectionSize(c);
     const QRect r(header()->sectionViewportPosition(0), option.rect.top(), header()->length(),
                   option.rect.height());
 

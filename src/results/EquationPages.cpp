@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopNames.h"
 #include "editor/ElementValues.h"
 #include "page/MarkupLiteral.h"
 #include "results/DetailPages.h"

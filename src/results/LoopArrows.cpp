@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopNames.h"
+#include "analysis/LoopShape.h"
 
 namespace {
 

@@ -78,7 +78,10 @@ private:
     int32_t rangeY_ = 0;
 };
 
-class TViewF : public QDialog, private IPreviewView, public IComputeHost, private IOutputHost {
+class TViewF final : public QDialog,
+                     private IPreviewView,
+                     public IComputeHost,
+                     private IOutputHost {
     Q_OBJECT
 public:
     explicit TViewF(TEditor& ed, QWidget* parent = nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
 #include "analysis/ObwodyU.h"
 #include "analysis/SpiceExport.h"
 #include "analysis/Sweep.h"

@@ -1,7 +1,9 @@
 // The loop assistant: the checker names what is wrong with a loop set, the suggester proposes
 // the meshes of a planar drawing (clockwise) or the fundamental loops of a spanning tree, and
 // the suggested loops give the circuit's true currents.
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
+#include "analysis/LoopShape.h"
+#include "analysis/LoopSuggest.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Details.h"
 #include "analysis/ObwodyU.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
@@ -180,6 +181,37 @@ TEST(NgspiceCrossCheck, SweepPointsAreSolvePointsAndMatchNodalAnalysis) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+// The sign of the reactive power an element receives, Q = Im(U·conj(I)): positive in a coil,
+// negative in a capacitor, none in a resistor. 10 V across 5 Ω in series with ±10 Ω of
+// reactance at ω = 1000 drive |I|² = 100 / 125 A², so Q = ±8 var, which the source delivers.
+// ngspice's drop across the element and its current give the same Q.
+TEST(NgspiceCrossCheck, ReactivePowerIsPositiveInACoilAndNegativeInACapacitor) {
+    struct Row {
+        const char* name;
+        El element;
+        double q;
+    };
+    for (const Row& row :
+         {Row{"resistor", R(10), 0}, Row{"coil", L(1e-2L), 8}, Row{"capacitor", C(1e-4L), -8}}) {
+        SCOPED_TRACE(row.name);
+        const Net net{row.name, 2, {{0, 1, {E({10, 0}, 1)}}, {1, 0, {R(5), row.element}}}, 1000};
+        const TUklad u = Build(net);
+        ClearFpuErrors();
+        const TCircuitDetails d = ComputeDetails(u, true);
+        ASSERT_EQ(d.Elements.size(), 3u);
+        const TElementResult& x = d.Elements[2];
+        ASSERT_EQ(u.Elementy[x.Element]->Kind(), row.element.kind);
+        EXPECT_NEAR(static_cast<double>(x.Power.im), row.q, 1e-12);
+        EXPECT_NEAR(static_cast<double>(d.Balance.Received.im), row.q, 1e-12);
+        EXPECT_NEAR(static_cast<double>(d.Balance.Delivered.im), row.q, 1e-12);
+
+        const Reference ref = FromNgspice(net, true);
+        ASSERT_EQ(ref.element.size(), 3u);
+        const TComplex v = ref.element[2], i = ref.current[1];
+        EXPECT_NEAR(static_cast<double>(v.im * i.re - v.re * i.im), row.q, 1e-6);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
 #include "analysis/ObwodyU.h"
 #include "commands/ComputeCommand.h"
 #include "editor/DrawCircuit.h"

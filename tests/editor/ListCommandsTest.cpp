@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingFixture.h"
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
 #include "model/ElementTexts.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/LoopNames.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
 #include "page/PageData.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
 #include "dialog/DialogFormU.h"
 #include "dialog/LumoDialog.h"
 #include "editor/AmpernikU.h"

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopSuggest.h"
 #include "editor/LoopHighlight.h"
 #include "page/LumoPage.h"
 #include "qt/QtCanvas.h"

@@ -10,32 +10,56 @@
 #include "platform/Cp1250.h"
 
 namespace {
-nlohmann::ordered_json ToJson(const TUklad& u) {
-    using json = nlohmann::ordered_json;
+using json = nlohmann::ordered_json;
+
+// An object with room for its n members, which are then set one by one. Neither braced lists
+// nor growth: a braced list builds each member as a temporary [key, value] array, a growing
+// ordered object copies its members, and the destructors of those temporaries and copies
+// allocate, so that memory running out in one ends the program instead of throwing
+// std::bad_alloc.
+json Members(size_t n) {
+    json o = json::object();
+    o.get_ref<json::object_t&>().reserve(n);
+    return o;
+}
+
+json ToJson(const TUklad& u) {
     json points = json::array();
-    for (const TPkt& p : u.Punkty)
-        points.push_back({{"x", p.X}, {"y", p.Y}, {"wezel", p.Wezel != 0}});
+    for (const TPkt& p : u.Punkty) {
+        json point = Members(3);
+        point["x"] = p.X;
+        point["y"] = p.Y;
+        point["wezel"] = p.Wezel != 0;
+        points.push_back(std::move(point));
+    }
     json elements = json::array();
     for (const auto& e : u.Elementy) {
         const TComplex v = ElementValue(*e);
         // The file holds Extended values; one beyond the double range would print as null.
         const std::string what = "elementu " + std::to_string(elements.size() + 1);
-        elements.push_back({{"type", ElementLetter(e->Kind())},
-                            {"value", {JsonNumber(v.re, what), JsonNumber(v.im, what)}},
-                            {"x", e->X},
-                            {"y", e->Y},
-                            {"kat", e->Kat},
-                            {"kierunek", e->Kierunek},
-                            {"nazwa", Cp1250ToUtf8(e->Nazwa)}});
+        json value = json::array();
+        value.push_back(JsonNumber(v.re, what));
+        value.push_back(JsonNumber(v.im, what));
+        json element = Members(7);
+        element["type"] = ElementLetter(e->Kind());
+        element["value"] = std::move(value);
+        element["x"] = e->X;
+        element["y"] = e->Y;
+        element["kat"] = e->Kat;
+        element["kierunek"] = e->Kierunek;
+        element["nazwa"] = Cp1250ToUtf8(e->Nazwa);
+        elements.push_back(std::move(element));
     }
     json branches = json::array();
-    for (const TGalaz& g : u.Galezie)
-        branches.push_back({{"points", g.Punkty}, {"elements", g.Elementy}});
+    for (const TGalaz& g : u.Galezie) {
+        json branch = Members(2);
+        branch["points"] = g.Punkty;
+        branch["elements"] = g.Elementy;
+        branches.push_back(std::move(branch));
+    }
     json loops = json::array();
     for (const TWsk& o : u.Oczka) loops.push_back(o);
-    // Moved in, not listed in braces: an initializer list copies each array, and a copy that
-    // runs out of memory there ends the program instead of throwing std::bad_alloc.
-    json r = json::object();
+    json r = Members(5);
     r["pulsacja"] = JsonNumber(u.Pulsacja, "pulsacji");
     r["points"] = std::move(points);
     r["elements"] = std::move(elements);

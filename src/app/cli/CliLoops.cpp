@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
+#include "analysis/LoopSuggest.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
 #include "model/CircuitFile.h"

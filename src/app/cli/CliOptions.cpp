@@ -8,7 +8,8 @@
 #include <new>
 
 #include "analysis/AnalysisTexts.h"
-#include "analysis/Loops.h"
+#include "analysis/LoopCheck.h"
+#include "analysis/LoopSuggest.h"
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliTexts.h"
 #include "model/CircuitFile.h"

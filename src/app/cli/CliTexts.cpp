@@ -1,7 +1,10 @@
 #include "app/cli/CliTexts.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -102,15 +105,15 @@ std::span<const TTextEntry<TCliText>> TextEntries<TCliText>() {
 
 void ChooseCliLanguage(int argc, char** argv) {
     TLanguage language = LanguageFromLocaleName(LocaleName());
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        const char* value = nullptr;
-        if (std::strcmp(a, "--lang") == 0 && i + 1 < argc)
-            value = argv[i + 1];
-        else if (std::strncmp(a, "--lang=", 7) == 0)
-            value = a + 7;
+    const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::optional<std::string_view> value;
+        if (args[i] == "--lang" && i + 1 < args.size())
+            value = args[i + 1];
+        else if (args[i].starts_with("--lang="))
+            value = args[i].substr(7);
         if (value)
-            if (auto l = ParseLanguage(value)) language = *l;
+            if (auto l = ParseLanguage(*value)) language = *l;
     }
     SetLanguage(language);
 }
