@@ -2,10 +2,10 @@
 // deliver, the power the passive elements receive and how far the two differ.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "editor/ElementValues.h"
+#include "platform/Numbers.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
 #include "results/ReportTexts.h"
@@ -27,9 +27,7 @@ TColumns Columns(bool ac) {
 }
 
 std::string Exponential(Extended v, const TNumberFormat& fmt) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1Le", v);
-    std::string s = text;
+    std::string s = FormatC(v, 2, TCForm::Scientific);
     for (char& ch : s)
         if (ch == '.') ch = fmt.DecimalSeparator;
     return s;

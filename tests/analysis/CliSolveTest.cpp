@@ -157,6 +157,45 @@ TEST_F(CliSolveTest, OmegaWithAPointUnderThePolishLocale) {
     EXPECT_EQ(comma.err, "Nieprawidłowa pulsacja: '314,5'.\n");
 }
 
+// Every file format the tools print (JSON, CSV, SPICE) is the same, byte for byte, under the C,
+// Polish and English locales; --lang fixes the language of the texts in them.
+TEST_F(CliSolveTest, OutputIsTheSameUnderEveryLocale) {
+    const std::string dc = Save(Sample(0), "dc.uel"), ac = Save(Sample(314.5L), "ac.uel");
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", ac},
+        {"solve", ac, "--details"},
+        {"solve", dc, "--details"},
+        {"loops", ac},
+        {"loops", ac, "--suggest"},
+        {"sweep", ac, "--from", "0.5", "--to", "2.5e4", "--points", "7"},
+        {"sweep", ac, "--from", "0.5", "--to", "2.5e4", "--points", "7", "--csv"},
+        {"spice", ac},
+        {"spice", dc},
+    };
+    int tried = 0;
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command.back());
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--lang", "pl"});
+        const ProcessResult plain = RunProcess(AMPERNIK_CLI_PATH, args);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        for (const char* locale : {"pl_PL.UTF-8", "en_US.UTF-8"}) {
+            if (!LocaleInstalled(locale)) continue;
+            ++tried;
+            for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+                SCOPED_TRACE(std::string(var) + "=" + locale);
+                ProcessOptions o;
+                o.env = {{var, locale}};
+                const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args, o);
+                EXPECT_EQ(r.exitCode, 0) << r.err;
+                EXPECT_EQ(r.out, plain.out);
+            }
+        }
+    }
+    if (tried < 2 * static_cast<int>(commands.size()))
+        GTEST_SKIP() << "the Polish or English locale is not generated here";
+}
+
 TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
     TUklad zeroC = Sample(100);
     static_cast<TKondensator&>(*zeroC.Elementy[6]).Wartosc = 0;

@@ -40,6 +40,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(127);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -16,6 +16,7 @@ struct ProcessOptions {
     std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's own
     std::chrono::milliseconds timeout{60000};
     size_t addressSpaceLimit = 0;  // bytes of address space for the program; 0: no limit
+    std::string workDir;           // the program's current folder; empty: this process's
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,

@@ -17,17 +17,11 @@ struct SpiceCliOptions {
     AnalysisOptions analysis;
 };
 
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int RunSpice(const SpiceCliOptions& o) {
     (void)ChooseAnalysis(o.analysis, 0);
     const TUklad u = LoadCircuit(o.file);
     const Analysis a = ChooseAnalysis(o.analysis, u.Pulsacja);
-    const std::string netlist =
-        SpiceNetlist(u, TSpiceOptions{a.ac, a.omega, "Ampernik: " + BaseName(o.file)});
+    const std::string netlist = SpiceNetlist(u, TSpiceOptions{a.ac, a.omega, SpiceTitle(o.file)});
     if (o.out.empty())
         std::cout << netlist;
     else
