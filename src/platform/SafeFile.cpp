@@ -125,13 +125,19 @@ bool IsOurTemporary(const std::string& entry, const std::string& base) {
 
 // Removes temporaries beside `target` that no running save holds: each save keeps an exclusive
 // lock on its temporary, and the lock dies with the process, so an unlocked one was left by a
-// save that was killed.
-void RemoveStaleTemporaries(const std::string& target) {
+// save that was killed. Runs under the folder's lock (TFolderLock), as every save makes and
+// locks its temporary, so no temporary is seen between its making and its locking.
+void RemoveStaleTemporaries(int folderFd, const std::string& target) {
     const std::string folder = FolderOf(target);
     const size_t slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return;
+    DIR* d = ::fdopendir(listFd);
+    if (!d) {
+        ::close(listFd);
+        return;
+    }
     while (const dirent* ent = ::readdir(d)) {
         const std::string name = ent->d_name;
         if (!IsOurTemporary(name, base)) continue;
@@ -151,6 +157,41 @@ void RemoveStaleTemporaries(const std::string& target) {
     }
     ::closedir(d);
 }
+
+// An exclusive lock on the target's folder while a save looks for stale temporaries and makes
+// and locks its own. Saves of other files in the folder wait for it only that long. A folder
+// that cannot be opened or locked (no read permission, a file system without locks) or a lock
+// that some other program holds on for long gets no clean-up: a stale temporary then waits for
+// a later save, and a live one is never taken for stale.
+class TFolderLock {
+public:
+    explicit TFolderLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
+                return;
+            }
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() > until)
+                return;
+            ::usleep(200);
+        }
+    }
+    ~TFolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // and the lock with it
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+    bool Locked() const { return locked_; }
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
 
 // The caller may not write the existing file `st`. As root the permission bits do not stop a
 // write, so a file that nobody may write (r--r--r--) is taken as marked read-only on purpose.
@@ -239,7 +280,8 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
     } else if (errno != ENOENT) {
         Throw(WriteFailure(path, errno));
     }
-    RemoveStaleTemporaries(target_);
+    const TFolderLock folder(FolderOf(target_));
+    if (folder.Locked()) RemoveStaleTemporaries(folder.Fd(), target_);
 
     // A fresh name beside the target, so that the rename stays on one file system.
     const auto stamp =
@@ -264,7 +306,8 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
                        {Quoted(FolderOf(target_)), Quoted(path), RuntimeText(err)}));
         Throw(WriteFailure(path, err));
     }
-    ::flock(fd_, LOCK_EX | LOCK_NB);  // marks the temporary as in use (RemoveStaleTemporaries)
+    // Marks the temporary as in use (RemoveStaleTemporaries), before the folder's lock goes.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 TAtomicFile::~TAtomicFile() {
