@@ -1,6 +1,7 @@
 // ampernik-cli loops FILE.uel [--suggest [--write OUT.uel]]: the loop assistant without the
-// window. Without --suggest it checks the file's own loops; with it, it prints the complete set
-// the program proposes and can save the circuit with that set in place of its own. Branch and
+// window. Without --suggest it checks the file's own loops (within the analyses' limits, too);
+// with it, it prints the complete set the program proposes and can save the circuit with that
+// set in place of its own. Branch and
 // loop numbers count from 1, as the program's lists show them.
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "analysis/Loops.h"
+#include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
 #include "model/CircuitFile.h"
@@ -29,6 +31,15 @@ json Numbers(const std::vector<int32_t>& indices) {
     return a;
 }
 
+// What the analyses would take of this set against what they accept at most (the same bounds
+// as solve, sweep and report refuse beyond).
+json LimitsJson(int64_t unknowns, int64_t entries) {
+    return {{"unknowns", unknowns},
+            {"max_unknowns", kMaxUnknowns},
+            {"loop_entries", entries},
+            {"max_loop_entries", kMaxLoopEntries}};
+}
+
 json CheckJson(const TUklad& u) {
     const TLoopCheck c = CheckLoops(u);
     json loops = json::array();
@@ -42,7 +53,8 @@ json CheckJson(const TUklad& u) {
             {"needed", c.Needed},
             {"loops", std::move(loops)},
             {"uncovered_branches", Numbers(c.UncoveredBranches)},
-            {"dependent_loops", Numbers(c.DependentLoops)}};
+            {"dependent_loops", Numbers(c.DependentLoops)},
+            {"limits", LimitsJson(c.Unknowns, c.LoopEntries)}};
 }
 
 int RunLoops(const LoopsOptions& o) {
@@ -53,8 +65,15 @@ int RunLoops(const LoopsOptions& o) {
     } else {
         TLoopSuggestion s = SuggestLoops(u);
         json loops = json::array();
-        for (const TWsk& loop : s.Loops) loops.push_back(Numbers(loop));
-        out = {{"loops", std::move(loops)}, {"method", LoopMethodName(s.Method)}};
+        int64_t entries = 0;
+        for (const TWsk& loop : s.Loops) {
+            loops.push_back(Numbers(loop));
+            entries += static_cast<int64_t>(loop.size());
+        }
+        const int64_t unknowns = static_cast<int64_t>(s.Loops.size()) + CurrentSourceCount(u);
+        out = {{"loops", std::move(loops)},
+               {"method", LoopMethodName(s.Method)},
+               {"limits", LimitsJson(unknowns, entries)}};
         if (!o.write.empty()) {
             u.Oczka = std::move(s.Loops);
             SaveCircuit(u, o.write);  // atomic: a failed save leaves OUT as it was
