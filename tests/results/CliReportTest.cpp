@@ -230,6 +230,25 @@ TEST_F(CliReportTest, RefusesBadArgumentsWithAMessage) {
     }
 }
 
+// Run as root from cron or a shell without a session, the report says nothing of its own
+// about the runtime folder Qt looks for: it uses a private one for the run and removes it.
+TEST_F(CliReportTest, PrintsOnlyItsOwnMessagesWithoutASessionFolder) {
+    fs::create_directory(dir / "tmp");
+    fs::create_directory(dir / "open");
+    fs::permissions(dir / "open", fs::perms(0755));
+    for (const std::string& runtime :
+         {std::string(), (dir / "missing").string(), (dir / "open").string()}) {
+        SCOPED_TRACE("XDG_RUNTIME_DIR=" + runtime);
+        ProcessOptions o;
+        o.env = {{"XDG_RUNTIME_DIR", runtime}, {"TMPDIR", (dir / "tmp").string()}};
+        const ProcessResult r = Run({circuit, "--out", (dir / "r.pdf").string()}, o);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, (dir / "r.pdf").string() + "\n");
+        EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    }
+}
+
 // A report that cannot be written says which file and why, exits 1 and leaves the previous
 // file as it was, with nothing left beside it.
 TEST_F(CliReportTest, FailedWritesKeepThePreviousFile) {

@@ -5,6 +5,9 @@
 // list: to one A4 PDF, to one PNG or BMP image per view at the preview's large scale, or as one
 // print job of A4 sheets to a printer queue (the default one without a name). With --sweep the
 // frequency characteristics of the given branches over W1 .. W2 rad/s come last.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -138,6 +142,35 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
     while (!pending.empty()) writeOldest();
 }
 
+// Qt looks in the runtime folder of the session (XDG_RUNTIME_DIR) while it starts, and where
+// there is none (root's shell, cron) it says so on stderr. A command-line program prints only
+// its own messages: without a usable one, the report runs with a private folder of its own,
+// made as Qt wants it (the user's, mode 0700) and removed at the end.
+class TRuntimeFolder {
+public:
+    TRuntimeFolder() {
+        const char* given = std::getenv("XDG_RUNTIME_DIR");
+        struct stat st {};
+        if (given && *given && ::stat(given, &st) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700)
+            return;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ampernik-report-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;  // Qt then says what it misses
+        own_ = pattern;
+        ::setenv("XDG_RUNTIME_DIR", own_.c_str(), 1);
+    }
+    ~TRuntimeFolder() {
+        std::error_code ec;
+        if (!own_.empty()) std::filesystem::remove_all(own_, ec);
+    }
+    TRuntimeFolder(const TRuntimeFolder&) = delete;
+    TRuntimeFolder& operator=(const TRuntimeFolder&) = delete;
+
+private:
+    std::string own_;
+};
+
 // How long a job on a printer queue may take before the command ends anyway (the job then
 // counts as printed, still waiting in the queue).
 constexpr int kJobWaitMs = 120000;
@@ -196,6 +229,7 @@ int RunReport(const ReportOptions& o) {
 
     // Headless by default: the report needs fonts and painting, not a screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const TRuntimeFolder runtimeFolder;
     std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         static int argc = 1;
