@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "analysis/AnalysisTexts.h"
@@ -165,7 +166,7 @@ void ForEachPoint(const TUklad& u, std::size_t count, Job job) {
     } else {
         std::vector<std::thread> pool;
         pool.reserve(threads - 1);
-        for (std::size_t t = 1; t < threads; ++t)
+        auto start = [&] {
             pool.emplace_back([&] {
                 try {
                     TAcEquations eq(u);
@@ -176,6 +177,14 @@ void ForEachPoint(const TUklad& u, std::size_t count, Job job) {
                     next = count;
                 }
             });
+        };
+        // A thread the system cannot make (no memory for its stack) leaves its share to the
+        // others; the throw must not pass the joinable threads, whose destructors would end
+        // the process.
+        try {
+            for (std::size_t t = 1; t < threads; ++t) start();
+        } catch (const std::system_error&) {
+        }
         work(own);
         for (std::thread& t : pool) t.join();
     }

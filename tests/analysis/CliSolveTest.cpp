@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "analysis/Details.h"
+#include "analysis/Loops.h"
 #include "analysis/ObwodyU.h"
+#include "bench/FullMeshCircuit.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
@@ -194,6 +196,74 @@ TEST_F(CliSolveTest, OutputIsTheSameUnderEveryLocale) {
     }
     if (tried < 2 * static_cast<int>(commands.size()))
         GTEST_SKIP() << "the Polish or English locale is not generated here";
+}
+
+// Out of memory is a message and exit status 1 in every subcommand, never a signal, on the
+// full board (70 loops): under address-space limits from where the program just starts up to
+// where the command has room enough, and most densely just below that, where the most is held
+// when memory runs out. Unwinding destructors allocate too (nlohmann's), and so does starting
+// a sweep's threads; a Release build inlines differently, so the suite runs in both.
+TEST_F(CliSolveTest, OutOfMemoryIsAMessageInEverySubcommand) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
+#else
+    TUklad mesh = bench::FullMesh();
+    mesh.Pulsacja = 1000;
+    const std::string file = Save(mesh, "mesh.uel");
+    // A grid of 22 x 22 nodes (924 branches, 441 meshes as loops): within the file's bounds,
+    // beyond the analyses', for the commands that only read it.
+    CircuitBuilder grid;
+    constexpr int32_t kSide = 22;
+    for (int32_t i = 0; i < kSide * kSide; ++i) grid.Node(48 * (i % kSide), 48 * (i / kSide));
+    for (int32_t i = 0; i < kSide * kSide; ++i) {
+        if (i % kSide + 1 < kSide) grid.Resistor(grid.Branch({i, i + 1}), 1 + i % 5, "r");
+        if (i / kSide + 1 < kSide) grid.Resistor(grid.Branch({i, i + kSide}), 2, "r");
+    }
+    TUklad gridded = grid.Take();
+    gridded.Oczka = SuggestLoops(gridded).Loops;
+    const std::string big = Save(gridded, "grid.uel");
+    const std::string small = Save(Sample(314), "small.uel");
+    const std::string cir = (dir_ / "mesh.cir").string(), written = (dir_ / "w.uel").string();
+    constexpr size_t kStep = 256 << 10;
+    const size_t start =
+        SmallestAddressSpace(AMPERNIK_CLI_PATH, {"--help"}, 1 << 20, size_t{256} << 20, kStep);
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", big},
+        {"solve", file, "--details"},
+        {"loops", big},
+        {"loops", big, "--suggest", "--write", written},
+        {"spice", big, "--out", cir},
+        {"sweep", small, "--from", "1", "--to", "1e5", "--points", "5000"},
+        {"sweep", small, "--from", "1", "--to", "1e5", "--points", "5000", "--csv"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command.back());
+        const size_t enough =
+            SmallestAddressSpace(AMPERNIK_CLI_PATH, command, start, size_t{256} << 20, kStep);
+        ASSERT_LT(enough, size_t{256} << 20);
+        std::vector<size_t> limits;
+        for (size_t k = 0; k < 6; ++k) limits.push_back(start + (enough - start) * k / 6);
+        for (size_t k = 1; k <= 6; ++k)
+            if (enough > start + k * kStep) limits.push_back(enough - k * kStep);
+        int outOfMemory = 0;
+        for (size_t limit : limits) {
+            SCOPED_TRACE(std::to_string(limit >> 10) + " KiB");
+            ProcessOptions limited;
+            limited.addressSpaceLimit = limit;
+            const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, command, limited);
+            ASSERT_FALSE(r.timedOut);
+            ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
+            if (r.exitCode == 0) continue;
+            EXPECT_EQ(r.err, "Za mało pamięci do wykonania polecenia.\n");
+            EXPECT_EQ(r.out, "");
+            ++outOfMemory;
+        }
+        EXPECT_GT(outOfMemory, 0);
+        // Nothing half-written beside the files.
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+#endif
 }
 
 TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {

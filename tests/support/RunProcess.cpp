@@ -85,6 +85,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     return r;
 }
 
+size_t SmallestAddressSpace(const std::string& program, const std::vector<std::string>& args,
+                            size_t low, size_t high, size_t step) {
+    size_t lo = low / step, hi = high / step;  // runs at hi pass, at lo (unless lo = hi) fail
+    ProcessOptions o;
+    o.addressSpaceLimit = lo * step;
+    if (RunProcess(program, args, o).exitCode == 0) return low;
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        o.addressSpaceLimit = mid * step;
+        (RunProcess(program, args, o).exitCode == 0 ? hi : lo) = mid;
+    }
+    return hi * step;
+}
+
 bool LocaleInstalled(const std::string& name) {
     const locale_t l = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
     if (l == static_cast<locale_t>(nullptr)) return false;

@@ -1,10 +1,17 @@
 #include "app/cli/CliOptions.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <new>
+#include <system_error>
 
 #include "analysis/AnalysisTexts.h"
 #include "analysis/Loops.h"
@@ -103,22 +110,80 @@ TUklad LoadCircuitWithLoops(const std::string& path, bool autoLoops) {
 
 namespace {
 // Memory held back for the way out of a command that ran out of it: the destructors that unwind
-// its half-built data allocate too (nlohmann's do), and a bad_alloc there would end the program.
-char* gReserve = nullptr;
-void ReleaseReserveAndFail() {
-    delete[] gReserve;
-    gReserve = nullptr;
+// its half-built data allocate too (nlohmann's free a tree through a vector of its own).
+// Atomic: the threads of a sweep can run out at once.
+std::atomic<char*> gReserve{nullptr};
+// The message, made before it is needed: printing it must not allocate.
+std::string* gOutOfMemoryText = nullptr;
+std::atomic<bool> gOutOfMemoryTold{false};
+
+void TellOutOfMemory() noexcept {
+    if (gOutOfMemoryTold.exchange(true) || !gOutOfMemoryText) return;
+    const std::string& text = *gOutOfMemoryText;
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (put <= 0 && errno != EINTR) break;
+        if (put > 0) done += static_cast<size_t>(put);
+    }
+}
+
+// Ends the process at once: memory ran out where no exception can get out (a destructor, a
+// noexcept function, another thread) or with nothing left to unwind in. Output not yet flushed
+// is dropped, so a command that fails prints nothing on stdout.
+[[noreturn]] void DieOutOfMemory() noexcept {
+    TellOutOfMemory();
+    std::_Exit(1);
+}
+
+bool IsOutOfMemory(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const std::system_error& s) {
+        // A thread that cannot get its stack.
+        return s.code() == std::errc::resource_unavailable_try_again ||
+               s.code() == std::errc::not_enough_memory;
+    } catch (...) {
+    }
+    return false;
+}
+
+void OnOutOfMemory() {
+    char* const reserve = gReserve.exchange(nullptr);
+    if (!reserve) DieOutOfMemory();
+    // The failing request is not retried: the command is given up, and its unwinding has the
+    // reserve's room.
+    delete[] reserve;
     throw std::bad_alloc();
+}
+
+std::terminate_handler gDefaultTerminate = nullptr;
+
+void OnTerminate() {
+    const std::exception_ptr e = std::current_exception();
+    if (e && IsOutOfMemory(e)) DieOutOfMemory();
+    if (gDefaultTerminate) gDefaultTerminate();
+    std::abort();
 }
 }  // namespace
 
 int RunGuarded(const std::function<int()>& command) {
     try {
+        if (!gOutOfMemoryText)
+            gOutOfMemoryText = new std::string(std::string(Text(TCliText::OutOfMemory)) + "\n");
         if (!gReserve) gReserve = new char[size_t{1} << 20];
-        std::set_new_handler(&ReleaseReserveAndFail);
+        std::set_new_handler(&OnOutOfMemory);
+        if (std::get_terminate() != &OnTerminate)
+            gDefaultTerminate = std::set_terminate(&OnTerminate);
         return command();
     } catch (const std::bad_alloc&) {
-        std::cerr << Text(TCliText::OutOfMemory) << "\n";
+        TellOutOfMemory();
+    } catch (const std::system_error& e) {
+        if (IsOutOfMemory(std::current_exception()))
+            TellOutOfMemory();
+        else
+            std::cerr << e.what() << "\n";
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
     } catch (...) {

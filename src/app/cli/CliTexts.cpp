@@ -47,6 +47,11 @@ constexpr auto Table = MakeTextTable<T>({
       "saved in AC."}},
     {T::CannotStartReport,
      {"Nie można uruchomić programu '%1': %2.", "Cannot start the program '%1': %2."}},
+    {T::ReportProgramDidNotStart,
+     {"Program '%1' nie uruchomił się: system nie mógł wczytać jego bibliotek (za mało pamięci "
+      "albo brak biblioteki; powód powyżej).",
+      "The program '%1' did not start: the system could not load its libraries (not enough "
+      "memory or a library missing; the reason is above)."}},
     {T::ReportProgramNotFound,
      {"Nie znaleziono programu ampernik-report, który tworzy raporty (szukano:%1).",
       "The program ampernik-report, which makes the reports, was not found (looked for:%1)."}},

@@ -23,6 +23,7 @@ enum class TCliText {
     SweepNeedsBranches,
     SweepNeedsAc,
     CannotStartReport,
+    ReportProgramDidNotStart,
     ReportProgramNotFound,
     NoReportsInThisBuild,
     BadRangeEnd,
