@@ -340,7 +340,8 @@ void TAtomicFile::Write(const void* data, size_t size) {
     }
 }
 
-void TAtomicFile::Commit() {
+void TAtomicFile::Prepare() {
+    if (fd_ >= 0 && prepared_) return;
     if (fd_ < 0) Fail(EBADF);
     // A writer that wrote TempPath() by name must have written this same file.
     struct stat held {
@@ -354,6 +355,13 @@ void TAtomicFile::Commit() {
         // Only root can give a file away; an ordinary user's new copy is the user's own.
         if (::geteuid() == 0 && ::fchown(fd_, uid_, gid_) != 0) Fail(errno);
     }
+    prepared_ = true;
+}
+
+void TAtomicFile::Commit() {
+    Prepare();
+    struct stat held {};
+    if (::fstat(fd_, &held) != 0) Fail(errno);
     if (exists_ && nlink_ > 1) {
         // Renaming would leave the other names on the old contents: copy the finished
         // temporary into the file itself. The old contents are kept in memory meanwhile, so that
@@ -389,6 +397,18 @@ void TAtomicFile::Commit() {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+TAtomicFile& TAtomicFileSet::Add(const std::string& path) {
+    files_.push_back(std::make_unique<TAtomicFile>(path));
+    return *files_.back();
+}
+
+void TAtomicFileSet::Commit() {
+    for (const std::unique_ptr<TAtomicFile>& f : files_) f->Prepare();
+    // Only renames (or, for a file with several links, a copy in place) from here on.
+    for (const std::unique_ptr<TAtomicFile>& f : files_) f->Commit();
+    files_.clear();
 }
 
 void AtomicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

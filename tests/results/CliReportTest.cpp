@@ -249,6 +249,100 @@ TEST_F(CliReportTest, PrintsOnlyItsOwnMessagesWithoutASessionFolder) {
     }
 }
 
+// A report's images are one set: one that fails half-way replaces none of the previous ones,
+// and a shorter one removes the views of an earlier, longer run of the same name (files of
+// that naming that are not such views stay).
+TEST_F(CliReportTest, ImagesAreWrittenAsOneSet) {
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".png" ||
+                e.path().filename().string().find(".tmp") != std::string::npos)
+                names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string out = (dir / "r.png").string();
+    const std::vector<std::string> shortRun = {circuit, "--out", out, "--no-equations",
+                                               "--no-balance"};
+    ASSERT_EQ(Run(shortRun).exitCode, 0);
+    ASSERT_EQ(listing(), (std::vector<std::string>{"r.png"}));
+    const std::string before = ReadAll(out);
+
+    // The longer run meets a folder in the place of its fourth view: nothing of it stays.
+    fs::create_directory(dir / "r-4.png");
+    const std::vector<std::string> longRun = {circuit, "--out", out, "--branches", "1,2,3"};
+    const ProcessResult failed = Run(longRun);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("r-4.png"), std::string::npos) << failed.err;
+    EXPECT_EQ(listing(), (std::vector<std::string>{"r-4.png", "r.png"}));
+    EXPECT_EQ(ReadAll(out), before);
+    fs::remove(dir / "r-4.png");
+
+    ASSERT_EQ(Run(longRun).exitCode, 0);
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"r-2.png", "r-3.png", "r-4.png", "r-5.png", "r.png"}));
+    std::ofstream(dir / "r-9.png") << "not a view";
+    fs::copy_file(dir / "r-2.png", dir / "r-02.png");
+    const ProcessResult shorter = Run(shortRun);
+    ASSERT_EQ(shorter.exitCode, 0) << shorter.err;
+    EXPECT_EQ(shorter.out, out + "\n");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"r-02.png", "r-9.png", "r.png"}));
+}
+
+// Out of memory is a message and exit status 1 for the report too, never a signal; a report that
+// fails leaves no image of its set. Below where the report program's libraries fit, the loader
+// says so and the launcher ends with exit status 1 as well.
+TEST_F(CliReportTest, OutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
+#else
+    const std::string out = (dir / "r.png").string();
+    const std::vector<std::string> args = {"report", circuit, "--out", out, "--branches", "1,2,3"};
+    constexpr size_t kStep = 1 << 20;
+    const size_t start =
+        SmallestAddressSpace(AMPERNIK_CLI_PATH, {"--help"}, kStep, size_t{256} << 20, kStep);
+    const size_t enough =
+        SmallestAddressSpace(AMPERNIK_CLI_PATH, args, start, size_t{4} << 30, kStep);
+    ASSERT_LT(enough, size_t{4} << 30);
+    const auto removeViews = [&] {
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".png") fs::remove(e.path());
+    };
+    removeViews();
+    std::vector<size_t> limits;
+    for (size_t k = 0; k < 6; ++k) limits.push_back(start + (enough - start) * k / 6);
+    for (size_t k = 1; k <= 4; ++k) limits.push_back(enough - k * kStep);
+    int outOfMemory = 0;
+    for (size_t limit : limits) {
+        SCOPED_TRACE(std::to_string(limit >> 20) + " MiB");
+        ProcessOptions limited;
+        limited.addressSpaceLimit = limit;
+        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args, limited);
+        ASSERT_FALSE(r.timedOut);
+        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        if (r.exitCode == 0) {
+            EXPECT_EQ(names.size(), 6u);  // the circuit and five views
+            removeViews();
+            continue;
+        }
+        const bool message =
+            r.err == "Za mało pamięci do wykonania polecenia.\n" ||
+            r.err.find("nie uruchomił się: system nie mógł wczytać jego bibliotek") !=
+                std::string::npos;
+        EXPECT_TRUE(message) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(names, std::vector<std::string>{"ac.uel"});
+        ++outOfMemory;
+    }
+    EXPECT_GT(outOfMemory, 0);
+#endif
+}
+
 // A report that cannot be written says which file and why, exits 1 and leaves the previous
 // file as it was, with nothing left beside it.
 TEST_F(CliReportTest, FailedWritesKeepThePreviousFile) {
