@@ -374,6 +374,31 @@ TEST_F(CliReportTest, FailedWritesKeepThePreviousFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"filler", "r.bmp", "r.pdf", "r.png"}));
 }
 
+// A disk that fills up after the first sheets of a PDF: Qt's writer then refuses the next page,
+// and the message still says what happened, as the other writers say it.
+TEST_F(CliReportTest, PdfOnADiskThatFillsUpSaysSo) {
+    if (!testfs::SmallTmpfs(4096).Mounted()) GTEST_SKIP() << testfs::SmallTmpfs(4096).Why();
+    const fs::path whole = dir / "whole.pdf";
+    const std::vector<std::string> sheets = {"--branches", "1,2,3", "--out"};
+    std::vector<std::string> args{circuit};
+    args.insert(args.end(), sheets.begin(), sheets.end());
+    args.push_back(whole.string());
+    ASSERT_EQ(Run(args).exitCode, 0);
+    const size_t half = std::max<size_t>(fs::file_size(whole) / 2 / 4096 * 4096, 4096);
+    for (size_t room : {half, half / 2}) {
+        SCOPED_TRACE(room);
+        testfs::SmallTmpfs part(room);
+        ASSERT_TRUE(part.Mounted()) << part.Why();
+        args.back() = (part.Dir() / "r.pdf").string();
+        const ProcessResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("Brak miejsca na dysku: nie zapisano pliku „" + args.back() + "”"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(fs::is_empty(part.Dir()));
+    }
+}
+
 }  // namespace
 
 // Without the GUI there is no report program; the subcommand says so instead of failing
