@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layer order and the formatting, then builds and runs the
-# whole suite (normal build followed by clang-tidy on the core, without the GUI, and
-# AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
+# whole suite (normal build followed by clang-tidy on the core, a Release build without the GUI,
+# and AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between.
 # A private print server with a cups-pdf queue serves both test runs (as root; without it the
 # printer queue tests are skipped).
 set -euo pipefail
@@ -49,8 +49,11 @@ for f in build/fuzz/fuzz_*; do
   rm -rf "$corpus"
 done
 
-echo "== build without the GUI"
-cmake -S . -B build/nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_GUI=OFF \
+echo "== Release build without the GUI"
+# Release (-O3, no debug information) inlines differently from the normal build, which matters
+# where the code meets the system's limits (running out of memory); every core and CLI test
+# runs in it.
+cmake -S . -B build/nogui -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMPERNIK_GUI=OFF \
       -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
 cmake --build build/nogui -j "$JOBS"
 (cd build/nogui && ctest --output-on-failure -j "$JOBS")
