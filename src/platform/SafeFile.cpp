@@ -63,7 +63,9 @@ bool WriteAll(int fd, const uint8_t* at, size_t n, off_t offset) {
     return true;
 }
 
-std::string WriteFailure(const std::string& path, int err) {
+// `path` as given names the file; the folder that is missing is the one of the file really
+// written (`target`, symbolic links followed), which may be elsewhere.
+std::string WriteFailure(const std::string& path, const std::string& target, int err) {
     switch (err) {
         case 0:
             return Text(TPlatformText::WriteError, {Quoted(path)});
@@ -79,7 +81,7 @@ std::string WriteFailure(const std::string& path, int err) {
         case ENOENT:
         case ENOTDIR:
             return Text(TPlatformText::FolderMissing,
-                        {Quoted(FolderOf(path)), Quoted(path), RuntimeText(err)});
+                        {Quoted(FolderOf(target)), Quoted(path), RuntimeText(err)});
         default:
             return Text(TPlatformText::NotSaved, {Quoted(path), RuntimeText(err)});
     }
@@ -271,14 +273,14 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
         if (S_ISDIR(st.st_mode))
             Throw(Text(TPlatformText::FolderInPlace, {Quoted(path), RuntimeText(EISDIR)}));
         if (!S_ISREG(st.st_mode)) Throw(Text(TPlatformText::CannotReplace, {Quoted(path)}));
-        if (MayNotWrite(target_, st)) Throw(WriteFailure(path, EACCES));
+        if (MayNotWrite(target_, st)) Throw(WriteFailure(path, target_, EACCES));
         exists_ = true;
         mode_ = st.st_mode & 07777;
         uid_ = st.st_uid;
         gid_ = st.st_gid;
         nlink_ = st.st_nlink;
     } else if (errno != ENOENT) {
-        Throw(WriteFailure(path, errno));
+        Throw(WriteFailure(path, target_, errno));
     }
     const TFolderLock folder(FolderOf(target_));
     if (folder.Locked()) RemoveStaleTemporaries(folder.Fd(), target_);
@@ -304,7 +306,7 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
         if (err == EACCES || err == EPERM)
             Throw(Text(TPlatformText::NoFolderWritePermission,
                        {Quoted(FolderOf(target_)), Quoted(path), RuntimeText(err)}));
-        Throw(WriteFailure(path, err));
+        Throw(WriteFailure(path, target_, err));
     }
     // Marks the temporary as in use (RemoveStaleTemporaries), before the folder's lock goes.
     ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -326,7 +328,7 @@ void TAtomicFile::Fail(int err) {
     struct statvfs fsInfo {};
     if (err == 0 && fd_ >= 0 && ::fstatvfs(fd_, &fsInfo) == 0 && fsInfo.f_bavail == 0) err = ENOSPC;
     Abort();
-    Throw(WriteFailure(path_, err));
+    Throw(WriteFailure(path_, target_, err));
 }
 
 void TAtomicFile::Write(const void* data, size_t size) {

@@ -234,6 +234,8 @@ TEST(SafeFile, WriteFailuresSayWhy) {
     ASSERT_EQ(::mkfifo((dir / "fifo.uel").c_str(), 0600), 0);
     Put(dir / "ro.uel", "keep");
     ASSERT_EQ(::chmod((dir / "ro.uel").c_str(), 0444), 0);
+    // A link whose target lies in a folder that does not exist: that folder is the one named.
+    fs::create_symlink(dir / "gone" / "target.uel", dir / "link.uel");
     struct Case {
         fs::path path;
         std::string message;
@@ -242,6 +244,9 @@ TEST(SafeFile, WriteFailuresSayWhy) {
         {dir / "no" / "such.uel", "Folder „" + (dir / "no").string() +
                                       "” nie istnieje: nie zapisano pliku „" +
                                       (dir / "no" / "such.uel").string() + "” (File not found)."},
+        {dir / "link.uel", "Folder „" + (dir / "gone").string() +
+                               "” nie istnieje: nie zapisano pliku „" +
+                               (dir / "link.uel").string() + "” (File not found)."},
         {dir / "folder.uel", "„" + (dir / "folder.uel").string() + "” jest folderem"},
         {dir / "fifo.uel", "„" + (dir / "fifo.uel").string() + "” nie jest zwykłym plikiem"},
         // Refused by its mode bits, also for root, whom the system would let write it.
