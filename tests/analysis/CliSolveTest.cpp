@@ -438,10 +438,109 @@ TEST_F(CliSolveTest, DetailsAddElementsNodesEquationsAndBalance) {
     }
 }
 
+// Every number on the command line is read by one rule (the C form, blanks around it ignored, no
+// hexadecimal), whatever the option, and every refusal, CLI11's own included, is said in the
+// chosen language.
+TEST_F(CliSolveTest, EveryOptionByOneRuleAndEveryRefusalInTheLanguage) {
+    const std::string file = Save(Sample(314), "rule.uel");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string pl, en;  // the start of the message on stderr
+    };
+    const Case cases[] = {
+        {{"solve", file, "--omega", " 50 "}, 0, "", ""},
+        {{"sweep", file, "--from", " 1", "--to", "10\t", "--points", " 3 ", "--branches", "1, 2"},
+         0,
+         "",
+         ""},
+        {{"report", file, "--sweep", " 1 : 10", "--branches", "1", "--out", "x.xyz"},
+         1,
+         "Plik wynikowy musi mieć rozszerzenie",
+         "The output file must end in"},
+        {{"solve", file, "--omega", "0x10"},
+         1,
+         "Nieprawidłowa pulsacja: '0x10'.",
+         "Invalid angular frequency: '0x10'."},
+        {{"sweep", file, "--from", "0x10", "--to", "100"},
+         1,
+         "Nieprawidłowa pulsacja --from: '0x10'.",
+         "Invalid angular frequency --from: '0x10'."},
+        {{"solve", file, "--omega", ""}, 1, "Nieprawidłowa pulsacja: ''.", ""},
+        {{"solve", file, "--omega", "1e4000"},
+         1,
+         "Pulsacja '1e4000' wykracza poza liczby, które można zapisać",
+         "The angular frequency '1e4000' is beyond the numbers"},
+        {{"spice", file, "--omega", "1e4000"},
+         1,
+         "Pulsacja '1e4000' wykracza poza liczby, które można zapisać",
+         "The angular frequency '1e4000' is beyond the numbers"},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", ""},
+         1,
+         "Nieprawidłowa liczba punktów --points: ''",
+         "Invalid number of points --points: ''"},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", "0x10"},
+         1,
+         "Nieprawidłowa liczba punktów --points: '0x10'",
+         ""},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", "1e3"},
+         1,
+         "Nieprawidłowa liczba punktów --points: '1e3'",
+         ""},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", "1"},
+         1,
+         "Liczba punktów charakterystyki musi wynosić od 2 do 100000.",
+         "The number of points of a frequency response must be between 2 and 100000."},
+        {{"solve", file, "--bogus"},
+         1,
+         "Nieoczekiwane argumenty: --bogus.\nOpis poleceń i opcji: --help.\n",
+         "Arguments that were not expected: --bogus.\nRun with --help for more information.\n"},
+        {{"solve"}, 1, "Brak wymaganego argumentu: file.", "A required argument is missing: file."},
+        {{}, 1, "Podaj polecenie: dump, solve", "Give a command: dump, solve"},
+        {{"sweep", file, "--from", "1"}, 1, "Brak wymaganego argumentu: --to.", ""},
+        {{"loops", file, "--write", "x.uel"},
+         1,
+         "Opcja --write wymaga opcji --suggest.",
+         "The option --write needs the option --suggest."},
+        {{"solve", file, "--omega"},
+         1,
+         "Opcja --omega ma złą liczbę wartości",
+         "The option --omega"},
+        {{"solve", file, "--details=abc"},
+         1,
+         "Nieprawidłowa wartość opcji --details: 'abc'.",
+         "Invalid value of the option --details: 'abc'."},
+        {{"spice", file, "--out", ""}, 1, "Nie podano nazwy pliku", ""},
+        {{"loops", file, "--suggest", "--write", ""}, 1, "Nie podano nazwy pliku", ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* lang : {"pl", "en"}) {
+            std::string line;
+            for (const std::string& a : c.args) line += " '" + a + "'";
+            SCOPED_TRACE(std::string("--lang ") + lang + line);
+            std::vector<std::string> args = {"--lang", lang};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args);
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+            const std::string& start = std::string(lang) == "pl" ? c.pl : c.en;
+            if (c.exitCode == 0) {
+                EXPECT_EQ(r.err, "");
+                continue;
+            }
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+            if (std::string(lang) != "pl") continue;
+            for (const char* english : {"required", "expected", "excludes", "convert", "Run "})
+                EXPECT_EQ(r.err.find(english), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST_F(CliSolveTest, DcAndOmegaExcludeEachOther) {
     const ProcessResult r = Solve({Save(Sample(0), "x.uel"), "--dc", "--omega", "5"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("excludes"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err,
+              "Opcji --dc i --omega nie można podać razem.\nOpis poleceń i opcji: --help.\n");
     EXPECT_EQ(r.out, "");
 }
 

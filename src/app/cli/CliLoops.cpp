@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ using json = nlohmann::ordered_json;
 struct LoopsOptions {
     std::string file;
     bool suggest = false;
-    std::string write;
+    std::optional<std::string> write;  // given but empty is refused
 };
 
 json Numbers(const std::vector<int32_t>& indices) {
@@ -74,9 +75,9 @@ int RunLoops(const LoopsOptions& o) {
         out = {{"loops", std::move(loops)},
                {"method", LoopMethodName(s.Method)},
                {"limits", LimitsJson(unknowns, entries)}};
-        if (!o.write.empty()) {
+        if (o.write) {
             u.Oczka = std::move(s.Loops);
-            SaveCircuit(u, o.write);  // atomic: a failed save leaves OUT as it was
+            SaveCircuit(u, *o.write);  // atomic: a failed save leaves OUT as it was
         }
     }
     std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";

@@ -4,13 +4,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 #include "analysis/AnalysisTexts.h"
@@ -44,24 +47,109 @@ void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o) {
     om->excludes(dc);
 }
 
-Extended ParseOmega(const std::string& typed) {
+namespace {
+std::string_view Trimmed(const std::string& typed) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     size_t first = 0, last = typed.size();
     while (first < last && blank(typed[first])) ++first;
     while (last > first && blank(typed[last - 1])) --last;
-    const std::string text = typed.substr(first, last - first);
+    return std::string_view(typed).substr(first, last - first);
+}
+}  // namespace
+
+std::optional<Extended> ReadNumber(const std::string& typed) {
+    const std::string_view text = Trimmed(typed);
     // std::from_chars reads the C form regardless of the locale, so a Qt start-up that sets the
     // user's locale cannot turn "314.5" into an error; it reads no "0x" prefix and no "+".
-    Extended w = 0;
+    Extended v = 0;
     const char* const end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, w, std::chars_format::general);
-    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
-        throw CliError(Text(TCliText::BadOmega, {typed}));
-    if (w == 0) throw CliError(std::string(Text(TCliText::OmegaZeroIsDc)));
-    if (w < 0)
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int32_t> ReadCount(const std::string& typed) {
+    const std::string_view text = Trimmed(typed);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    int32_t v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range) return std::numeric_limits<int32_t>::max();
+    return v;
+}
+
+Extended ParseOmega(const std::string& typed) {
+    const std::optional<Extended> w = ReadNumber(typed);
+    if (!w) throw CliError(Text(TCliText::BadOmega, {typed}));
+    if (*w == 0) throw CliError(std::string(Text(TCliText::OmegaZeroIsDc)));
+    if (*w < 0)
         throw CliError(
             Text(TCliText::OmegaNotPositive, {Text(TAnalysisText::PulsacjaNotPositive), typed}));
-    return w;
+    if (*w < DBL_MIN || *w > DBL_MAX) throw CliError(Text(TCliText::OmegaBeyondRange, {typed}));
+    return *w;
+}
+
+Extended ParseRangeEnd(const std::string& text, const std::string& option) {
+    const std::optional<Extended> w = ReadNumber(text);
+    if (!w) throw CliError(Text(TCliText::BadRangeEnd, {option, text}));
+    return *w;
+}
+
+int32_t ParsePointCount(const std::string& text) {
+    const std::optional<int32_t> k = ReadCount(text);
+    if (!k) throw CliError(Text(TCliText::BadPointCount, {text}));
+    return *k;
+}
+
+namespace {
+bool StartsWith(const std::string& s, std::string_view head) {
+    return s.compare(0, head.size(), head) == 0;
+}
+bool EndsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+std::string CommandLineMessage(const CLI::ParseError& e) {
+    // CLI11 says it in English only: its texts are taken apart here (CLI/Error.hpp makes them)
+    // and said again in the program's language; a text of another form is quoted as it is.
+    const std::string what = e.what();
+    using T = TCliText;
+    if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+        if (StartsWith(what, "A subcommand")) return std::string(Text(T::NeedSubcommand));
+        if (EndsWith(what, " is required"))
+            return Text(T::MissingArgument, {what.substr(0, what.size() - 12)});
+    } else if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        const size_t colon = what.find(": ");
+        if (colon != std::string::npos)
+            return Text(T::UnexpectedArguments, {what.substr(colon + 2)});
+    } else if (dynamic_cast<const CLI::ExcludesError*>(&e)) {
+        const size_t at = what.find(" excludes ");
+        if (at != std::string::npos)
+            return Text(T::OptionsExclude, {what.substr(0, at), what.substr(at + 10)});
+    } else if (dynamic_cast<const CLI::RequiresError*>(&e)) {
+        const size_t at = what.find(" requires ");
+        if (at != std::string::npos)
+            return Text(T::OptionNeeds, {what.substr(0, at), what.substr(at + 10)});
+    } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        // "NAME: 1 required TEXT missing", "Expected exactly 1 arguments to NAME, got 0", ...
+        const size_t to = what.find(" arguments to ");
+        if (StartsWith(what, "Expected") && to != std::string::npos) {
+            const size_t name = to + 14;
+            return Text(T::OptionValues, {what.substr(name, what.find(',', name) - name)});
+        }
+        const size_t colon = what.find(':');
+        if (colon != std::string::npos) return Text(T::OptionValues, {what.substr(0, colon)});
+    } else if (dynamic_cast<const CLI::ConversionError*>(&e)) {
+        const size_t eq = what.find(" = ");
+        if (StartsWith(what, "Could not convert: ") && eq != std::string::npos)
+            return Text(T::BadOptionValue, {what.substr(19, eq - 19), what.substr(eq + 3)});
+    } else if (dynamic_cast<const CLI::ValidationError*>(&e)) {
+        // "NAME: MESSAGE", where the message is one of the program's own checks.
+        const size_t colon = what.find(": ");
+        if (colon != std::string::npos) return what.substr(colon + 2);
+    }
+    return Text(T::BadCommandLine, {what});
 }
 
 Analysis ChooseAnalysis(const AnalysisOptions& o, Extended stored) {
@@ -87,12 +175,10 @@ std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count) {
     while (at <= text.size()) {
         const size_t comma = std::min(text.find(',', at), text.size());
         const std::string item = text.substr(at, comma - at);
-        int32_t v = 0;
-        const char* const end = item.data() + item.size();
-        const auto [ptr, ec] = std::from_chars(item.data(), end, v);
-        if (item.empty() || ec != std::errc{} || ptr != end || v < 1 || v > count)
+        const std::optional<int32_t> v = ReadCount(item);
+        if (!v || *v < 1 || *v > count)
             throw CliError(Text(TCliText::NoSuchBranch, {item, std::to_string(count)}));
-        rows.push_back(v - 1);
+        rows.push_back(*v - 1);
         at = comma + 1;
     }
     return rows;

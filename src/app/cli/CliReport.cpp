@@ -26,6 +26,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -68,18 +69,17 @@ struct ReportOptions {
     bool decimalComma = false;
 };
 
-// "W1:W2", each written with a point.
+// "W1:W2", each end a number by the command line's one rule (ReadNumber).
 TSweepOptions ParseSweepRange(const std::string& text) {
     const size_t colon = text.find(':');
     TSweepOptions o;
-    auto end = [&](const std::string& part, Extended& w) {
-        const char* const e = part.data() + part.size();
-        const auto [ptr, ec] = std::from_chars(part.data(), e, w, std::chars_format::general);
-        return !part.empty() && ec == std::errc{} && ptr == e && std::isfinite(w);
-    };
-    if (colon == std::string::npos || !end(text.substr(0, colon), o.From) ||
-        !end(text.substr(colon + 1), o.To))
-        throw CliError(Text(TCliText::BadSweepRange, {text}));
+    const std::optional<Extended> from =
+        colon == std::string::npos ? std::nullopt : ReadNumber(text.substr(0, colon));
+    const std::optional<Extended> to =
+        colon == std::string::npos ? std::nullopt : ReadNumber(text.substr(colon + 1));
+    if (!from || !to) throw CliError(Text(TCliText::BadSweepRange, {text}));
+    o.From = *from;
+    o.To = *to;
     (void)SweepOmegas(o);
     return o;
 }

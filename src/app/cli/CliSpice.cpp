@@ -2,6 +2,7 @@
 // for ngspice, on standard output or written to a file.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/SpiceExport.h"
@@ -13,7 +14,7 @@ namespace {
 
 struct SpiceCliOptions {
     std::string file;
-    std::string out;
+    std::optional<std::string> out;  // given but empty is refused, not standard output
     AnalysisOptions analysis;
 };
 
@@ -22,10 +23,10 @@ int RunSpice(const SpiceCliOptions& o) {
     const TUklad u = LoadCircuit(o.file);
     const Analysis a = ChooseAnalysis(o.analysis, u.Pulsacja);
     const std::string netlist = SpiceNetlist(u, TSpiceOptions{a.ac, a.omega, SpiceTitle(o.file)});
-    if (o.out.empty())
+    if (!o.out)
         std::cout << netlist;
     else
-        SaveSpiceNetlist(netlist, o.out);
+        SaveSpiceNetlist(netlist, *o.out);
     return 0;
 }
 
