@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layer order and the formatting, then builds and runs the
-# whole suite (normal build followed by clang-tidy and clazy, clang Release build, without the
-# GUI, and AddressSanitizer + UndefinedBehaviorSanitizer), with a bounded fuzzing run in between
-# and, before the sanitizers, the Debian package built, installed, used and purged.
+# whole suite (normal build followed by clang-tidy and clazy, a clang Release build, a GCC
+# Release build without the GUI, and AddressSanitizer + UndefinedBehaviorSanitizer), with a
+# bounded fuzzing run in between and, before the sanitizers, the Debian package built, installed,
+# used and purged.
 # A private print server with a cups-pdf queue serves both test runs (as root; without it the
 # printer queue tests are skipped).
 set -euo pipefail
@@ -58,14 +59,16 @@ for f in build/fuzz/fuzz_*; do
   rm -rf "$corpus"
 done
 
-echo "== build without the GUI"
+echo "== GCC Release build without the GUI"
 # What only this configuration checks: the core and ampernik-cli configure and build without Qt,
 # and the report subcommand says that it is missing (the tests of results/ are the only ones
-# that differ without the GUI). Every other test is the normal build's, compiled the same way.
-cmake -S . -B build/nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_GUI=OFF \
+# that differ without the GUI). Release with GCC (-O3, no debug information) inlines differently
+# from the normal build, which matters where the code meets the system's limits (running out of
+# memory), so the tests of the command-line subcommands (model, analysis, results) run here too.
+cmake -S . -B build/nogui -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMPERNIK_GUI=OFF \
       -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
-cmake --build build/nogui -j "$JOBS" --target ampernik-cli test_results
-(cd build/nogui/tests && ./test_results)
+cmake --build build/nogui -j "$JOBS" --target ampernik-cli test_results test_model test_analysis
+(cd build/nogui/tests && ./test_results && ./test_model && ./test_analysis)
 # ampernik-cli starts fast because it loads no Qt, in either build.
 for cli in build/release/ampernik-cli build/nogui/ampernik-cli; do
   if ldd "$cli" | grep -qi 'libQt'; then echo "$cli links Qt"; exit 1; fi

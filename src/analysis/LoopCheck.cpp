@@ -7,6 +7,7 @@
 
 #include "analysis/AnalysisTexts.h"
 #include "analysis/LoopGraph.h"
+#include "analysis/ObwodyU.h"
 
 using loopgraph::Blocks;
 using loopgraph::CheckPath;
@@ -243,7 +244,10 @@ TLoopCheck CheckLoops(const TUklad& u) {
     const std::vector<bool> cyc = OnCycle(g);
     for (int32_t b = 0; b < Count(u.Galezie); ++b)
         if (g.edge[b] && cyc[b] && !covered[b]) r.UncoveredBranches.push_back(b);
-    r.Ok = r.FaultyLoops.empty() && r.Good == r.Needed;
+    r.Unknowns = std::max<int64_t>(Count(u.Oczka), r.Needed) + CurrentSourceCount(u);
+    for (const TWsk& loop : u.Oczka) r.LoopEntries += static_cast<int64_t>(loop.size());
+    r.BeyondLimits = r.Unknowns > kMaxUnknowns || r.LoopEntries > kMaxLoopEntries;
+    r.Ok = r.FaultyLoops.empty() && r.Good == r.Needed && !r.BeyondLimits;
 
     using T = TAnalysisText;
     r.Summary = Text(T::SummaryLoops, {std::to_string(r.Good), std::to_string(r.Needed)});
@@ -257,6 +261,13 @@ TLoopCheck CheckLoops(const TUklad& u) {
         r.Summary += Text(T::SummaryMissing, {std::to_string(r.Needed - r.Good)});
     if (!r.UncoveredBranches.empty())
         r.Summary += Text(T::SummaryUncovered, {JoinNumbers(r.UncoveredBranches)});
+    // The limits the analyses refuse beyond, so that a set the check calls good is solved.
+    if (r.Unknowns > kMaxUnknowns)
+        r.Summary += " " + Text(T::TooManyUnknowns,
+                                {std::to_string(r.Unknowns), std::to_string(kMaxUnknowns)});
+    if (r.LoopEntries > kMaxLoopEntries)
+        r.Summary += " " + Text(T::TooManyLoopEntries,
+                                {std::to_string(r.LoopEntries), std::to_string(kMaxLoopEntries)});
     return r;
 }
 

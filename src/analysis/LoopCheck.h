@@ -35,7 +35,13 @@ struct TLoopCheck {
     // Branches that lie on some closed path of the circuit but in no loop, ascending. A branch
     // on no closed path at all (a bridge) carries no current and needs no loop.
     std::vector<int32_t> UncoveredBranches;
-    bool Ok = false;      // every loop good and exactly Needed of them
+    // What the analyses would have to take: the unknowns of the set, or of a complete one when
+    // it is short (loops plus current sources), and the entries of all loops together. Beyond
+    // kMaxUnknowns or kMaxLoopEntries (analysis/ObwodyU.h) the set is not Ok.
+    int64_t Unknowns = 0;
+    int64_t LoopEntries = 0;
+    bool BeyondLimits = false;
+    bool Ok = false;      // every loop good, exactly Needed of them, and within the limits
     std::string Summary;  // "Oczka: k z n potrzebnych." and what is wrong with the set
 };
 

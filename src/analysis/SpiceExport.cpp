@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <numeric>
 #include <set>
@@ -11,14 +10,23 @@
 
 #include "analysis/AnalysisTexts.h"
 #include "platform/Errors.h"
+#include "platform/Numbers.h"
 #include "platform/SafeFile.h"
 
 namespace {
 
+// A value for ngspice: the C form whatever the locale ("0,1" would be a model name to it).
 std::string Num(long double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.17Lg", v);
-    return buf;
+    return FormatC(v, 17);
+}
+
+// The title line is the netlist's first line, whatever it holds: a line break in it would
+// start a line SPICE reads (".control", "shell ..."), so control characters become "?".
+std::string OneLine(const std::string& text) {
+    std::string s = text;
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
 }
 
 // SPICE names are case-blind and end at white space: letters, digits and "_" stay, everything
@@ -106,6 +114,13 @@ std::string SourceValue(const TComplex& v, bool ac) {
 
 }  // namespace
 
+std::string SpiceTitle(const std::string& circuitPath) {
+    const std::size_t slash = circuitPath.find_last_of('/');
+    const std::string base =
+        slash == std::string::npos ? circuitPath : circuitPath.substr(slash + 1);
+    return OneLine(base.empty() ? std::string("Ampernik") : "Ampernik: " + base);
+}
+
 std::string SpiceBranchMeter(std::size_t b) {
     return "VB" + std::to_string(b + 1);
 }
@@ -118,7 +133,7 @@ std::string SpiceNetlist(const TUklad& u, const TSpiceOptions& o) {
     TNames names;
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) names.Take("", SpiceBranchMeter(b));
 
-    std::string s = (o.Title.empty() ? std::string("Ampernik") : o.Title) + "\n";
+    std::string s = OneLine(o.Title.empty() ? std::string("Ampernik") : o.Title) + "\n";
     s += "* Exported by Ampernik. i(VB<k>) is the current of branch k from its first point to\n"
          "* its last.";
     s += o.Ac ? " AC analysis at omega = " + Num(o.Omega) + " rad/s.\n" : " DC analysis.\n";

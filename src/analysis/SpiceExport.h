@@ -5,7 +5,9 @@
 // direction; in AC they carry magnitude and phase, in DC their real part. Inductors and
 // capacitors are themselves in both: the operating point takes a capacitor as an open branch
 // and an inductor as a short, as the DC analysis does. The .control block runs `op` (DC) or `ac lin
-// 1 f f` with f = omega / 2 pi (AC) and prints every i(VB<k>), then quits.
+// 1 f f` with f = omega / 2 pi (AC) and prints every i(VB<k>), then quits. Nothing else becomes a
+// line of its own: names keep letters, digits and "_", a title's control characters become "?",
+// and numbers are in the C form whatever the locale.
 #include <string>
 
 #include "model/Uklad.h"
@@ -15,6 +17,10 @@ struct TSpiceOptions {
     Extended Omega = 0;  // rad/s, AC only
     std::string Title;   // the netlist's first line (UTF-8); the program's name when empty
 };
+
+// The title both the window and the command line give a circuit's netlist: "Ampernik: " and
+// the file's base name ("Ampernik" without a file), as one line.
+std::string SpiceTitle(const std::string& circuitPath);
 
 // Throws ECircuitError (Polish) for a circuit without branches or with a branch or element
 // reference the netlist cannot be made of, and for AC without a positive finite omega.

@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
             app.parse(argc, argv);
         } catch (const CLI::ParseError& e) {
             // --help is a success; every other refusal of the command line exits 1, like the
-            // commands' own refusals.
-            return app.exit(e) == 0 ? 0 : 1;
+            // commands' own refusals, and says why in the chosen language.
+            if (e.get_exit_code() == 0) return app.exit(e);
+            std::cerr << CommandLineMessage(e) << "\n" << Text(TCliText::SeeHelp) << "\n";
+            return 1;
         }
         return exitCode;
     });

@@ -448,9 +448,7 @@ void TAmpernikF::SpiceClick() {
         TSpiceOptions o;
         o.Ac = ed_.AcMode;
         if (o.Ac) o.Omega = StrToFloat(ed_.PSValueText, ed_.NumberFormat);
-        const QString name =
-            doc_.Path.empty() ? QString() : QFileInfo(QString::fromStdString(doc_.Path)).fileName();
-        o.Title = "Ampernik" + (name.isEmpty() ? std::string() : ": " + name.toStdString());
+        o.Title = SpiceTitle(doc_.Path);
         // Refused before the dialog: a circuit without branches has nothing to export.
         const std::string netlist = SpiceNetlist(ed_.Uklad, o);
         const std::optional<QString> path = dialogs_->SaveSpice(this);

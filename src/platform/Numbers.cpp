@@ -322,6 +322,18 @@ std::string FormatFloat(const std::string& format, Extended value, const TNumber
     return out;
 }
 
+std::string FormatC(Extended value, int digits, TCForm form) {
+    // std::to_chars never looks at the locale (printf's decimal point comes from LC_NUMERIC,
+    // which a Qt program sets from the environment).
+    char buf[128];
+    const int precision = std::clamp(form == TCForm::General ? digits : digits - 1, 0, 60);
+    const auto r = std::to_chars(
+        buf, buf + sizeof buf, value,
+        form == TCForm::General ? std::chars_format::general : std::chars_format::scientific,
+        precision);
+    return r.ec == std::errc{} ? std::string(buf, r.ptr) : std::string();
+}
+
 namespace {
 
 constexpr int kFemto = -5, kExa = 6;

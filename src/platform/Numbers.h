@@ -31,6 +31,12 @@ std::string FormatFixed(Extended value, int width, int decimals, const TNumberFo
 // "%%" writes a percent sign.
 std::string FormatFloat(const std::string& format, Extended value, const TNumberFormat& fmt);
 
+// The C form for files (netlists, CSV, messages quoted in them), whatever the locale: what
+// printf's "%.*Lg" ("%.*Le" for Scientific) gives in the C locale, `digits` significant digits
+// ("1e+20", "15.915494309189534", "inf").
+enum class TCForm { General, Scientific };
+std::string FormatC(Extended value, int digits, TCForm form = TCForm::General);
+
 // How the micro prefix is written: as a markup escape to the symbol face ("/$S/m/$-/", for
 // page texts) or as the Windows-1250 micro sign (for plain texts such as the element list).
 enum class TPrefixForm { Markup, Plain };

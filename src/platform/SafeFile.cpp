@@ -63,7 +63,9 @@ bool WriteAll(int fd, const uint8_t* at, size_t n, off_t offset) {
     return true;
 }
 
-std::string WriteFailure(const std::string& path, int err) {
+// `path` as given names the file; the folder that is missing is the one of the file really
+// written (`target`, symbolic links followed), which may be elsewhere.
+std::string WriteFailure(const std::string& path, const std::string& target, int err) {
     switch (err) {
         case 0:
             return Text(TPlatformText::WriteError, {Quoted(path)});
@@ -79,7 +81,7 @@ std::string WriteFailure(const std::string& path, int err) {
         case ENOENT:
         case ENOTDIR:
             return Text(TPlatformText::FolderMissing,
-                        {Quoted(FolderOf(path)), Quoted(path), RuntimeText(err)});
+                        {Quoted(FolderOf(target)), Quoted(path), RuntimeText(err)});
         default:
             return Text(TPlatformText::NotSaved, {Quoted(path), RuntimeText(err)});
     }
@@ -125,13 +127,19 @@ bool IsOurTemporary(const std::string& entry, const std::string& base) {
 
 // Removes temporaries beside `target` that no running save holds: each save keeps an exclusive
 // lock on its temporary, and the lock dies with the process, so an unlocked one was left by a
-// save that was killed.
-void RemoveStaleTemporaries(const std::string& target) {
+// save that was killed. Runs under the folder's lock (TFolderLock), as every save makes and
+// locks its temporary, so no temporary is seen between its making and its locking.
+void RemoveStaleTemporaries(int folderFd, const std::string& target) {
     const std::string folder = FolderOf(target);
     const size_t slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return;
+    DIR* d = ::fdopendir(listFd);
+    if (!d) {
+        ::close(listFd);
+        return;
+    }
     while (const dirent* ent = ::readdir(d)) {
         const std::string name = ent->d_name;
         if (!IsOurTemporary(name, base)) continue;
@@ -151,6 +159,41 @@ void RemoveStaleTemporaries(const std::string& target) {
     }
     ::closedir(d);
 }
+
+// An exclusive lock on the target's folder while a save looks for stale temporaries and makes
+// and locks its own. Saves of other files in the folder wait for it only that long. A folder
+// that cannot be opened or locked (no read permission, a file system without locks) or a lock
+// that some other program holds on for long gets no clean-up: a stale temporary then waits for
+// a later save, and a live one is never taken for stale.
+class TFolderLock {
+public:
+    explicit TFolderLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
+                return;
+            }
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() > until)
+                return;
+            ::usleep(200);
+        }
+    }
+    ~TFolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // and the lock with it
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+    bool Locked() const { return locked_; }
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
 
 // The caller may not write the existing file `st`. As root the permission bits do not stop a
 // write, so a file that nobody may write (r--r--r--) is taken as marked read-only on purpose.
@@ -230,16 +273,17 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
         if (S_ISDIR(st.st_mode))
             Throw(Text(TPlatformText::FolderInPlace, {Quoted(path), RuntimeText(EISDIR)}));
         if (!S_ISREG(st.st_mode)) Throw(Text(TPlatformText::CannotReplace, {Quoted(path)}));
-        if (MayNotWrite(target_, st)) Throw(WriteFailure(path, EACCES));
+        if (MayNotWrite(target_, st)) Throw(WriteFailure(path, target_, EACCES));
         exists_ = true;
         mode_ = st.st_mode & 07777;
         uid_ = st.st_uid;
         gid_ = st.st_gid;
         nlink_ = st.st_nlink;
     } else if (errno != ENOENT) {
-        Throw(WriteFailure(path, errno));
+        Throw(WriteFailure(path, target_, errno));
     }
-    RemoveStaleTemporaries(target_);
+    const TFolderLock folder(FolderOf(target_));
+    if (folder.Locked()) RemoveStaleTemporaries(folder.Fd(), target_);
 
     // A fresh name beside the target, so that the rename stays on one file system.
     const auto stamp =
@@ -262,9 +306,10 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
         if (err == EACCES || err == EPERM)
             Throw(Text(TPlatformText::NoFolderWritePermission,
                        {Quoted(FolderOf(target_)), Quoted(path), RuntimeText(err)}));
-        Throw(WriteFailure(path, err));
+        Throw(WriteFailure(path, target_, err));
     }
-    ::flock(fd_, LOCK_EX | LOCK_NB);  // marks the temporary as in use (RemoveStaleTemporaries)
+    // Marks the temporary as in use (RemoveStaleTemporaries), before the folder's lock goes.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 TAtomicFile::~TAtomicFile() {
@@ -283,7 +328,7 @@ void TAtomicFile::Fail(int err) {
     struct statvfs fsInfo {};
     if (err == 0 && fd_ >= 0 && ::fstatvfs(fd_, &fsInfo) == 0 && fsInfo.f_bavail == 0) err = ENOSPC;
     Abort();
-    Throw(WriteFailure(path_, err));
+    Throw(WriteFailure(path_, target_, err));
 }
 
 void TAtomicFile::Write(const void* data, size_t size) {
@@ -297,7 +342,8 @@ void TAtomicFile::Write(const void* data, size_t size) {
     }
 }
 
-void TAtomicFile::Commit() {
+void TAtomicFile::Prepare() {
+    if (fd_ >= 0 && prepared_) return;
     if (fd_ < 0) Fail(EBADF);
     // A writer that wrote TempPath() by name must have written this same file.
     struct stat held {
@@ -311,6 +357,13 @@ void TAtomicFile::Commit() {
         // Only root can give a file away; an ordinary user's new copy is the user's own.
         if (::geteuid() == 0 && ::fchown(fd_, uid_, gid_) != 0) Fail(errno);
     }
+    prepared_ = true;
+}
+
+void TAtomicFile::Commit() {
+    Prepare();
+    struct stat held {};
+    if (::fstat(fd_, &held) != 0) Fail(errno);
     if (exists_ && nlink_ > 1) {
         // Renaming would leave the other names on the old contents: copy the finished
         // temporary into the file itself. The old contents are kept in memory meanwhile, so that
@@ -346,6 +399,18 @@ void TAtomicFile::Commit() {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+TAtomicFile& TAtomicFileSet::Add(const std::string& path) {
+    files_.push_back(std::make_unique<TAtomicFile>(path));
+    return *files_.back();
+}
+
+void TAtomicFileSet::Commit() {
+    for (const std::unique_ptr<TAtomicFile>& f : files_) f->Prepare();
+    // Only renames (or, for a file with several links, a copy in place) from here on.
+    for (const std::unique_ptr<TAtomicFile>& f : files_) f->Commit();
+    files_.clear();
 }
 
 void AtomicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,11 @@ public:
 
     // Writes all of `data` to the temporary; throws (and aborts) on failure.
     void Write(const void* data, size_t size);
-    // Flushes the temporary to disk, gives it the target's mode (and owner), and puts it in the
-    // target's place. Throws (and aborts) on failure; the previous file is then as it was.
+    // Flushes the written temporary to disk and gives it the target's mode (and owner): all
+    // that can fail but putting it in place. Throws (and aborts) on failure.
+    void Prepare();
+    // Prepares the temporary if that is not done, and puts it in the target's place. Throws
+    // (and aborts) on failure; the previous file is then as it was.
     void Commit();
     // Removes the temporary; the target stays as it was.
     void Abort() noexcept;
@@ -61,6 +65,22 @@ private:
     unsigned mode_ = 0;    // its permission bits
     unsigned uid_ = 0, gid_ = 0;
     unsigned long nlink_ = 1;
+    bool prepared_ = false;
+};
+
+// Files written as one set (the views of a report): each goes to its temporary and is prepared
+// as it is written, and only when all are ready are they put in place, one after another, so
+// that a failure on the way leaves every previous file as it was and none of the new ones.
+class TAtomicFileSet {
+public:
+    // A new member, written by the caller and then prepared (TAtomicFile::Prepare); throws as
+    // TAtomicFile does. The reference stays valid while the set lives.
+    TAtomicFile& Add(const std::string& path);
+    // Prepares what is not yet and puts every file in place, in the order added.
+    void Commit();
+
+private:
+    std::vector<std::unique_ptr<TAtomicFile>> files_;
 };
 
 // Writes `bytes` to `path` through a TAtomicFile.

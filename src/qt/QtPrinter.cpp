@@ -141,7 +141,15 @@ void TQtPrinter::BeginDoc(const std::string& title) {
 
 void TQtPrinter::NewPage() {
     if (!FPainter) throw EPrinterError("Printer is not currently printing");
-    if (!Qp().newPage()) throw EPrinterError(kNotValid);
+    if (Qp().newPage()) return;
+    if (FFile) {
+        // Qt's PDF writer fails a new page when it cannot write the last one out: the file's
+        // own message (a full disk, most often) says what happened.
+        std::unique_ptr<TAtomicFile> file = std::move(FFile);
+        Abort();
+        file->Fail(0);
+    }
+    throw EPrinterError(kNotValid);
 }
 
 void TQtPrinter::EndDoc() {

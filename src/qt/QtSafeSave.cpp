@@ -32,14 +32,19 @@ std::string FileSystemPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-void SaveImageFile(const QImage& image, const QString& path, const char* format) {
-    TAtomicFile file(FileSystemPath(path));
+void WriteImageFile(TAtomicFile& file, const QImage& image, const char* format) {
     TAtomicFileDevice device(file);
     device.open(QIODevice::WriteOnly);
     QImageWriter writer(&device, format);
     const bool ok = writer.write(image);
     device.close();
     if (!ok || device.Failed()) file.Fail(device.Error());
+    file.Prepare();
+}
+
+void SaveImageFile(const QImage& image, const QString& path, const char* format) {
+    TAtomicFile file(FileSystemPath(path));
+    WriteImageFile(file, image, format);
     file.Commit();
 }
 
@@ -121,11 +126,16 @@ QByteArray EncodePagePng(const QImage& image) {
     return out;
 }
 
-void SaveFileBytes(const QByteArray& bytes, const QString& path) {
-    TAtomicFile file(FileSystemPath(path));
+void WriteFileBytes(TAtomicFile& file, const QByteArray& bytes) {
     // No encoder gives an empty file: that is the encoder's failure.
     if (bytes.isEmpty()) file.Fail(0);
     file.Write(bytes.constData(), static_cast<size_t>(bytes.size()));
+    file.Prepare();
+}
+
+void SaveFileBytes(const QByteArray& bytes, const QString& path) {
+    TAtomicFile file(FileSystemPath(path));
+    WriteFileBytes(file, bytes);
     file.Commit();
 }
 

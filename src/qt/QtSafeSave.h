@@ -12,6 +12,9 @@
 // Writes `image` in `format` ("PNG", "BMP") to `path` through a temporary file; throws
 // EInOutError naming the file and the reason. The previous file stays on any failure.
 void SaveImageFile(const QImage& image, const QString& path, const char* format);
+// The same into the temporary of `file`, which is then prepared (TAtomicFile::Prepare), not
+// committed: for files written as a set.
+void WriteImageFile(TAtomicFile& file, const QImage& image, const char* format);
 
 // The PNG file of an opaque image (a report page): 8-bit RGB rows, each with the Sub filter,
 // deflated at zlib level 1, with the image's resolution. Several times faster to make than Qt's
@@ -25,6 +28,8 @@ QByteArray EncodePagePng(const QImage& image);
 // the reason, also for empty bytes (an encoder that failed). The previous file stays on any
 // failure.
 void SaveFileBytes(const QByteArray& bytes, const QString& path);
+// The same into the temporary of `file`, which is then prepared, not committed.
+void WriteFileBytes(TAtomicFile& file, const QByteArray& bytes);
 
 // A write-only device over a TAtomicFile's temporary that keeps the first system error.
 class TAtomicFileDevice : public QIODevice {

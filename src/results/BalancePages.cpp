@@ -3,11 +3,11 @@
 // branches with the power they absorb; the two sums and how far they differ. In DC only P.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "analysis/NoiseFloor.h"
 #include "editor/ElementValues.h"
+#include "platform/Numbers.h"
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
 #include "results/ReportTexts.h"
@@ -30,9 +30,7 @@ TColumns Columns(bool ac) {
 }
 
 std::string Exponential(Extended v, const TNumberFormat& fmt) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1Le", v);
-    std::string s = text;
+    std::string s = FormatC(v, 2, TCForm::Scientific);
     for (char& ch : s)
         if (ch == '.') ch = fmt.DecimalSeparator;
     return s;

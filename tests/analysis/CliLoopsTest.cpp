@@ -2,6 +2,7 @@
 // the suggested loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -80,7 +81,7 @@ TEST_F(CliLoopsTest, CheckNamesWhatIsWrongWithEachLoop) {
     std::vector<std::string> keys;
     for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"ok", "needed", "loops", "uncovered_branches",
-                                              "dependent_loops"}));
+                                              "dependent_loops", "limits"}));
 
     const json missing = Parse(Cli({"loops", Save(TwoWindows({{0, 1, 2, 3}}), "m.uel")}));
     EXPECT_EQ(missing.at("ok"), false);
@@ -121,6 +122,108 @@ TEST_F(CliLoopsTest, SuggestedLoopsAreWrittenAndSolveLikeTheUsersOwn) {
     const ProcessResult refused = Cli({"solve", none});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
+}
+
+// `parallel` branches side by side between two nodes, each with a resistor (the first with a
+// source too): parallel - 1 loops of two branches each.
+TUklad Parallel(int32_t parallel) {
+    CircuitBuilder b;
+    const int32_t a = b.Node(0, 0), c = b.Node(0, 96);
+    for (int32_t i = 0; i < parallel; ++i) {
+        const int32_t g =
+            i == 0 ? b.Branch({a, c}) : b.Branch({a, b.Bend(48 * i, 0), b.Bend(48 * i, 96), c});
+        if (i == 0) b.Source(g, {10, 0}, "1");
+        b.Resistor(g, 1 + i % 7);
+    }
+    for (int32_t i = 0; i + 1 < parallel; ++i) b.Loop({i, i + 1});
+    return b.Take();
+}
+
+// A ladder of `rungs` + 1 rungs: loop i runs up the first rung, along both rails to rung i and
+// back, so the loops list sum(2i + 2) branches, many times the ladder's own.
+TUklad Ladder(int32_t rungs) {
+    CircuitBuilder b;
+    std::vector<int32_t> top, bottom;
+    for (int32_t i = 0; i <= rungs; ++i) {
+        top.push_back(b.Node(48 * i, 0));
+        bottom.push_back(b.Node(48 * i, 96));
+    }
+    std::vector<int32_t> rung, upper, lower;
+    for (int32_t i = 0; i <= rungs; ++i) {
+        rung.push_back(b.Branch({bottom[i], top[i]}));
+        b.Resistor(rung.back(), 2);
+    }
+    b.Source(rung[0], {5, 0}, "1");
+    for (int32_t i = 0; i < rungs; ++i) {
+        upper.push_back(b.Branch({top[i], top[i + 1]}));
+        lower.push_back(b.Branch({bottom[i + 1], bottom[i]}));
+        b.Resistor(upper.back(), 1);
+        b.Resistor(lower.back(), 1);
+    }
+    for (int32_t i = 1; i <= rungs; ++i) {
+        TWsk loop{rung[0]};
+        for (int32_t k = 0; k < i; ++k) loop.push_back(upper[k]);
+        loop.push_back(rung[i]);
+        for (int32_t k = 0; k < i; ++k) loop.push_back(lower[k]);
+        std::sort(loop.begin(), loop.end());
+        b.Loop(loop);
+    }
+    return b.Take();
+}
+
+// The file format holds more than the analyses take; `loops` calls a set good only within what
+// solve and sweep accept, and all three name the same limits.
+TEST_F(CliLoopsTest, LimitsAreTheAnalysesOwnInEveryCommand) {
+    struct Case {
+        const char* name;
+        TUklad circuit;
+        bool within;
+        int64_t unknowns, entries;
+        const char* refusal;
+    };
+    Case cases[] = {
+        {"400 unknowns", Parallel(401), true, 400, 800, ""},
+        {"401 unknowns", Parallel(402), false, 401, 802,
+         "Układ ma za dużo niewiadomych (oczek i źródeł prądowych): 401; analiza obsługuje "
+         "najwyżej 400."},
+        {"3,904 loop entries", Ladder(61), true, 61, 3904, ""},
+        {"4,030 loop entries", Ladder(62), false, 62, 4030,
+         "Oczka wymieniają razem za dużo gałęzi: 4030; analiza obsługuje najwyżej 4000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Save(c.circuit, "limits.uel");
+        const json check = Parse(Cli({"loops", file}));
+        EXPECT_EQ(check.at("ok"), c.within);
+        EXPECT_EQ(check.at("dependent_loops"), json::array());
+        EXPECT_EQ(check.at("uncovered_branches"), json::array());
+        EXPECT_EQ(check.at("limits"), (json{{"unknowns", c.unknowns},
+                                            {"max_unknowns", 400},
+                                            {"loop_entries", c.entries},
+                                            {"max_loop_entries", 4000}}));
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"solve", file, "--dc"},
+              std::vector<std::string>{"sweep", file, "--from", "1", "--to", "10", "--points",
+                                       "2"}}) {
+            SCOPED_TRACE(command[0]);
+            const ProcessResult r = Cli(command);
+            EXPECT_EQ(r.exitCode, c.within ? 0 : 1) << r.err;
+            if (!c.within) {
+                EXPECT_EQ(r.out, "");
+                EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+            }
+        }
+    }
+    // A circuit that needs more loops than the analyses take: no set of its loops is good.
+    const TUklad many = Parallel(402);
+    TUklad few = Parallel(402);
+    few.Oczka.resize(10);
+    const json check = Parse(Cli({"loops", Save(few, "few.uel")}));
+    EXPECT_EQ(check.at("ok"), false);
+    EXPECT_EQ(check.at("limits").at("unknowns"), 401);
+    const json suggested = Parse(Cli({"loops", Save(many, "many.uel"), "--suggest"}));
+    EXPECT_EQ(suggested.at("limits").at("unknowns"), 401);
+    EXPECT_EQ(suggested.at("limits").at("loop_entries"), 802);
 }
 
 TEST_F(CliLoopsTest, RefusalsLeaveNothingBehind) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "analysis/Details.h"
+#include "analysis/LoopSuggest.h"
 #include "analysis/ObwodyU.h"
+#include "bench/FullMeshCircuit.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
@@ -170,6 +172,115 @@ TEST_F(CliSolveTest, OmegaWithAPointUnderThePolishLocale) {
     const ProcessResult comma = Solve({Save(Sample(0), "pl.uel"), "--omega", "314,5"}, polish);
     EXPECT_EQ(comma.exitCode, 1);
     EXPECT_EQ(comma.err, "Nieprawidłowa pulsacja: '314,5'.\n");
+}
+
+// Every file format the tools print (JSON, CSV, SPICE) is the same, byte for byte, under the C,
+// Polish and English locales; --lang fixes the language of the texts in them.
+TEST_F(CliSolveTest, OutputIsTheSameUnderEveryLocale) {
+    const std::string dc = Save(Sample(0), "dc.uel"), ac = Save(Sample(314.5L), "ac.uel");
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", ac},
+        {"solve", ac, "--details"},
+        {"solve", dc, "--details"},
+        {"loops", ac},
+        {"loops", ac, "--suggest"},
+        {"sweep", ac, "--from", "0.5", "--to", "2.5e4", "--points", "7"},
+        {"sweep", ac, "--from", "0.5", "--to", "2.5e4", "--points", "7", "--csv"},
+        {"spice", ac},
+        {"spice", dc},
+    };
+    int tried = 0;
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command.back());
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--lang", "pl"});
+        const ProcessResult plain = RunProcess(AMPERNIK_CLI_PATH, args);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        for (const char* locale : {"pl_PL.UTF-8", "en_US.UTF-8"}) {
+            if (!LocaleInstalled(locale)) continue;
+            ++tried;
+            for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+                SCOPED_TRACE(std::string(var) + "=" + locale);
+                ProcessOptions o;
+                o.env = {{var, locale}};
+                const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args, o);
+                EXPECT_EQ(r.exitCode, 0) << r.err;
+                EXPECT_EQ(r.out, plain.out);
+            }
+        }
+    }
+    if (tried < 2 * static_cast<int>(commands.size()))
+        GTEST_SKIP() << "the Polish or English locale is not generated here";
+}
+
+// Out of memory is a message and exit status 1 in every subcommand, never a signal, on the
+// full board (70 loops): under address-space limits from where the program just starts up to
+// where the command has room enough, and most densely just below that, where the most is held
+// when memory runs out. Unwinding destructors allocate too (nlohmann's), and so does starting
+// a sweep's threads; a Release build inlines differently, so the suite runs in both.
+TEST_F(CliSolveTest, OutOfMemoryIsAMessageInEverySubcommand) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
+#else
+    TUklad mesh = bench::FullMesh();
+    mesh.Pulsacja = 1000;
+    const std::string file = Save(mesh, "mesh.uel");
+    // A grid of 22 x 22 nodes (924 branches, 441 meshes as loops): within the file's bounds,
+    // beyond the analyses', for the commands that only read it.
+    CircuitBuilder grid;
+    constexpr int32_t kSide = 22;
+    for (int32_t i = 0; i < kSide * kSide; ++i) grid.Node(48 * (i % kSide), 48 * (i / kSide));
+    for (int32_t i = 0; i < kSide * kSide; ++i) {
+        if (i % kSide + 1 < kSide) grid.Resistor(grid.Branch({i, i + 1}), 1 + i % 5, "r");
+        if (i / kSide + 1 < kSide) grid.Resistor(grid.Branch({i, i + kSide}), 2, "r");
+    }
+    TUklad gridded = grid.Take();
+    gridded.Oczka = SuggestLoops(gridded).Loops;
+    const std::string big = Save(gridded, "grid.uel");
+    const std::string small = Save(Sample(314), "small.uel");
+    const std::string cir = (dir_ / "mesh.cir").string(), written = (dir_ / "w.uel").string(),
+                      swept = (dir_ / "sweep.out").string();
+    constexpr size_t kStep = 256 << 10;
+    const size_t start =
+        SmallestAddressSpace(AMPERNIK_CLI_PATH, {"--help"}, 1 << 20, size_t{256} << 20, kStep);
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", big},
+        {"solve", file, "--details"},
+        {"loops", big},
+        {"loops", big, "--suggest", "--write", written},
+        {"spice", big, "--out", cir},
+        // The sweep streams to stdout as it goes; into a file it writes all or nothing.
+        {"sweep", small, "--from", "1", "--to", "1e5", "--points", "5000", "--out", swept},
+        {"sweep", small, "--from", "1", "--to", "1e5", "--points", "5000", "--csv", "--out", swept},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command.back());
+        const size_t enough =
+            SmallestAddressSpace(AMPERNIK_CLI_PATH, command, start, size_t{256} << 20, kStep);
+        ASSERT_LT(enough, size_t{256} << 20);
+        std::vector<size_t> limits;
+        for (size_t k = 0; k < 6; ++k) limits.push_back(start + (enough - start) * k / 6);
+        for (size_t k = 1; k <= 6; ++k)
+            if (enough > start + k * kStep) limits.push_back(enough - k * kStep);
+        int outOfMemory = 0;
+        for (size_t limit : limits) {
+            SCOPED_TRACE(std::to_string(limit >> 10) + " KiB");
+            ProcessOptions limited;
+            limited.addressSpaceLimit = limit;
+            const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, command, limited);
+            ASSERT_FALSE(r.timedOut);
+            ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
+            if (r.exitCode == 0) continue;
+            EXPECT_EQ(r.err, "Za mało pamięci do wykonania polecenia.\n");
+            EXPECT_EQ(r.out, "");
+            ++outOfMemory;
+        }
+        EXPECT_GT(outOfMemory, 0);
+        // Nothing half-written beside the files.
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+#endif
 }
 
 TEST_F(CliSolveTest, AnalysisErrorsGoToStderr) {
@@ -358,10 +469,109 @@ TEST_F(CliSolveTest, DetailsAddElementsNodesEquationsAndBalance) {
     }
 }
 
+// Every number on the command line is read by one rule (the C form, blanks around it ignored, no
+// hexadecimal), whatever the option, and every refusal, CLI11's own included, is said in the
+// chosen language.
+TEST_F(CliSolveTest, EveryOptionByOneRuleAndEveryRefusalInTheLanguage) {
+    const std::string file = Save(Sample(314), "rule.uel");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string pl, en;  // the start of the message on stderr
+    };
+    const Case cases[] = {
+        {{"solve", file, "--omega", " 50 "}, 0, "", ""},
+        {{"sweep", file, "--from", " 1", "--to", "10\t", "--points", " 3 ", "--branches", "1, 2"},
+         0,
+         "",
+         ""},
+        {{"report", file, "--sweep", " 1 : 10", "--branches", "1", "--out", "x.xyz"},
+         1,
+         "Plik wynikowy musi mieć rozszerzenie",
+         "The output file must end in"},
+        {{"solve", file, "--omega", "0x10"},
+         1,
+         "Nieprawidłowa pulsacja: '0x10'.",
+         "Invalid angular frequency: '0x10'."},
+        {{"sweep", file, "--from", "0x10", "--to", "100"},
+         1,
+         "Nieprawidłowa pulsacja --from: '0x10'.",
+         "Invalid angular frequency --from: '0x10'."},
+        {{"solve", file, "--omega", ""}, 1, "Nieprawidłowa pulsacja: ''.", ""},
+        {{"solve", file, "--omega", "1e4000"},
+         1,
+         "Pulsacja '1e4000' wykracza poza liczby, które można zapisać",
+         "The angular frequency '1e4000' is beyond the numbers"},
+        {{"spice", file, "--omega", "1e4000"},
+         1,
+         "Pulsacja '1e4000' wykracza poza liczby, które można zapisać",
+         "The angular frequency '1e4000' is beyond the numbers"},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", ""},
+         1,
+         "Nieprawidłowa liczba punktów --points: ''",
+         "Invalid number of points --points: ''"},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", "0x10"},
+         1,
+         "Nieprawidłowa liczba punktów --points: '0x10'",
+         ""},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", "1e3"},
+         1,
+         "Nieprawidłowa liczba punktów --points: '1e3'",
+         ""},
+        {{"sweep", file, "--from", "1", "--to", "10", "--points", "1"},
+         1,
+         "Liczba punktów charakterystyki musi wynosić od 2 do 100000.",
+         "The number of points of a frequency response must be between 2 and 100000."},
+        {{"solve", file, "--bogus"},
+         1,
+         "Nieoczekiwane argumenty: --bogus.\nOpis poleceń i opcji: --help.\n",
+         "Arguments that were not expected: --bogus.\nRun with --help for more information.\n"},
+        {{"solve"}, 1, "Brak wymaganego argumentu: file.", "A required argument is missing: file."},
+        {{}, 1, "Podaj polecenie: dump, solve", "Give a command: dump, solve"},
+        {{"sweep", file, "--from", "1"}, 1, "Brak wymaganego argumentu: --to.", ""},
+        {{"loops", file, "--write", "x.uel"},
+         1,
+         "Opcja --write wymaga opcji --suggest.",
+         "The option --write needs the option --suggest."},
+        {{"solve", file, "--omega"},
+         1,
+         "Opcja --omega ma złą liczbę wartości",
+         "The option --omega"},
+        {{"solve", file, "--details=abc"},
+         1,
+         "Nieprawidłowa wartość opcji --details: 'abc'.",
+         "Invalid value of the option --details: 'abc'."},
+        {{"spice", file, "--out", ""}, 1, "Nie podano nazwy pliku", ""},
+        {{"loops", file, "--suggest", "--write", ""}, 1, "Nie podano nazwy pliku", ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* lang : {"pl", "en"}) {
+            std::string line;
+            for (const std::string& a : c.args) line += " '" + a + "'";
+            SCOPED_TRACE(std::string("--lang ") + lang + line);
+            std::vector<std::string> args = {"--lang", lang};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args);
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+            const std::string& start = std::string(lang) == "pl" ? c.pl : c.en;
+            if (c.exitCode == 0) {
+                EXPECT_EQ(r.err, "");
+                continue;
+            }
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+            if (std::string(lang) != "pl") continue;
+            for (const char* english : {"required", "expected", "excludes", "convert", "Run "})
+                EXPECT_EQ(r.err.find(english), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST_F(CliSolveTest, DcAndOmegaExcludeEachOther) {
     const ProcessResult r = Solve({Save(Sample(0), "x.uel"), "--dc", "--omega", "5"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("excludes"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err,
+              "Opcji --dc i --omega nie można podać razem.\nOpis poleceń i opcji: --help.\n");
     EXPECT_EQ(r.out, "");
 }
 

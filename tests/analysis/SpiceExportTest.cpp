@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +237,107 @@ TEST(SpiceExport, NamesAreUniqueAndReactancesAreThemselvesInBothModes) {
     EXPECT_EQ(dc.rfind("t\n", 0), 0u);
     EXPECT_THROW(SpiceNetlist(TUklad{}, TSpiceOptions{}), ECircuitError);
     EXPECT_THROW(SpiceNetlist(u, TSpiceOptions{true, 0, ""}), ECircuitError);
+}
+
+// A file name, element names or a title with line breaks and SPICE's own words in them: the
+// netlist keeps them off lines of their own, so ngspice runs only the program's control block.
+// The same text as a line of its own does run (the probe works).
+TEST(SpiceExport, HostileNamesNeverBecomeLinesOfTheirOwn) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string payload = "\n.control\nshell touch PWNED\n.endc\n";
+    CircuitBuilder b;
+    const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0);
+    const int32_t g = b.Branch({n0, n1});
+    b.Resistor(g, 2, "x" + payload + "\r*");
+    b.Source(b.Branch({n1, b.Bend(96, 96), b.Bend(0, 96), n0}), {5, 0}, payload + "\t\x0b\x0c\x7f");
+    b.Loop({0, 1});
+    b.Pulsacja(100);
+    const TUklad u = b.Take();
+    const std::string file = (dir.path / ("evil" + payload + "* x.uel")).string();
+    SaveCircuit(u, file);
+
+    auto runs = [&](const std::string& netlist, bool probe = false) {
+        const fs::path cir = dir.path / "run.cir";
+        std::ofstream(cir, std::ios::binary) << netlist;
+        ProcessOptions o;
+        o.workDir = dir.path.string();
+        const ProcessResult r = RunProcess(NgspicePath(), {"-b", cir.string()}, o);
+        if (!probe) {
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        }
+        const bool ran = fs::exists(dir.path / "PWNED");
+        fs::remove(dir.path / "PWNED");
+        return ran;
+    };
+    ASSERT_TRUE(runs("t" + payload + "V1 1 0 dc 1\nR1 1 0 1\n.end\n", true))
+        << "the probe runs nothing";
+
+    for (const char* mode : {"--dc", "--omega"}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> args{"spice", file, mode};
+        if (std::string(mode) == "--omega") args.push_back("100");
+        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("Ampernik: evil?.control?shell touch PWNED?.endc?* x.uel\n", 0), 0u)
+            << r.out;
+        EXPECT_FALSE(runs(r.out)) << r.out;
+        // Every line is one the program writes: the title, comments, devices, its control block.
+        std::istringstream lines(r.out);
+        std::string line;
+        std::getline(lines, line);
+        int controls = 0;
+        while (std::getline(lines, line)) {
+            SCOPED_TRACE(line);
+            ASSERT_FALSE(line.empty());
+            controls += line == ".control";
+            const bool device = std::string("VRLCI").find(line[0]) != std::string::npos &&
+                                line.find_first_not_of(
+                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                    "_ .+-") == std::string::npos;
+            const bool own = line[0] == '*' || line == ".control" || line == ".endc" ||
+                             line == ".end" || line == "set numdgt=17" || line == "op" ||
+                             line == "quit" || line.rfind("ac lin 1 ", 0) == 0 ||
+                             line.rfind("print i(VB1) i(VB2)", 0) == 0;
+            EXPECT_TRUE(device || own);
+            for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f);
+        }
+        EXPECT_EQ(controls, 1);
+    }
+    // A title given directly is one line too.
+    const std::string titled = SpiceNetlist(u, TSpiceOptions{false, 0, "a" + payload});
+    EXPECT_EQ(titled.rfind("a?.control?shell touch PWNED?.endc?\n", 0), 0u) << titled;
+    EXPECT_FALSE(runs(titled));
+    EXPECT_EQ(SpiceTitle("/some/dir/" + std::string("a\r\nb.uel")), "Ampernik: a??b.uel");
+    EXPECT_EQ(SpiceTitle(""), "Ampernik");
+}
+
+// Numbers are in the C form whatever the locale: ngspice would read "0,1" as a model name.
+TEST(SpiceExport, NetlistIsTheSameUnderEveryLocale) {
+    CircuitBuilder b;
+    const int32_t n0 = b.Node(0, 0), n1 = b.Node(96, 0);
+    const int32_t g = b.Branch({n0, n1});
+    b.Resistor(g, 2.5L, "1");
+    b.Inductor(g, 0.1L, "1");
+    b.Capacitor(g, 4.7e-6L, "1");
+    b.Source(b.Branch({n1, b.Bend(96, 96), b.Bend(0, 96), n0}), {1.5L, -0.25L}, "1");
+    b.Loop({0, 1});
+    const TUklad u = b.Take();
+    const std::string dc = SpiceNetlist(u, TSpiceOptions{false, 0, ""});
+    const std::string ac = SpiceNetlist(u, TSpiceOptions{true, 314.5L, ""});
+    EXPECT_NE(ac.find(" 2.5\n"), std::string::npos) << ac;
+    EXPECT_NE(ac.find(" 0.1\n"), std::string::npos) << ac;
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    int tried = 0;
+    for (const char* name : {"pl_PL.UTF-8", "en_US.UTF-8", "C"}) {
+        if (!std::setlocale(LC_ALL, name)) continue;
+        ++tried;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SpiceNetlist(u, TSpiceOptions{false, 0, ""}), dc);
+        EXPECT_EQ(SpiceNetlist(u, TSpiceOptions{true, 314.5L, ""}), ac);
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    if (tried < 3) GTEST_SKIP() << "the Polish or English locale is not generated here";
 }
 
 TEST(SpiceExport, CommandLineWritesStandardOutputOrTheFile) {

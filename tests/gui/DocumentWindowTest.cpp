@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <clocale>
 #include <functional>
 
 #include "dialog/DialogFormU.h"
@@ -24,6 +25,7 @@
 #include "editor/ElementPagerU.h"
 #include "editor/UndoStack.h"
 #include "qt/CommandGuard.h"
+#include "support/RunProcess.h"
 
 namespace {
 
@@ -520,6 +522,33 @@ TEST_F(DocumentWindow, SpiceButtonWritesTheNetlist) {
     QTest::mouseClick(w().SpiceB, Qt::LeftButton);
     EXPECT_EQ(errors.Texts.size(), 1);
     EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+// "Eksport SPICE" under a Polish locale with the decimal comma on writes what `ampernik-cli
+// spice` writes, byte for byte: the same title, numbers in the C form (ngspice would read
+// "0,1" as a model name).
+TEST_F(DocumentWindow, SpiceExportIsTheCommandLinesNetlistUnderEveryLocale) {
+    const std::string example = AMPERNIK_SOURCE_DIR "/examples/rlc_ac.uel";
+    const ProcessResult cli = RunProcess(AMPERNIK_CLI_PATH, {"spice", example});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    ASSERT_TRUE(w().OpenFile(QString::fromStdString(example)));
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    int n = 0;
+    for (const char* locale : {"pl_PL.UTF-8", "en_US.UTF-8", "C"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        for (char separator : {',', '.'}) {
+            SCOPED_TRACE(std::string(locale) + " " + separator);
+            ed().NumberFormat.DecimalSeparator = separator;
+            const std::string name = "x" + std::to_string(++n) + ".cir";
+            dialogs.Next = Path(name.c_str());
+            QTest::mouseClick(w().SpiceB, Qt::LeftButton);
+            EXPECT_TRUE(errors.Texts.isEmpty()) << errors.Texts.join(';').toStdString();
+            EXPECT_EQ(Bytes(Path(name.c_str())).toStdString(), cli.out);
+        }
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    ed().NumberFormat.DecimalSeparator = '.';
+    if (n < 6) GTEST_SKIP() << "the Polish or English locale is not generated here";
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,6 +187,46 @@ TEST(SafeFile, WriteKeepsModeOwnerLinksAndRemovesStaleTemporaries) {
     fs::remove_all(dir);
 }
 
+// Saves of one file by several processes at once all succeed and leave only the file: a save's
+// clean-up of stale temporaries never takes another save's new one for stale.
+TEST(SafeFile, ConcurrentSavesOfOneFileAllSucceed) {
+    const fs::path dir = testfs::TempDir("safefile");
+    const fs::path file = dir / "a.uel";
+    constexpr int kProcesses = 8, kSavesEach = 125;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failed = 0;
+            const Bytes bytes = B(std::string(4096 + p, static_cast<char>('a' + p)));
+            for (int i = 0; i < kSavesEach; ++i) {
+                try {
+                    AtomicWriteFile(file.string(), bytes);
+                } catch (const std::exception& e) {
+                    if (failed++ == 0) std::fprintf(stderr, "%s\n", e.what());
+                }
+            }
+            ::_exit(std::min(failed, 100));
+        }
+        children.push_back(pid);
+    }
+    int failed = 0;
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"a.uel"});
+    // Whole: one process's bytes.
+    const Bytes last = ReadAll(file);
+    ASSERT_GE(last.size(), 4096u);
+    EXPECT_EQ(std::count(last.begin(), last.end(), last[0]), static_cast<long>(last.size()));
+    fs::remove_all(dir);
+}
+
 // Failures name the file and the reason, and leave the folder as it was.
 TEST(SafeFile, WriteFailuresSayWhy) {
     const fs::path dir = testfs::TempDir("safefile");
@@ -192,6 +234,8 @@ TEST(SafeFile, WriteFailuresSayWhy) {
     ASSERT_EQ(::mkfifo((dir / "fifo.uel").c_str(), 0600), 0);
     Put(dir / "ro.uel", "keep");
     ASSERT_EQ(::chmod((dir / "ro.uel").c_str(), 0444), 0);
+    // A link whose target lies in a folder that does not exist: that folder is the one named.
+    fs::create_symlink(dir / "gone" / "target.uel", dir / "link.uel");
     struct Case {
         fs::path path;
         std::string message;
@@ -200,6 +244,9 @@ TEST(SafeFile, WriteFailuresSayWhy) {
         {dir / "no" / "such.uel", "Folder „" + (dir / "no").string() +
                                       "” nie istnieje: nie zapisano pliku „" +
                                       (dir / "no" / "such.uel").string() + "” (File not found)."},
+        {dir / "link.uel", "Folder „" + (dir / "gone").string() +
+                               "” nie istnieje: nie zapisano pliku „" +
+                               (dir / "link.uel").string() + "” (File not found)."},
         {dir / "folder.uel", "„" + (dir / "folder.uel").string() + "” jest folderem"},
         {dir / "fifo.uel", "„" + (dir / "fifo.uel").string() + "” nie jest zwykłym plikiem"},
         // Refused by its mode bits, also for root, whom the system would let write it.

@@ -234,6 +234,119 @@ TEST_F(CliReportTest, RefusesBadArgumentsWithAMessage) {
     }
 }
 
+// Run as root from cron or a shell without a session, the report says nothing of its own
+// about the runtime folder Qt looks for: it uses a private one for the run and removes it.
+TEST_F(CliReportTest, PrintsOnlyItsOwnMessagesWithoutASessionFolder) {
+    fs::create_directory(dir / "tmp");
+    fs::create_directory(dir / "open");
+    fs::permissions(dir / "open", fs::perms(0755));
+    for (const std::string& runtime :
+         {std::string(), (dir / "missing").string(), (dir / "open").string()}) {
+        SCOPED_TRACE("XDG_RUNTIME_DIR=" + runtime);
+        ProcessOptions o;
+        o.env = {{"XDG_RUNTIME_DIR", runtime}, {"TMPDIR", (dir / "tmp").string()}};
+        const ProcessResult r = Run({circuit, "--out", (dir / "r.pdf").string()}, o);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, (dir / "r.pdf").string() + "\n");
+        EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    }
+}
+
+// A report's images are one set: one that fails half-way replaces none of the previous ones,
+// and a shorter one removes the views of an earlier, longer run of the same name (files of
+// that naming that are not such views stay).
+TEST_F(CliReportTest, ImagesAreWrittenAsOneSet) {
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".png" ||
+                e.path().filename().string().find(".tmp") != std::string::npos)
+                names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string out = (dir / "r.png").string();
+    const std::vector<std::string> shortRun = {circuit, "--out", out, "--no-equations",
+                                               "--no-balance"};
+    ASSERT_EQ(Run(shortRun).exitCode, 0);
+    ASSERT_EQ(listing(), (std::vector<std::string>{"r.png"}));
+    const std::string before = ReadAll(out);
+
+    // The longer run meets a folder in the place of its fourth view: nothing of it stays.
+    fs::create_directory(dir / "r-4.png");
+    const std::vector<std::string> longRun = {circuit, "--out", out, "--branches", "1,2,3"};
+    const ProcessResult failed = Run(longRun);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("r-4.png"), std::string::npos) << failed.err;
+    EXPECT_EQ(listing(), (std::vector<std::string>{"r-4.png", "r.png"}));
+    EXPECT_EQ(ReadAll(out), before);
+    fs::remove(dir / "r-4.png");
+
+    ASSERT_EQ(Run(longRun).exitCode, 0);
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"r-2.png", "r-3.png", "r-4.png", "r-5.png", "r.png"}));
+    std::ofstream(dir / "r-9.png") << "not a view";
+    fs::copy_file(dir / "r-2.png", dir / "r-02.png");
+    const ProcessResult shorter = Run(shortRun);
+    ASSERT_EQ(shorter.exitCode, 0) << shorter.err;
+    EXPECT_EQ(shorter.out, out + "\n");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"r-02.png", "r-9.png", "r.png"}));
+}
+
+// Out of memory is a message and exit status 1 for the report too, never a signal; a report that
+// fails leaves no image of its set. Below where the report program's libraries fit, the loader
+// says so and the launcher ends with exit status 1 as well.
+TEST_F(CliReportTest, OutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
+#else
+    const std::string out = (dir / "r.png").string();
+    const std::vector<std::string> args = {"report", circuit, "--out", out, "--branches", "1,2,3"};
+    constexpr size_t kStep = 1 << 20;
+    const size_t start =
+        SmallestAddressSpace(AMPERNIK_CLI_PATH, {"--help"}, kStep, size_t{256} << 20, kStep);
+    const size_t enough =
+        SmallestAddressSpace(AMPERNIK_CLI_PATH, args, start, size_t{4} << 30, kStep);
+    ASSERT_LT(enough, size_t{4} << 30);
+    const auto removeViews = [&] {
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".png") fs::remove(e.path());
+    };
+    removeViews();
+    std::vector<size_t> limits;
+    for (size_t k = 0; k < 6; ++k) limits.push_back(start + (enough - start) * k / 6);
+    for (size_t k = 1; k <= 4; ++k) limits.push_back(enough - k * kStep);
+    int outOfMemory = 0;
+    for (size_t limit : limits) {
+        SCOPED_TRACE(std::to_string(limit >> 20) + " MiB");
+        ProcessOptions limited;
+        limited.addressSpaceLimit = limit;
+        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args, limited);
+        ASSERT_FALSE(r.timedOut);
+        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        if (r.exitCode == 0) {
+            EXPECT_EQ(names.size(), 6u);  // the circuit and five views
+            removeViews();
+            continue;
+        }
+        const bool message =
+            r.err == "Za mało pamięci do wykonania polecenia.\n" ||
+            r.err.find("nie uruchomił się: system nie mógł wczytać jego bibliotek") !=
+                std::string::npos;
+        EXPECT_TRUE(message) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(names, std::vector<std::string>{"ac.uel"});
+        ++outOfMemory;
+    }
+    EXPECT_GT(outOfMemory, 0);
+#endif
+}
+
 // A report that cannot be written says which file and why, exits 1 and leaves the previous
 // file as it was, with nothing left beside it.
 TEST_F(CliReportTest, FailedWritesKeepThePreviousFile) {
@@ -291,6 +404,31 @@ TEST_F(CliReportTest, LongReportStopsOnCtrlCBetweenItsSteps) {
             const std::string png = ReadAll(e.path());
             EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << name;
         }
+    }
+}
+
+// A disk that fills up after the first sheets of a PDF: Qt's writer then refuses the next page,
+// and the message still says what happened, as the other writers say it.
+TEST_F(CliReportTest, PdfOnADiskThatFillsUpSaysSo) {
+    if (!testfs::SmallTmpfs(4096).Mounted()) GTEST_SKIP() << testfs::SmallTmpfs(4096).Why();
+    const fs::path whole = dir / "whole.pdf";
+    const std::vector<std::string> sheets = {"--branches", "1,2,3", "--out"};
+    std::vector<std::string> args{circuit};
+    args.insert(args.end(), sheets.begin(), sheets.end());
+    args.push_back(whole.string());
+    ASSERT_EQ(Run(args).exitCode, 0);
+    const size_t half = std::max<size_t>(fs::file_size(whole) / 2 / 4096 * 4096, 4096);
+    for (size_t room : {half, half / 2}) {
+        SCOPED_TRACE(room);
+        testfs::SmallTmpfs part(room);
+        ASSERT_TRUE(part.Mounted()) << part.Why();
+        args.back() = (part.Dir() / "r.pdf").string();
+        const ProcessResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("Brak miejsca na dysku: nie zapisano pliku „" + args.back() + "”"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(fs::is_empty(part.Dir()));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "analysis/ObwodyU.h"
 #include "bench/FullMeshCircuit.h"
+#include "editor/DrawCircuit.h"
 #include "page/PageMarkup.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
@@ -551,6 +552,44 @@ TEST_F(DetailPagesTest, NamesWithSlashesAreDrawnAsTyped) {
     EXPECT_NE(equations.find("UJx/&B/"), std::string::npos) << equations;
     EXPECT_NE(balance.find("2. Ra/b"), std::string::npos) << balance;
     EXPECT_NE(balance.find("Jx/&B/"), std::string::npos) << balance;
+}
+
+// Names as the user typed them (line breaks, the markup's own slashes) are drawn as typed on
+// every page, a control character as "?", and never become a line or an escape of their own.
+TEST_F(DetailPagesTest, UserNamesAreDrawnAsTypedOnEveryPage) {
+    TwoMeshes(true);
+    const std::vector<std::string> names = {"a\nb", "/#U/x", "c//d",     "\t/$S/w\r",
+                                            "x/",   "/",     "\x7F/&B/", "j"};
+    for (std::size_t e = 0; e < ed.Uklad.Elementy.size(); ++e)
+        ed.Uklad.Elementy[e]->Nazwa = names[e % names.size()];
+    for (int32_t b = 0; b < ed.Lista.Count(); ++b) ed.Lista.Items[b].Selected = true;
+    Solve();
+    DrawCircuit(ed);
+    BuildReport(ed);
+    std::vector<std::string> drawn;  // the plain text of every text on every page
+    for (int32_t p = 1; p < ed.Page.PageCount(); ++p)
+        for (const TRecorded& d : PageOf(p)) {
+            if (d.Code != pcMarkupText && d.Code != pcTextOut) continue;
+            for (char c : d.Text)
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << d.Text;
+            std::string plain;
+            if (d.Code == pcTextOut) {
+                plain = d.Text;
+            } else {
+                for (const TMarkupItem& item : ParseMarkup(d.Text))
+                    if (item.IsText) plain += item.Text;
+            }
+            drawn.push_back(plain);
+        }
+    for (const std::string& name : names) {
+        std::string shown = name;
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        const bool found = std::any_of(drawn.begin(), drawn.end(), [&](const std::string& t) {
+            return t.find(shown) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << shown;
+    }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(127);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -102,6 +103,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
     return r;
+}
+
+size_t SmallestAddressSpace(const std::string& program, const std::vector<std::string>& args,
+                            size_t low, size_t high, size_t step) {
+    size_t lo = low / step, hi = high / step;  // runs at hi pass, at lo (unless lo = hi) fail
+    ProcessOptions o;
+    o.addressSpaceLimit = lo * step;
+    if (RunProcess(program, args, o).exitCode == 0) return low;
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        o.addressSpaceLimit = mid * step;
+        (RunProcess(program, args, o).exitCode == 0 ? hi : lo) = mid;
+    }
+    return hi * step;
 }
 
 bool LocaleInstalled(const std::string& name) {

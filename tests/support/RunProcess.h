@@ -21,10 +21,17 @@ struct ProcessOptions {
     // it gets SIGINT, as from Ctrl+C (empty: never).
     std::string interruptOnErr;
     std::chrono::milliseconds interruptAfter{0};
+    std::string workDir;  // the program's current folder; empty: this process's
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessOptions& options = {});
+
+// The smallest address-space limit, in steps of `step` bytes between `low` and `high`, under which
+// the program run with these arguments exits with status 0 (found by halving: a run takes as
+// much memory every time, near enough); `high` when it does not even there.
+size_t SmallestAddressSpace(const std::string& program, const std::vector<std::string>& args,
+                            size_t low, size_t high, size_t step);
 
 // Whether the C library can switch to this locale (tests that run a program under the Polish
 // locale need it generated, e.g. with locale-gen).

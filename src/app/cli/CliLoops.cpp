@@ -1,15 +1,18 @@
 // ampernik-cli loops FILE.uel [--suggest [--write OUT.uel]]: the loop assistant without the
-// window. Without --suggest it checks the file's own loops; with it, it prints the complete set
-// the program proposes and can save the circuit with that set in place of its own. Branch and
+// window. Without --suggest it checks the file's own loops (within the analyses' limits, too);
+// with it, it prints the complete set the program proposes and can save the circuit with that
+// set in place of its own. Branch and
 // loop numbers count from 1, as the program's lists show them.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/LoopCheck.h"
 #include "analysis/LoopSuggest.h"
+#include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
 #include "model/CircuitFile.h"
@@ -21,13 +24,22 @@ using json = nlohmann::ordered_json;
 struct LoopsOptions {
     std::string file;
     bool suggest = false;
-    std::string write;
+    std::optional<std::string> write;  // given but empty is refused
 };
 
 json Numbers(const std::vector<int32_t>& indices) {
     json a = json::array();
     for (int32_t i : indices) a.push_back(static_cast<int64_t>(i) + 1);
     return a;
+}
+
+// What the analyses would take of this set against what they accept at most (the same bounds
+// as solve, sweep and report refuse beyond).
+json LimitsJson(int64_t unknowns, int64_t entries) {
+    return {{"unknowns", unknowns},
+            {"max_unknowns", kMaxUnknowns},
+            {"loop_entries", entries},
+            {"max_loop_entries", kMaxLoopEntries}};
 }
 
 json CheckJson(const TUklad& u) {
@@ -43,7 +55,8 @@ json CheckJson(const TUklad& u) {
             {"needed", c.Needed},
             {"loops", std::move(loops)},
             {"uncovered_branches", Numbers(c.UncoveredBranches)},
-            {"dependent_loops", Numbers(c.DependentLoops)}};
+            {"dependent_loops", Numbers(c.DependentLoops)},
+            {"limits", LimitsJson(c.Unknowns, c.LoopEntries)}};
 }
 
 int RunLoops(const LoopsOptions& o) {
@@ -54,11 +67,18 @@ int RunLoops(const LoopsOptions& o) {
     } else {
         TLoopSuggestion s = SuggestLoops(u);
         json loops = json::array();
-        for (const TWsk& loop : s.Loops) loops.push_back(Numbers(loop));
-        out = {{"loops", std::move(loops)}, {"method", LoopMethodName(s.Method)}};
-        if (!o.write.empty()) {
+        int64_t entries = 0;
+        for (const TWsk& loop : s.Loops) {
+            loops.push_back(Numbers(loop));
+            entries += static_cast<int64_t>(loop.size());
+        }
+        const int64_t unknowns = static_cast<int64_t>(s.Loops.size()) + CurrentSourceCount(u);
+        out = {{"loops", std::move(loops)},
+               {"method", LoopMethodName(s.Method)},
+               {"limits", LimitsJson(unknowns, entries)}};
+        if (o.write) {
             u.Oczka = std::move(s.Loops);
-            SaveCircuit(u, o.write);  // atomic: a failed save leaves OUT as it was
+            SaveCircuit(u, *o.write);  // atomic: a failed save leaves OUT as it was
         }
     }
     std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";

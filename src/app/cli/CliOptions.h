@@ -26,10 +26,28 @@ struct AnalysisOptions {
 
 void AddAnalysisOptions(CLI::App* cmd, AnalysisOptions& o);
 
-// The angular frequency as typed: a decimal number in the C form (point as decimal separator
-// whatever the locale says; an exponent is allowed, hexadecimal and signs are not), blanks
-// around it ignored, finite and greater than 0 (0 is DC, which has its own option).
+// The one rule for a number on the command line, whatever the option: a decimal number in the
+// C form (a point as the decimal separator whatever the locale says, an exponent allowed;
+// no hexadecimal, no "+", no "inf" or "nan"), blanks around it ignored. Empty when the text is
+// no such number.
+std::optional<Extended> ReadNumber(const std::string& typed);
+// A count by the same rule: decimal digits only, blanks around them ignored; a count beyond
+// int32_t reads as its largest value, which every bound refuses.
+std::optional<int32_t> ReadCount(const std::string& typed);
+
+// The angular frequency as typed (ReadNumber), greater than 0 (0 is DC, which has its own
+// option) and within the range of the numbers the outputs hold (doubles: JSON, netlists).
 Extended ParseOmega(const std::string& text);
+
+// An end of a sweep's range (--from, --to, either side of --sweep W1:W2) by ReadNumber's rule,
+// refused naming `option`; the range itself is the sweep's to judge (SweepOmegas).
+Extended ParseRangeEnd(const std::string& text, const std::string& option);
+// --points K by ReadCount's rule; its bounds are the sweep's.
+int32_t ParsePointCount(const std::string& text);
+
+// A refusal of the command line by CLI11 (a missing argument, one not expected, options that
+// exclude or need each other, a value missing or not convertible) in the chosen language.
+std::string CommandLineMessage(const CLI::ParseError& e);
 
 // `v` as a JSON number; a value beyond the double range (JSON would show it as null) is
 // refused with a message naming `what`.
@@ -44,8 +62,8 @@ struct Analysis {
 // --dc wins, then --omega, then the file's stored angular frequency (0 means DC).
 Analysis ChooseAnalysis(const AnalysisOptions& o, Extended stored);
 
-// "1,3": branch numbers from 1 up to `count`, as the branch list shows them; returned as
-// indices from 0, in the order given.
+// "1,3": branch numbers from 1 up to `count`, as the branch list shows them, each by
+// ReadCount's rule; returned as indices from 0, in the order given.
 std::vector<int32_t> ParseNumberList(const std::string& text, int32_t count);
 
 // --lang pl|en (the language itself is chosen from argv before parsing: ChooseCliLanguage).

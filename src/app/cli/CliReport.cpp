@@ -5,6 +5,10 @@
 // list: to one A4 PDF, to one PNG or BMP image per view at the preview's large scale, or as one
 // print job of A4 sheets to a printer queue (the default one without a name). With --sweep the
 // frequency characteristics of the given branches over W1 .. W2 rad/s come last.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +21,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -38,6 +44,7 @@
 #include "model/CircuitFile.h"
 #include "page/PageRenderer.h"
 #include "platform/Errors.h"
+#include "platform/SafeFile.h"
 #include "qt/QtBitmap.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
@@ -63,18 +70,17 @@ struct ReportOptions {
     bool decimalComma = false;
 };
 
-// "W1:W2", each written with a point.
+// "W1:W2", each end a number by the command line's one rule (ReadNumber).
 TSweepOptions ParseSweepRange(const std::string& text) {
     const size_t colon = text.find(':');
     TSweepOptions o;
-    auto end = [&](const std::string& part, Extended& w) {
-        const char* const e = part.data() + part.size();
-        const auto [ptr, ec] = std::from_chars(part.data(), e, w, std::chars_format::general);
-        return !part.empty() && ec == std::errc{} && ptr == e && std::isfinite(w);
-    };
-    if (colon == std::string::npos || !end(text.substr(0, colon), o.From) ||
-        !end(text.substr(colon + 1), o.To))
-        throw CliError(Text(TCliText::BadSweepRange, {text}));
+    const std::optional<Extended> from =
+        colon == std::string::npos ? std::nullopt : ReadNumber(text.substr(0, colon));
+    const std::optional<Extended> to =
+        colon == std::string::npos ? std::nullopt : ReadNumber(text.substr(colon + 1));
+    if (!from || !to) throw CliError(Text(TCliText::BadSweepRange, {text}));
+    o.From = *from;
+    o.To = *to;
     (void)SweepOmegas(o);
     return o;
 }
@@ -110,18 +116,86 @@ std::string ViewPath(const std::string& out, int32_t k) {
     return out.substr(0, dot) + "-" + std::to_string(k) + out.substr(dot);
 }
 
+// A file the report program wrote as a view: a PNG or BMP image of the view's size. Only such
+// files are taken for views of an earlier run.
+bool LooksLikeView(const std::string& path) {
+    std::string head(26, '\0');
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) return false;
+    }
+    const auto byte = [&](size_t i) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(head[i]));
+    };
+    const auto big = [&](size_t i) {
+        return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3);
+    };
+    const auto little = [&](size_t i) {
+        return static_cast<int32_t>(byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 |
+                                    byte(i + 3) << 24);
+    };
+    if (head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && head.compare(12, 4, "IHDR") == 0)
+        return big(16) == static_cast<uint32_t>(kImageWidth) &&
+               big(20) == static_cast<uint32_t>(kImageHeight);
+    if (head.compare(0, 2, "BM") == 0)
+        return little(18) == kImageWidth && std::abs(little(22)) == kImageHeight;
+    return false;
+}
+
+// Removes the views beyond the first `count` that an earlier, longer report of the same name
+// left ("out-9.png" when this one ended at "out-7.png"), so that the set on disk is this
+// run's. Files of that naming that are not views of this program's size stay.
+void RemoveEarlierViews(const std::string& out, int32_t count) {
+    const std::string first = ViewPath(out, 2);  // "<stem>-2<ext>"
+    const size_t slash = first.find_last_of('/');
+    const std::string folder = FolderOf(first);
+    const std::string name = slash == std::string::npos ? first : first.substr(slash + 1);
+    const size_t dash = name.rfind("-2");
+    const std::string stem = name.substr(0, dash + 1), ext = name.substr(dash + 2);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string n = entry.path().filename().string();
+        if (n.size() <= stem.size() + ext.size() || n.compare(0, stem.size(), stem) != 0 ||
+            n.compare(n.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
+        const std::string digits = n.substr(stem.size(), n.size() - stem.size() - ext.size());
+        int32_t k = 0;
+        const auto [ptr, err] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+        if (err != std::errc{} || ptr != digits.data() + digits.size() || digits[0] == '0' ||
+            k <= count)
+            continue;
+        const std::string path = folder + "/" + n;
+        if (entry.is_regular_file(ec) && !entry.is_symlink(ec) && LooksLikeView(path))
+            ::unlink(path.c_str());
+    }
+}
+
+// One temporary file per view stays open until the set is put in place.
+void AllowOpenFiles() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
+// The views as one set of images: every view goes to its temporary first, and only when all
+// are written do they replace the previous files; a failure anywhere leaves all of those as
+// they were. The views of an earlier, longer run of the same name then go.
 void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
+    AllowOpenFiles();
+    TAtomicFileSet set;
+    std::vector<std::string> paths;
     // Views are drawn one after another (the fonts belong to this thread); PNG views are
     // encoded on other threads meanwhile, a few at a time, and written in their order.
     const size_t inFlight = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::deque<std::pair<std::string, std::future<QByteArray>>> pending;
+    std::deque<std::pair<TAtomicFile*, std::future<QByteArray>>> pending;
     auto writeOldest = [&pending] {
-        const std::string path = std::move(pending.front().first);
+        TAtomicFile& file = *pending.front().first;
         const QByteArray bytes = pending.front().second.get();
         pending.pop_front();
-        // Through a temporary file; throws, naming the file and the reason.
-        SaveFileBytes(bytes, QString::fromStdString(path));
-        std::cout << path << "\n";
+        // Throws, naming the file and the reason.
+        WriteFileBytes(file, bytes);
     };
     TCliProgress progress(TCliText::ProgressViews);
     for (int32_t v = 0; v < ed.PageL.Count(); ++v) {
@@ -129,24 +203,60 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
             throw CliError(std::string(Text(TCliText::ReportStopped)));
         progress.Show(static_cast<std::size_t>(v), static_cast<std::size_t>(ed.PageL.Count()));
         QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
+        if (image.isNull()) throw std::bad_alloc();
         {
             TQtCanvas canvas(&image);
             ShowPreviewPage(ed, &canvas, kImageWidth, kImageHeight, grid, v, kA4Sheet);
             canvas.Finish();
         }
-        const std::string path = ViewPath(out, v + 1);
+        paths.push_back(ViewPath(out, v + 1));
+        TAtomicFile& file = set.Add(paths.back());
         if (bmp) {
-            SaveBmp(QString::fromStdString(path), image);
-            std::cout << path << "\n";
+            // RGB888 makes Qt's writer produce the 24-bit form.
+            const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+            if (rgb.isNull()) throw std::bad_alloc();
+            WriteImageFile(file, rgb, "bmp");
             continue;
         }
-        pending.emplace_back(path, std::async(std::launch::async, [page = std::move(image)] {
-                                 return EncodePagePng(page);
-                             }));
+        pending.emplace_back(&file, std::async(std::launch::async, [page = std::move(image)] {
+            return EncodePagePng(page);
+        }));
         if (pending.size() >= inFlight) writeOldest();
     }
     while (!pending.empty()) writeOldest();
+    set.Commit();
+    RemoveEarlierViews(out, ed.PageL.Count());
+    for (const std::string& path : paths) std::cout << path << "\n";
 }
+
+// Qt looks in the runtime folder of the session (XDG_RUNTIME_DIR) while it starts, and where
+// there is none (root's shell, cron) it says so on stderr. A command-line program prints only
+// its own messages: without a usable one, the report runs with a private folder of its own,
+// made as Qt wants it (the user's, mode 0700) and removed at the end.
+class TRuntimeFolder {
+public:
+    TRuntimeFolder() {
+        const char* given = std::getenv("XDG_RUNTIME_DIR");
+        struct stat st {};
+        if (given && *given && ::stat(given, &st) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700)
+            return;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ampernik-report-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;  // Qt then says what it misses
+        own_ = pattern;
+        ::setenv("XDG_RUNTIME_DIR", own_.c_str(), 1);
+    }
+    ~TRuntimeFolder() {
+        std::error_code ec;
+        if (!own_.empty()) std::filesystem::remove_all(own_, ec);
+    }
+    TRuntimeFolder(const TRuntimeFolder&) = delete;
+    TRuntimeFolder& operator=(const TRuntimeFolder&) = delete;
+
+private:
+    std::string own_;
+};
 
 // How long a job on a printer queue may take before the command ends anyway (the job then
 // counts as printed, still waiting in the queue).
@@ -211,6 +321,7 @@ int RunReport(const ReportOptions& o) {
 
     // Headless by default: the report needs fonts and painting, not a screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const TRuntimeFolder runtimeFolder;
     std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         static int argc = 1;

@@ -1,10 +1,12 @@
 // ampernik-cli report ...: the report needs Qt Gui, which the other subcommands must not load,
-// so it lives in the program ampernik-report. This subcommand runs that program in place of
-// this process (no shell), with the arguments unchanged.
+// so it lives in the program ampernik-report. This subcommand runs that program (no shell), with
+// the arguments unchanged, and ends as it ends.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliTexts.h"
+#include "platform/Errors.h"
 
 namespace {
 
@@ -36,15 +39,78 @@ std::vector<std::string> ReportProgramCandidates() {
     return paths;
 }
 
+// The running report program, for the signals this process passes on to it.
+volatile pid_t gChild = 0;
+
+void PassOn(int sig) {
+    if (gChild > 0) ::kill(gChild, sig);
+}
+
+// Runs the report program as a child and ends as it ends: with its exit status, or by the
+// signal that ended it. The terminal's Ctrl+C and Ctrl+\ reach it directly (one process
+// group), so this process ignores them meanwhile; a SIGTERM or SIGHUP sent to this process
+// goes on to it. A child that the system's loader could not start (exit status 127: no memory
+// for its libraries under an address-space limit, or a library missing; the loader has said
+// which) is a message and exit status 1 like any other failure.
+int RunChild(const std::string& path, char** argv) {
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    struct sigaction ignore {
+    }, pass{}, oldInt{}, oldQuit{}, oldTerm{}, oldHup{};
+    ignore.sa_handler = SIG_IGN;
+    pass.sa_handler = &PassOn;
+    sigemptyset(&ignore.sa_mask);
+    sigemptyset(&pass.sa_mask);
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    ::sigaction(SIGTERM, &pass, &oldTerm);
+    ::sigaction(SIGHUP, &pass, &oldHup);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    int status = 0;
+    if (spawned == 0) {
+        gChild = pid;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        gChild = 0;
+    }
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    ::sigaction(SIGHUP, &oldHup, nullptr);
+    if (spawned != 0) {
+        std::cerr << Text(TCliText::CannotStartReport,
+                          {path, EInOutError::FromErrno(spawned).what()})
+                  << "\n";
+        return 1;
+    }
+    if (WIFSIGNALED(status)) {
+        std::cout.flush();
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::raise(WTERMSIG(status));
+        return 128 + WTERMSIG(status);
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (code == 127) {
+        std::cerr << Text(TCliText::ReportProgramDidNotStart, {path}) << "\n";
+        return 1;
+    }
+    return code;
+}
+
 int RunReportProgram() {
     char** argv = CliArgv();
     const std::vector<std::string> paths = ReportProgramCandidates();
     for (const std::string& path : paths) {
         if (access(path.c_str(), X_OK) != 0) continue;
         argv[0] = const_cast<char*>(path.c_str());
-        execv(path.c_str(), argv);
-        std::cerr << Text(TCliText::CannotStartReport, {path, std::strerror(errno)}) << "\n";
-        return 1;
+        return RunChild(path, argv);
     }
     std::string list;
     for (const std::string& path : paths) list += " " + path;

@@ -2,6 +2,7 @@
 // for ngspice, on standard output or written to a file.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/SpiceExport.h"
@@ -13,25 +14,19 @@ namespace {
 
 struct SpiceCliOptions {
     std::string file;
-    std::string out;
+    std::optional<std::string> out;  // given but empty is refused, not standard output
     AnalysisOptions analysis;
 };
-
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 int RunSpice(const SpiceCliOptions& o) {
     (void)ChooseAnalysis(o.analysis, 0);
     const TUklad u = LoadCircuit(o.file);
     const Analysis a = ChooseAnalysis(o.analysis, u.Pulsacja);
-    const std::string netlist =
-        SpiceNetlist(u, TSpiceOptions{a.ac, a.omega, "Ampernik: " + BaseName(o.file)});
-    if (o.out.empty())
+    const std::string netlist = SpiceNetlist(u, TSpiceOptions{a.ac, a.omega, SpiceTitle(o.file)});
+    if (!o.out)
         std::cout << netlist;
     else
-        SaveSpiceNetlist(netlist, o.out);
+        SaveSpiceNetlist(netlist, *o.out);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,19 +33,10 @@ namespace {
 
 struct SweepCliOptions {
     std::string file, from, to, branches, out;
-    int32_t points = kSweepDefaultPoints;
+    std::optional<std::string> points;  // as typed; kSweepDefaultPoints without it
     bool linear = false;
     bool csv = false;
 };
-
-Extended ParseRangeEnd(const std::string& text, const char* option) {
-    Extended w = 0;
-    const char* const end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, w, std::chars_format::general);
-    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(w))
-        throw CliError(Text(TCliText::BadRangeEnd, {option, text}));
-    return w;
-}
 
 // Standard output, or a file written through a temporary that takes the target's place only
 // when the whole sweep is in it. Text is gathered and written in pieces of 64 KiB.
@@ -250,7 +242,7 @@ int RunSweepCommand(const SweepCliOptions& o) {
     TSweepOptions so;
     so.From = ParseRangeEnd(o.from, "--from");
     so.To = ParseRangeEnd(o.to, "--to");
-    so.Points = o.points;
+    so.Points = o.points ? ParsePointCount(*o.points) : kSweepDefaultPoints;
     so.Linear = o.linear;
     (void)SweepOmegas(so);  // a bad range is refused before the file is read
     const TUklad u = LoadCircuitWithLoops(o.file);
