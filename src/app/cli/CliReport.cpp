@@ -164,7 +164,8 @@ void RemoveEarlierViews(const std::string& out, int32_t count) {
         if (err != std::errc{} || ptr != digits.data() + digits.size() || digits[0] == '0' ||
             k <= count)
             continue;
-        const std::string path = folder + "/" + n;
+        std::string path = folder;
+        path.append("/").append(n);
         if (entry.is_regular_file(ec) && !entry.is_symlink(ec) && LooksLikeView(path))
             ::unlink(path.c_str());
     }
