@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -202,7 +203,26 @@ bool MayNotWrite(const std::string& target, const struct stat& st) {
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
            (errno == EACCES || errno == EPERM);
 }
+std::mutex gLiveMutex;
+TAtomicFile* gLive = nullptr;  // the newest of the objects whose temporary exists
 }  // namespace
+
+void TAtomicFile::Unlist() noexcept {
+    if (!live_) return;
+    const std::lock_guard<std::mutex> lock(gLiveMutex);
+    if (prevLive_) prevLive_->nextLive_ = nextLive_;
+    if (nextLive_) nextLive_->prevLive_ = prevLive_;
+    if (gLive == this) gLive = nextLive_;
+    prevLive_ = nextLive_ = nullptr;
+    live_ = false;
+}
+
+void RemoveLiveTemporaries() noexcept {
+    if (!gLiveMutex.try_lock()) return;
+    for (const TAtomicFile* f = gLive; f; f = f->nextLive_)
+        if (!f->temp_.empty()) ::unlink(f->temp_.c_str());
+    gLiveMutex.unlock();
+}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -310,6 +330,11 @@ TAtomicFile::TAtomicFile(const std::string& path) : path_(path) {
     }
     // Marks the temporary as in use (RemoveStaleTemporaries), before the folder's lock goes.
     ::flock(fd_, LOCK_EX | LOCK_NB);
+    const std::lock_guard<std::mutex> lock(gLiveMutex);
+    nextLive_ = gLive;
+    if (gLive) gLive->prevLive_ = this;
+    gLive = this;
+    live_ = true;
 }
 
 TAtomicFile::~TAtomicFile() {
@@ -317,6 +342,7 @@ TAtomicFile::~TAtomicFile() {
 }
 
 void TAtomicFile::Abort() noexcept {
+    Unlist();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -389,6 +415,7 @@ void TAtomicFile::Commit() {
         return;
     }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+    Unlist();
     temp_.clear();
     ::close(fd_);
     fd_ = -1;

@@ -66,7 +66,18 @@ private:
     unsigned uid_ = 0, gid_ = 0;
     unsigned long nlink_ = 1;
     bool prepared_ = false;
+    // The objects whose temporary exists, for RemoveLiveTemporaries.
+    TAtomicFile* prevLive_ = nullptr;
+    TAtomicFile* nextLive_ = nullptr;
+    bool live_ = false;
+    void Unlist() noexcept;
+    friend void RemoveLiveTemporaries() noexcept;
 };
+
+// Removes the temporary of every TAtomicFile still alive, for a process that has to end at
+// once (out of memory where nothing can unwind): nothing half-written stays behind. Allocates
+// nothing and waits for no lock (a list being changed by another thread that moment is left).
+void RemoveLiveTemporaries() noexcept;
 
 // Files written as one set (the views of a report): each goes to its temporary and is prepared
 // as it is written, and only when all are ready are they put in place, one after another, so

@@ -161,6 +161,7 @@ void TQtPrinter::EndDoc() {
         std::unique_ptr<TAtomicFile> file = std::move(FFile);
         RestorePdfPath();
         if (!ended || !PdfIsComplete(file->TempPath())) file->Fail(0);
+        if (FPdfCheck) FPdfCheck();  // a throw removes the temporary with `file`
         file->Commit();
     }
     if (OnQueue()) CheckJob();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/Printer.h"
@@ -34,6 +35,9 @@ public:
     // How long EndDoc waits for a CUPS job to be printed (0: only until the server took it).
     // A job still waiting after that counts as printed.
     void SetJobWait(int milliseconds) { FJobWaitMs = milliseconds; }
+    // Called when a PDF is complete, before it replaces its file: a throw there leaves the
+    // previous file as it was (a caller that knows Qt drew less than asked, for one).
+    void SetPdfCheck(std::function<void()> check) { FPdfCheck = std::move(check); }
 
     void Refresh() override;
     bool DeviceSettings(TPrinterDeviceSettings& settings) override;
@@ -60,6 +64,7 @@ private:
 
     mutable std::unique_ptr<QPrinter> FPrinter;
     int FJobWaitMs = 0;
+    std::function<void()> FPdfCheck;
     int FJobBefore = 0;  // the newest job of ours on the queue when the job began
     int FJobId = 0;
     std::unique_ptr<QPainter> FPainter;

@@ -22,6 +22,7 @@
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliTexts.h"
 #include "model/CircuitFile.h"
+#include "platform/SafeFile.h"
 
 void AddLanguageOption(CLI::App& app) {
     // Only checked here: ChooseCliLanguage has already acted on it before the texts were made.
@@ -203,23 +204,24 @@ std::atomic<char*> gReserve{nullptr};
 // The message, made before it is needed: printing it must not allocate.
 std::string* gOutOfMemoryText = nullptr;
 std::atomic<bool> gOutOfMemoryTold{false};
+std::atomic<bool> gOutOfMemoryWritten{false};
 
+// Says it once, whichever thread comes first; one that comes later waits (briefly) until it is
+// said, so that a thread ending the process cannot cut the message off.
 void TellOutOfMemory() noexcept {
-    if (gOutOfMemoryTold.exchange(true) || !gOutOfMemoryText) return;
-    const std::string& text = *gOutOfMemoryText;
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (put <= 0 && errno != EINTR) break;
-        if (put > 0) done += static_cast<size_t>(put);
+    if (gOutOfMemoryTold.exchange(true)) {
+        for (int i = 0; i < 1000 && !gOutOfMemoryWritten; ++i) ::usleep(1000);
+        return;
     }
-}
-
-// Ends the process at once: memory ran out where no exception can get out (a destructor, a
-// noexcept function, another thread) or with nothing left to unwind in. Output not yet flushed
-// is dropped, so a command that fails prints nothing on stdout.
-[[noreturn]] void DieOutOfMemory() noexcept {
-    TellOutOfMemory();
-    std::_Exit(1);
+    if (gOutOfMemoryText) {
+        const std::string& text = *gOutOfMemoryText;
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+            if (put <= 0 && errno != EINTR) break;
+            if (put > 0) done += static_cast<size_t>(put);
+        }
+    }
+    gOutOfMemoryWritten = true;
 }
 
 bool IsOutOfMemory(const std::exception_ptr& e) {
@@ -238,7 +240,7 @@ bool IsOutOfMemory(const std::exception_ptr& e) {
 
 void OnOutOfMemory() {
     char* const reserve = gReserve.exchange(nullptr);
-    if (!reserve) DieOutOfMemory();
+    if (!reserve) ExitOutOfMemory();
     // The failing request is not retried: the command is given up, and its unwinding has the
     // reserve's room.
     delete[] reserve;
@@ -249,11 +251,17 @@ std::terminate_handler gDefaultTerminate = nullptr;
 
 void OnTerminate() {
     const std::exception_ptr e = std::current_exception();
-    if (e && IsOutOfMemory(e)) DieOutOfMemory();
+    if (e && IsOutOfMemory(e)) ExitOutOfMemory();
     if (gDefaultTerminate) gDefaultTerminate();
     std::abort();
 }
 }  // namespace
+
+void ExitOutOfMemory() noexcept {
+    RemoveLiveTemporaries();
+    TellOutOfMemory();
+    std::_Exit(1);
+}
 
 int RunGuarded(const std::function<int()>& command) {
     try {

@@ -76,4 +76,11 @@ TUklad LoadCircuitWithLoops(const std::string& path, bool autoLoops = false);
 
 // Runs one command: any std::exception (out of memory included) or other throw becomes a
 // message on stderr and exit status 1, so that a failing command never terminates the process.
+// Out of memory where nothing can unwind (a destructor, a noexcept function, another thread,
+// nothing left in reserve) ends the process at once by ExitOutOfMemory.
 int RunGuarded(const std::function<int()>& command);
+
+// Ends the process at once with the out-of-memory message and exit status 1: output not yet
+// flushed is dropped (a command that fails prints nothing on stdout), and the temporaries of
+// the files being written go, as unwinding would have removed them.
+[[noreturn]] void ExitOutOfMemory() noexcept;

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <clocale>
@@ -26,6 +27,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,6 +91,28 @@ TSweepOptions ParseSweepRange(const std::string& text) {
 // holds, rows that run on below the preview's 250 mm included.
 constexpr int32_t kImageWidth = 969;
 constexpr int32_t kImageHeight = kImageWidth * kA4SheetHeight / kSheetWidth;
+
+// Qt's own messages are not the command's: they are left out. Those that say Qt could not get
+// memory (an image, a glyph, a plugin) mean that what it drew is incomplete, so the command
+// fails for want of memory instead of writing it; a fatal one ends the command with its cause.
+std::atomic<bool> gQtOutOfMemory{false};
+
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (text.contains(QStringLiteral("out of memory"), Qt::CaseInsensitive) ||
+        text.contains(QStringLiteral("Cannot allocate memory")) ||
+        text.startsWith(QStringLiteral("load glyph failed err=40 ")))  // FreeType's
+        gQtOutOfMemory = true;
+    if (type != QtFatalMsg) return;
+    if (gQtOutOfMemory) ExitOutOfMemory();
+    RemoveLiveTemporaries();
+    std::cerr << Text(TCliText::QtGaveUp, {text.section(QLatin1Char('\n'), 0, 0).toStdString()})
+              << "\n";
+    std::_Exit(1);
+}
+
+void CheckQtMemory() {
+    if (gQtOutOfMemory) throw std::bad_alloc();
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -195,6 +219,8 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         TAtomicFile& file = *pending.front().first;
         const QByteArray bytes = pending.front().second.get();
         pending.pop_front();
+        // The encoder fails only where libpng cannot get memory.
+        if (bytes.isEmpty()) throw std::bad_alloc();
         // Throws, naming the file and the reason.
         WriteFileBytes(file, bytes);
     };
@@ -210,6 +236,7 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
             ShowPreviewPage(ed, &canvas, kImageWidth, kImageHeight, grid, v, kA4Sheet);
             canvas.Finish();
         }
+        CheckQtMemory();
         paths.push_back(ViewPath(out, v + 1));
         TAtomicFile& file = set.Add(paths.back());
         if (bmp) {
@@ -225,6 +252,7 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         if (pending.size() >= inFlight) writeOldest();
     }
     while (!pending.empty()) writeOldest();
+    CheckQtMemory();
     set.Commit();
     RemoveEarlierViews(out, ed.PageL.Count());
     for (const std::string& path : paths) std::cout << path << "\n";
@@ -282,6 +310,7 @@ void PrintSheets(TEditor& ed, TQtPrinter& printer, bool grid) {
 void WritePdf(TEditor& ed, const std::string& out, bool grid) {
     TQtPrinter printer;
     printer.SetPdfOutput(QString::fromStdString(out));
+    printer.SetPdfCheck(&CheckQtMemory);
     PrintSheets(ed, printer, grid);
     std::cout << out << "\n";
 }
@@ -324,6 +353,7 @@ int RunReport(const ReportOptions& o) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const TRuntimeFolder runtimeFolder;
     std::unique_ptr<QGuiApplication> app;
+    qInstallMessageHandler(&QtMessages);
     if (QCoreApplication::instance() == nullptr) {
         static int argc = 1;
         static char name[] = "ampernik-report";
@@ -338,6 +368,7 @@ int RunReport(const ReportOptions& o) {
     // same sheet on every machine.
     if (o.decimalComma) ed->NumberFormat.DecimalSeparator = ',';
     QImage boardImage(ed->BoardWidth, ed->BoardHeight, QImage::Format_RGB32);
+    if (boardImage.isNull()) throw std::bad_alloc();
     TQtCanvas boardCanvas(&boardImage);
     ed->BoardCanvas = &boardCanvas;
     LoadBoardPicture(ed->BoardPicture);

@@ -78,6 +78,7 @@ constexpr auto Table = MakeTextTable<T>({
       "albo brak biblioteki; powód powyżej).",
       "The program '%1' did not start: the system could not load its libraries (not enough "
       "memory or a library missing; the reason is above)."}},
+    {T::QtGaveUp, {"Biblioteka Qt przerwała pracę: %1", "The Qt library gave up: %1"}},
     {T::ReportProgramNotFound,
      {"Nie znaleziono programu ampernik-report, który tworzy raporty (szukano:%1).",
       "The program ampernik-report, which makes the reports, was not found (looked for:%1)."}},

@@ -35,6 +35,7 @@ enum class TCliText {
     SweepNeedsAc,
     CannotStartReport,
     ReportProgramDidNotStart,
+    QtGaveUp,
     ReportProgramNotFound,
     NoReportsInThisBuild,
     BadRangeEnd,
