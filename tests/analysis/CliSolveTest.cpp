@@ -545,6 +545,10 @@ TEST_F(CliSolveTest, EveryOptionByOneRuleAndEveryRefusalInTheLanguage) {
         {{"loops", file, "--suggest", "--write", ""}, 1, "Nie podano nazwy pliku", ""},
     };
     for (const Case& c : cases) {
+#ifndef AMPERNIK_HAS_REPORT
+        // Without the GUI the report command says only that it is missing.
+        if (!c.args.empty() && c.args[0] == "report") continue;
+#endif
         for (const char* lang : {"pl", "en"}) {
             std::string line;
             for (const std::string& a : c.args) line += " '" + a + "'";
