@@ -64,7 +64,9 @@ void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
     if (!SolveForCompute(ed)) return;
     // Said before the results, which the sheet's note repeats.
     if (!ed.AcMode && ed.Host)
-        if (const std::string cut = DcDroppedImaginaryPartsMessage(ed.Uklad); !cut.empty())
+        if (const std::string cut =
+                DcDroppedImaginaryPartsMessage(ed.Uklad, DcDroppedImaginaryParts(ed.Uklad));
+            !cut.empty())
             ed.Host->Warning(cut);
     ShowComputeResults(ed, preview, host);
 }

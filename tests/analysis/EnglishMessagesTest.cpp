@@ -157,7 +157,9 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
              Square s;
              s.b.Source(s.g0, {5, 1}, "1");
              s.b.CurrentSource(s.g1, {0, 1}, "2");
-             throw std::runtime_error(DcDroppedImaginaryPartsMessage(s.b.Take()));
+             const TUklad u = s.b.Take();
+             throw std::runtime_error(
+                 DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)));
          },
          "The DC analysis dropped the imaginary parts of the values of E1, J2 and used their "
          "real parts."},

@@ -483,15 +483,15 @@ TEST_F(AnalysisTest, DcNamesTheSourcesWhoseImaginaryPartsItDrops) {
     EXPECT_EQ(DcDroppedImaginaryParts(u), (std::vector<int32_t>{0, 3}));
     EXPECT_EQ(DcDroppedImaginaryPartText(u, 0),
               "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
-    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u),
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)),
               "Analiza DC pominęła części urojone wartości E1, J1 i użyła ich części "
               "rzeczywistych.");
     static_cast<TZrodloPr&>(*u.Elementy[3]).Wartosc = {0.2L, 0};
-    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u),
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)),
               "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
     static_cast<TZrodlo&>(*u.Elementy[0]).Wartosc = {-5, 0};
     EXPECT_TRUE(DcDroppedImaginaryParts(u).empty());
-    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u), "");
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)), "");
 }
 
 TEST_F(AnalysisTest, AcSourceAndRlBranch) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/ObwodyU.h"
 #include "bench/FullMeshCircuit.h"
 #include "page/PageMarkup.h"
@@ -394,7 +395,9 @@ TEST_F(DetailPagesTest, LargeMatrixLeftOutEquationsSparse) {
     Solve();
     ed.ReportBalance = false;
     BuildReport(ed);
-    const TLoopEquations q = PrintedDetails(ComputeDetails(ed.Uklad, false), ed.Uklad).Equations;
+    const TLoopEquations q =
+        PrintedDetails(ComputeDetails(ed.Uklad, Analyse(ed.Uklad, TAnalysisMode::DC, 0)), ed.Uklad)
+            .Equations;
     ASSERT_EQ(q.Unknowns.size(), 70u);
     std::vector<TRecorded> texts;
     int first = -1;
@@ -459,7 +462,8 @@ TEST_F(DetailPagesTest, RoundingNoiseIsPrintedAsZero) {
     ed.Lista.Items[5].Selected = true;  // the bridge alone
     ed.AcMode = true;
     Solve();
-    const TCircuitDetails raw = ComputeDetails(ed.Uklad, true);
+    const TCircuitDetails raw =
+        ComputeDetails(ed.Uklad, Analyse(ed.Uklad, TAnalysisMode::AC, ed.Uklad.Pulsacja));
     // The fixture only shows the fault if the bridge's current is noise, not an exact zero.
     ASSERT_NE(raw.Elements.back().Current.re, 0);
     ASSERT_LT(CAbs(raw.Elements.back().Current), 1e-12);
