@@ -92,34 +92,3 @@ TAnalysis Analyse(const TUklad& u, TAnalysisMode mode, Extended omega) {
 std::string WarningsMessage(const TUklad& u, const TAnalysis& a) {
     return DcDroppedImaginaryPartsMessage(u, a.DroppedImaginaryParts);
 }
-
-void SolveDC(TUklad& u) {
-    const TAnalysis a = Analyse(u, TAnalysisMode::DC, 0);
-    int32_t k = 0, c = 0;
-    for (const auto& el : u.Elementy) {
-        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get()))
-            zp->Napiecie.re = a.SourceVoltages[k++].re;
-        if (TKondensator* cap = ElementAs<TKondensator>(el.get()))
-            cap->Napiecie.re = a.CapacitorVoltages[c++].re;
-    }
-    const int32_t branches = static_cast<int32_t>(u.Galezie.size());
-    u.Prady.resize(branches);
-    u.Napiecia.resize(branches);
-    for (int32_t b = 0; b < branches; ++b) {
-        u.Prady[b].re = a.BranchCurrents[b].re;
-        u.Napiecia[b].re = a.BranchVoltages[b].re;
-    }
-}
-
-void SolveAC(TUklad& u) {
-    const TAnalysis a = Analyse(u, TAnalysisMode::AC, u.Pulsacja);
-    int32_t k = 0, c = 0;
-    for (const auto& el : u.Elementy) {
-        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie = a.SourceVoltages[k++];
-        if (TKondensator* cap = ElementAs<TKondensator>(el.get()))
-            cap->Napiecie = a.CapacitorVoltages[c++];
-    }
-    u.Impedancje = a.BranchImpedances;
-    u.Prady = a.BranchCurrents;
-    u.Napiecia = a.BranchVoltages;
-}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <stdexcept>
 
 #include "analysis/Loops.h"
 #include "analysis/ObwodyU.h"
@@ -174,6 +175,10 @@ Extended Modulus(const TComplex& z) {
 
 TCircuitDetails ComputeDetails(const TUklad& u, const TAnalysis& a) {
     const bool ac = a.Mode == TAnalysisMode::AC;
+    const int32_t N = Count(u.Oczka) + CurrentSourceCount(u) + (ac ? 0 : CapacitorCount(u));
+    if (a.Loops.Sign.RowCount() != Count(u.Oczka) || a.Loops.A.RowCount() != N ||
+        Count(a.Loops.X) != N || a.BranchCurrents.size() != u.Galezie.size())
+        throw std::invalid_argument("ComputeDetails: the analysis is not one of this circuit");
     const std::vector<TComplex>& current = a.BranchCurrents;
     TCircuitDetails d;
     d.Ac = ac;

@@ -75,6 +75,7 @@ struct TCircuitDetails {
     TPowerBalance Balance;
 };
 
-// Everything above, derived from the analysis a of u (a solved TAnalysis of this very circuit):
-// its loop system, branch currents and angular frequency.
+// Everything above, derived from the analysis a of u (Analyse of this very circuit): its loop
+// system, branch currents and angular frequency. An analysis whose loop system does not fit u
+// throws std::invalid_argument.
 TCircuitDetails ComputeDetails(const TUklad& u, const TAnalysis& a);

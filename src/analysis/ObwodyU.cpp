@@ -527,8 +527,8 @@ static void AddLoopSources(const TUklad& u, Extended sq, int32_t n, TEqMatrixC& 
     }
 }
 
-void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,
-                 int32_t i, int32_t j) {
+void AddLoopPair(const TUklad& u, const std::vector<TComplex>& Z, const TEqMatrixE& sign, int32_t n,
+                 TEqMatrixC& A, int32_t i, int32_t j) {
     const TWsk& li = u.Oczka[i];
     const TWsk& lj = u.Oczka[j];
     for (int32_t p = 0; p < Count(li); ++p)
@@ -672,7 +672,7 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     const TUklad& u = u_;
     const int32_t n = n_;
     const int32_t branches = Count(u.Galezie);
-    TPrady Z(branches);
+    std::vector<TComplex> Z(branches);
     for (int32_t b = 0; b < branches; ++b) Z[b] = BranchImpedanceAC(u, b, w);
 
     for (const Entry& en : entries_) {
@@ -685,7 +685,7 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     CheckFormedEquations(u, true);
     SolveEquations(u, A_, n, A_.RowCount() - n, true, X_);
 
-    TPrady current(branches, Cmplx(0, 0)), voltage(branches);
+    std::vector<TComplex> current(branches, Cmplx(0, 0)), voltage(branches);
     for (int32_t l = 0; l < n; ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
             const int32_t b = u.Oczka[l][p];

@@ -23,9 +23,6 @@
 #include "analysis/EqSolver.h"
 #include "model/Uklad.h"
 
-void SolveDC(TUklad& u);
-void SolveAC(TUklad& u);
-
 // The DC loop equations as formed and solved: the sign table of OrientLoops, the augmented
 // matrix A (N rows of N + 1, before the solve), and the solution X (loop currents, then
 // current-source voltages, then capacitor voltages). The circuit is only read.
@@ -142,5 +139,5 @@ Extended BranchResistance(const TUklad& u, int32_t b);
 // row at column i, whose right side stays 0: the branch current along the branch is zero.
 void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A, int32_t i,
                  int32_t j);
-void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,
-                 int32_t i, int32_t j);
+void AddLoopPair(const TUklad& u, const std::vector<TComplex>& Z, const TEqMatrixE& sign, int32_t n,
+                 TEqMatrixC& A, int32_t i, int32_t j);

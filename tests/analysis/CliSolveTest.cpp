@@ -16,6 +16,7 @@
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/RunProcess.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -68,10 +69,6 @@ void ExpectPair(const nlohmann::json& j, const TComplex& z) {
     ASSERT_EQ(j.size(), 2u);
     EXPECT_EQ(j[0].get<double>(), static_cast<double>(z.re));
     EXPECT_EQ(j[1].get<double>(), static_cast<double>(z.im));
-}
-
-TAnalysis Solved(const TUklad& u, bool ac) {
-    return Analyse(u, ac ? TAnalysisMode::AC : TAnalysisMode::DC, u.Pulsacja);
 }
 
 void ExpectResults(const nlohmann::json& j, const TUklad& u, const TAnalysis& solved, bool ac) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/CircuitBuilder.h"
 #include "support/DcSteadyState.h"
 #include "support/Ngspice.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -28,10 +30,6 @@ double Abs(const TComplex& z) {
 
 TComplex Conj(const TComplex& z) {
     return {z.re, -z.im};
-}
-
-TAnalysis Solved(const TUklad& u, bool ac) {
-    return Analyse(u, ac ? TAnalysisMode::AC : TAnalysisMode::DC, u.Pulsacja);
 }
 
 TCircuitDetails Details(const TUklad& u, bool ac) {
@@ -416,6 +414,9 @@ TEST(DetailsTest, ReadsTheAnalysisItIsGiven) {
     ASSERT_EQ(d.Elements.size(), 2u);
     EXPECT_EQ(d.Elements[1].Current, (TComplex{4, 0}));
     EXPECT_EQ(d.Elements[1].Voltage, (TComplex{20, 0}));  // 5 Ω · 4 A
+    // An analysis of another circuit, or none, is refused rather than read past its ends.
+    EXPECT_THROW(ComputeDetails(OneLoop(true, 1), a), std::invalid_argument);
+    EXPECT_THROW(ComputeDetails(u, TAnalysis{}), std::invalid_argument);
 }
 
 }  // namespace

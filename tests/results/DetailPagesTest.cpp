@@ -21,6 +21,7 @@
 #include "results/Report.h"
 #include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ protected:
         ed.AcMode = ac;
         Solve();
     }
-    void Solve() {
-        ClearFpuErrors();
-        ed.AcMode ? SolveAC(ed.Uklad) : SolveDC(ed.Uklad);
-    }
+    void Solve() { ed.Analysis = Solved(ed.Uklad, ed.AcMode); }
     std::vector<TRecorded> PageOf(int p) { return Drawings(ed.Page.Pages().at(p)); }
     bool Has(int p, const std::string& text) { return !TextsEqual(PageOf(p), text).empty(); }
     std::vector<std::string> Texts(int p) {
@@ -128,7 +126,7 @@ TEST_F(DetailPagesTest, BalanceTakesPassiveElementsAlongTheBranchArrow) {
     // E1 turned round: every current runs against its branch's point order.
     ed.Uklad.Elementy[0]->Kierunek = -1;
     Solve();
-    ASSERT_TRUE(std::any_of(ed.Uklad.Prady.begin(), ed.Uklad.Prady.end(),
+    ASSERT_TRUE(std::any_of(ed.Analysis.BranchCurrents.begin(), ed.Analysis.BranchCurrents.end(),
                             [](const TComplex& i) { return i.re < 0; }));
     BuildReport(ed);
     int currents = 0;
@@ -243,10 +241,10 @@ TEST_F(DetailPagesTest, AcAddsReactancesTheQColumnAndThePhasorDiagram) {
     Extended longestI = 0, longestU = 0;
     for (int b : {0, 2}) {
         // Branch 1 holds the source alone: its voltage on passive elements is 0.
-        EXPECT_EQ(shaft(ed.Uklad.Prady[b], mmPerAmpere, clGreen), 1) << b;
-        EXPECT_EQ(shaft(ed.Uklad.Napiecia[b], mmPerVolt, clBlue), 1) << b;
-        longestI = std::max(longestI, CAbs(ed.Uklad.Prady[b]) * mmPerAmpere);
-        longestU = std::max(longestU, CAbs(ed.Uklad.Napiecia[b]) * mmPerVolt);
+        EXPECT_EQ(shaft(ed.Analysis.BranchCurrents[b], mmPerAmpere, clGreen), 1) << b;
+        EXPECT_EQ(shaft(ed.Analysis.BranchVoltages[b], mmPerVolt, clBlue), 1) << b;
+        longestI = std::max(longestI, CAbs(ed.Analysis.BranchCurrents[b]) * mmPerAmpere);
+        longestU = std::max(longestU, CAbs(ed.Analysis.BranchVoltages[b]) * mmPerVolt);
     }
     for (Extended longest : {longestI, longestU}) {
         EXPECT_LE(longest, 68);
@@ -396,8 +394,7 @@ TEST_F(DetailPagesTest, LargeMatrixLeftOutEquationsSparse) {
     ed.ReportBalance = false;
     BuildReport(ed);
     const TLoopEquations q =
-        PrintedDetails(ComputeDetails(ed.Uklad, Analyse(ed.Uklad, TAnalysisMode::DC, 0)), ed.Uklad)
-            .Equations;
+        PrintedDetails(ComputeDetails(ed.Uklad, ed.Analysis), ed.Uklad, ed.Analysis).Equations;
     ASSERT_EQ(q.Unknowns.size(), 70u);
     std::vector<TRecorded> texts;
     int first = -1;
@@ -462,8 +459,7 @@ TEST_F(DetailPagesTest, RoundingNoiseIsPrintedAsZero) {
     ed.Lista.Items[5].Selected = true;  // the bridge alone
     ed.AcMode = true;
     Solve();
-    const TCircuitDetails raw =
-        ComputeDetails(ed.Uklad, Analyse(ed.Uklad, TAnalysisMode::AC, ed.Uklad.Pulsacja));
+    const TCircuitDetails raw = ComputeDetails(ed.Uklad, ed.Analysis);
     // The fixture only shows the fault if the bridge's current is noise, not an exact zero.
     ASSERT_NE(raw.Elements.back().Current.re, 0);
     ASSERT_LT(CAbs(raw.Elements.back().Current), 1e-12);
@@ -520,7 +516,7 @@ TEST_F(DetailPagesTest, RestRecordedLaterIsTheSameReport) {
 
 TEST_F(DetailPagesTest, NothingWithoutResults) {
     TwoMeshes(false);
-    ed.Uklad.ClearResults();
+    ed.Analysis = TAnalysis{};
     BuildReport(ed);
     EXPECT_EQ(ed.Page.PageCount(), 4);
 }
