@@ -13,17 +13,16 @@
 
 TAnalysis SolveForCompute(TEditor& ed) {
     if (ed.ListaO.Count() == 0) throw ECircuitError(std::string(Text(TAnalysisText::NoLoops)));
-    if (!ed.AcMode) {
-        TAnalysis a = Analyse(ed.Uklad, TAnalysisMode::DC, 0);
-        ed.Sweep = TSweep{};
-        return a;
+    Extended w = 0;
+    if (ed.AcMode) {
+        // The conversions fail before the store; so does a range of the characteristics that
+        // the sweep could not use.
+        w = StrToFloat(ed.PSValueText, ed.NumberFormat);
+        if (w > 0 && std::isfinite(w)) (void)SweepOptionsFor(ed, w);
+        ed.Uklad.Pulsacja = w;
     }
-    // The conversions fail before the store; so does a range of the characteristics that the
-    // sweep could not use.
-    const Extended w = StrToFloat(ed.PSValueText, ed.NumberFormat);
-    if (w > 0 && std::isfinite(w)) (void)SweepOptionsFor(ed, w);
-    ed.Uklad.Pulsacja = w;
-    TAnalysis a = Analyse(ed.Uklad, TAnalysisMode::AC, w);
+    TAnalysis a = Analyse(ed.Uklad, ed.AcMode ? TAnalysisMode::AC : TAnalysisMode::DC, w);
+    // The characteristics of the selected branches (none in DC).
     SweepForReport(ed);
     return a;
 }
