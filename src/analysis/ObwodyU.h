@@ -33,9 +33,9 @@ struct TLoopSystemDC {
 };
 TLoopSystemDC SolveLoopSystemDC(const TUklad& u);
 
-// The branch currents of a solved DC system: Σ of the loop currents
-// with their signs, except where the current sources' and capacitors' rows fix a branch current
-// on their own (a capacitor's branch: exactly 0; one in series with a current source: its value).
+// The branch currents of a solved DC system: Σ of the loop currents with their signs, except
+// where the current sources' and capacitors' rows fix a branch current on their own (a
+// capacitor's branch: exactly 0; one in series with a current source: its value).
 std::vector<Extended> BranchCurrentsDC(const TUklad& u, const TLoopSystemDC& s);
 
 // What one AC solve gives: one entry per branch, and the voltage of every current source in
@@ -49,8 +49,7 @@ struct TAcSolution {
 // the sources' entries do not depend on ω, and each impedance entry keeps the list of branches
 // (with the product of the loops' signs) that AddLoopPair adds into it, in its order. The AC
 // analysis solves through this, so a sweep at some ω gives what Analyse gives there, to the
-// last bit.
-// The circuit must outlive the object and stay unchanged.
+// last bit. The circuit must outlive the object and stay unchanged.
 class TAcEquations {
 public:
     // Refuses the circuit as the AC analysis does (CheckCircuitForAnalysis).

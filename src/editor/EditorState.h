@@ -138,9 +138,9 @@ struct TEditor {
     // The range of the frequency characteristics beside it, as typed; empty: two decades
     // either side of the angular frequency.
     std::string SweepFromText, SweepToText;
-    // The results of the last computation, which the report and the preview show; none (a
-    // default value) after a change that voids them: a new circuit, a changed element, the
-    // other mode, an undo step.
+    // The results of the last computation, which the report and the preview show. A new or
+    // cleared circuit, a changed element, a mode switch and an undo step void them (a default
+    // value); every computation replaces them.
     TAnalysis Analysis;
     // The characteristics of the selected branches from the last AC computation (no points
     // when there are none); the report's page of them is recorded from this.
