@@ -87,12 +87,15 @@ void BM_ComputeToPreviewAC_AllBranches_Warm(benchmark::State& state) {
 void SolveOnly(benchmark::State& state, bool allBranches) {
     TSession s(true);
     if (allBranches) SelectAllBranches(s);
-    for (auto _ : state) SolveForCompute(*s.Ed);
+    for (auto _ : state) {
+        const TAnalysis a = SolveForCompute(*s.Ed);
+        benchmark::DoNotOptimize(a.BranchCurrents.data());
+    }
 }
 void ReportOnly(benchmark::State& state, bool allBranches) {
     TSession s(true);
     if (allBranches) SelectAllBranches(s);
-    SolveForCompute(*s.Ed);
+    s.Ed->Analysis = SolveForCompute(*s.Ed);
     s.Ed->PrintMode = true;
     DrawCircuit(*s.Ed);
     for (auto _ : state) BuildReport(*s.Ed);

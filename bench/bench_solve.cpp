@@ -1,12 +1,11 @@
-// SolveDC and SolveAC with N unknowns (loops plus current sources): on ladder circuits, whose
+// The DC and AC analyses with N unknowns (loops plus current sources): on ladder circuits, whose
 // loop matrices are mostly zeros like those of drawn circuits, and on a fan of loops that all
 // share one branch, whose loop matrix has no zeros.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "analysis/ObwodyU.h"
-#include "platform/Errors.h"
+#include "analysis/Analysis.h"
 
 namespace {
 
@@ -116,36 +115,32 @@ TUklad Fan(int unknowns) {
 void BM_SolveDC(benchmark::State& state) {
     TUklad u = Ladder(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
-        ClearFpuErrors();
-        SolveDC(u);
-        benchmark::DoNotOptimize(u.Prady.data());
+        const TAnalysis a = Analyse(u, TAnalysisMode::DC, u.Pulsacja);
+        benchmark::DoNotOptimize(a.BranchCurrents.data());
     }
 }
 
 void BM_SolveAC(benchmark::State& state) {
     TUklad u = Ladder(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
-        ClearFpuErrors();
-        SolveAC(u);
-        benchmark::DoNotOptimize(u.Prady.data());
+        const TAnalysis a = Analyse(u, TAnalysisMode::AC, u.Pulsacja);
+        benchmark::DoNotOptimize(a.BranchCurrents.data());
     }
 }
 
 void BM_SolveDCDense(benchmark::State& state) {
     TUklad u = Fan(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ClearFpuErrors();
-        SolveDC(u);
-        benchmark::DoNotOptimize(u.Prady.data());
+        const TAnalysis a = Analyse(u, TAnalysisMode::DC, u.Pulsacja);
+        benchmark::DoNotOptimize(a.BranchCurrents.data());
     }
 }
 
 void BM_SolveACDense(benchmark::State& state) {
     TUklad u = Fan(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ClearFpuErrors();
-        SolveAC(u);
-        benchmark::DoNotOptimize(u.Prady.data());
+        const TAnalysis a = Analyse(u, TAnalysisMode::AC, u.Pulsacja);
+        benchmark::DoNotOptimize(a.BranchCurrents.data());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FullMeshCircuit.h"
+#include "analysis/Analysis.h"
 #include "analysis/ObwodyU.h"
 #include "analysis/Sweep.h"
 #include "model/BoardGeometry.h"
@@ -71,9 +72,8 @@ TUklad FullMesh(bool currentSources) {
 void BM_SolveACFullMesh(benchmark::State& state) {
     TUklad u = FullMesh(state.range(0) != 0);
     for (auto _ : state) {
-        ClearFpuErrors();
-        SolveAC(u);
-        benchmark::DoNotOptimize(u.Prady.data());
+        const TAnalysis a = Analyse(u, TAnalysisMode::AC, u.Pulsacja);
+        benchmark::DoNotOptimize(a.BranchCurrents.data());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <stdexcept>
 
 #include "analysis/LoopNames.h"
 #include "analysis/ObwodyU.h"
@@ -11,10 +12,6 @@ namespace {
 
 int32_t Count(const auto& v) {
     return static_cast<int32_t>(v.size());
-}
-
-TComplex ToComplex(const TComplex& v) {
-    return v;
 }
 
 TComplex Scaled(const TComplex& z, Extended k) {
@@ -51,7 +48,8 @@ bool EntersImpedance(TElement* el, bool ac) {
 
 // The symbols of the equations, walked as AddLoopPair walks the loops, so that they say
 // exactly what the numbers hold.
-void FillTerms(const TUklad& u, const TEqMatrix& sign, const auto& A, bool ac, TLoopEquations& q) {
+void FillTerms(const TUklad& u, const TEqMatrix& sign, const TEqMatrixC& A, bool ac,
+               TLoopEquations& q) {
     const int32_t n = q.Loops;
     const int32_t N = Count(q.Unknowns);
     q.Terms.assign(N, std::vector<std::vector<TTerm>>(N));
@@ -79,16 +77,15 @@ void FillTerms(const TUklad& u, const TEqMatrix& sign, const auto& A, bool ac, T
         const int32_t e = q.SourceElements[k];
         if (ElementAs<TZrodloPr>(u.Elementy[e].get())) q.RhsTerms[n + k].push_back({e, 1});
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t down = Unit(ToComplex(A[i][n + k]).re);
+            const int32_t down = Unit(A[i][n + k].re);
             if (down != 0) q.Terms[i][n + k].push_back({e, down});
-            const int32_t across = Unit(ToComplex(A[n + k][i]).re);
+            const int32_t across = Unit(A[n + k][i].re);
             if (across != 0) q.Terms[n + k][i].push_back({e, across});
         }
     }
 }
 
-template <class System>
-TLoopEquations Equations(const TUklad& u, const System& s, bool ac) {
+TLoopEquations Equations(const TUklad& u, const TLoopSystem& s, bool ac) {
     TLoopEquations q;
     q.Loops = Count(u.Oczka);
     for (int32_t l = 0; l < q.Loops; ++l) q.Unknowns.push_back(LoopCurrentLabel(l));
@@ -106,25 +103,13 @@ TLoopEquations Equations(const TUklad& u, const System& s, bool ac) {
     const int32_t N = s.A.RowCount();
     for (int32_t i = 0; i < N; ++i) {
         std::vector<TComplex> row(static_cast<std::size_t>(N));
-        for (int32_t j = 0; j < N; ++j) row[j] = ToComplex(s.A[i][j]);
+        for (int32_t j = 0; j < N; ++j) row[j] = s.A[i][j];
         q.Matrix.push_back(std::move(row));
-        q.Rhs.push_back(ToComplex(s.A[i][N]));
-        q.Solution.push_back(ToComplex(s.X[i]));
+        q.Rhs.push_back(s.A[i][N]);
+        q.Solution.push_back(s.X[i]);
     }
     FillTerms(u, s.Sign, s.A, ac, q);
     return q;
-}
-
-// AC branch currents formed exactly as SolveAC forms them for Prady.
-std::vector<TComplex> BranchCurrents(const TUklad& u, const TEqMatrix& sign,
-                                     const std::vector<TComplex>& X) {
-    std::vector<TComplex> current(u.Galezie.size(), TComplex{0, 0});
-    for (int32_t l = 0; l < Count(u.Oczka); ++l)
-        for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
-            TComplex& c = current[u.Oczka[l][p]];
-            c = CAdd(c, CMul(X[l], Cmplx(sign[l][p], 0)));
-        }
-    return current;
 }
 
 // The drop across element e in its branch's direction; `unknown` is the solved voltage of a
@@ -186,12 +171,18 @@ Extended Modulus(const TComplex& z) {
     return std::hypot(z.re, z.im);
 }
 
-template <class System>
-TCircuitDetails Derive(const TUklad& u, const System& s, bool ac,
-                       const std::vector<TComplex>& current) {
+}  // namespace
+
+TCircuitDetails ComputeDetails(const TUklad& u, const TAnalysis& a) {
+    const bool ac = a.Mode == TAnalysisMode::AC;
+    const int32_t N = Count(u.Oczka) + CurrentSourceCount(u) + (ac ? 0 : CapacitorCount(u));
+    if (a.Loops.Sign.RowCount() != Count(u.Oczka) || a.Loops.A.RowCount() != N ||
+        Count(a.Loops.X) != N || a.BranchCurrents.size() != u.Galezie.size())
+        throw std::invalid_argument("ComputeDetails: the analysis is not one of this circuit");
+    const std::vector<TComplex>& current = a.BranchCurrents;
     TCircuitDetails d;
     d.Ac = ac;
-    d.Equations = Equations(u, s, ac);
+    d.Equations = Equations(u, a.Loops, ac);
     const TLoopEquations& q = d.Equations;
 
     std::vector<int32_t> branchOf(u.Elementy.size(), -1);
@@ -212,7 +203,7 @@ TCircuitDetails Derive(const TUklad& u, const System& s, bool ac,
         r.Element = e;
         r.Branch = b;
         r.Current = current[b];
-        const TComplex along = ElementVoltage(el, r.Current, unknownVoltage[e], u.Pulsacja, ac);
+        const TComplex along = ElementVoltage(el, r.Current, unknownVoltage[e], a.Omega, ac);
         drop[b] = CAdd(drop[b], along);
         const bool source = ElementAs<TZrodlo>(el) || ElementAs<TZrodloPr>(el);
         if (source) {
@@ -238,26 +229,4 @@ TCircuitDetails Derive(const TUklad& u, const System& s, bool ac,
     d.Balance.Residual = magnitudes > 0 ? Modulus(sum) / magnitudes : 0;
     d.Nodes = NodePotentials(u, drop);
     return d;
-}
-
-}  // namespace
-
-TCircuitDetails ComputeDetails(const TUklad& u, bool ac) {
-    if (ac) {
-        const TLoopSystemAC s = SolveLoopSystemAC(u);
-        return Derive(u, s, true, BranchCurrents(u, s.Sign, s.X));
-    }
-    const TLoopSystemDC dc = SolveLoopSystemDC(u);
-    std::vector<TComplex> current;
-    for (Extended i : BranchCurrentsDC(u, dc)) current.push_back({i, 0});
-    // One form for both: the DC numbers as complex ones with zero imaginary parts.
-    struct {
-        const TEqMatrix& Sign;
-        TEqMatrixC A;
-        TEqSolveC X;
-    } s{dc.Sign, TEqMatrixC(dc.A.RowCount(), dc.A.RowCount() + 1), {}};
-    for (int32_t i = 0; i < dc.A.RowCount(); ++i)
-        for (int32_t j = 0; j <= dc.A.RowCount(); ++j) s.A[i][j] = {dc.A[i][j], 0};
-    for (Extended x : dc.X) s.X.push_back({x, 0});
-    return Derive(u, s, false, current);
 }

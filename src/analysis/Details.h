@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "model/Uklad.h"
 
 // One symbol of a coefficient: element Element taken Count times (−1 for a minus sign).
@@ -74,7 +75,7 @@ struct TCircuitDetails {
     TPowerBalance Balance;
 };
 
-// Solves u's loop equations as SolveDC (ac false) or SolveAC (at u.Pulsacja) does, with the
-// same refusals, and derives everything above from them; the circuit is only read. The branch
-// currents are the ones the analysis writes into Prady.
-TCircuitDetails ComputeDetails(const TUklad& u, bool ac);
+// Everything above, derived from the analysis a of u (Analyse of this very circuit): its loop
+// system, branch currents and angular frequency. An analysis whose loop system does not fit u
+// throws std::invalid_argument.
+TCircuitDetails ComputeDetails(const TUklad& u, const TAnalysis& a);

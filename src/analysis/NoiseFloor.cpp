@@ -5,7 +5,7 @@
 
 namespace {
 
-Extended Largest(const TPrady& a) {
+Extended Largest(const std::vector<TComplex>& a) {
     Extended m = 0;
     for (const TComplex& z : a)
         if (std::isfinite(CAbs(z))) m = std::max(m, CAbs(z));
@@ -14,19 +14,18 @@ Extended Largest(const TPrady& a) {
 
 }  // namespace
 
-TResultScale ResultScale(const TUklad& u) {
-    TResultScale s{Largest(u.Prady), Largest(u.Napiecia), Largest(u.Impedancje)};
+TResultScale ResultScale(const TUklad& u, const TAnalysis& a) {
+    TResultScale s{Largest(a.BranchCurrents), Largest(a.BranchVoltages),
+                   Largest(a.BranchImpedances)};
     for (const auto& e : u.Elementy) {
         if (!e) continue;
         if (const auto* z = dynamic_cast<const TZrodlo*>(e.get()))
             if (std::isfinite(CAbs(z->Wartosc))) s.U = std::max(s.U, CAbs(z->Wartosc));
-        if (const auto* j = dynamic_cast<const TZrodloPr*>(e.get())) {
+        if (const auto* j = dynamic_cast<const TZrodloPr*>(e.get()))
             if (std::isfinite(CAbs(j->Wartosc))) s.I = std::max(s.I, CAbs(j->Wartosc));
-            if (std::isfinite(CAbs(j->Napiecie))) s.U = std::max(s.U, CAbs(j->Napiecie));
-        }
-        if (const auto* c = dynamic_cast<const TKondensator*>(e.get()))
-            if (std::isfinite(CAbs(c->Napiecie))) s.U = std::max(s.U, CAbs(c->Napiecie));
     }
+    s.U = std::max(s.U, Largest(a.SourceVoltages));
+    s.U = std::max(s.U, Largest(a.CapacitorVoltages));
     return s;
 }
 

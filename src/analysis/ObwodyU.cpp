@@ -462,8 +462,7 @@ std::string DcDroppedImaginaryPartText(const TUklad& u, int32_t e) {
     return Text(TAnalysisText::DcImaginaryPartDropped, {ElementName(u, e)});
 }
 
-std::string DcDroppedImaginaryPartsMessage(const TUklad& u) {
-    const std::vector<int32_t> cut = DcDroppedImaginaryParts(u);
+std::string DcDroppedImaginaryPartsMessage(const TUklad& u, const std::vector<int32_t>& cut) {
     if (cut.size() == 1) return DcDroppedImaginaryPartText(u, cut[0]);
     if (cut.empty()) return {};
     return Text(TAnalysisText::DcImaginaryPartsDropped, {NameList(u, cut)});
@@ -528,8 +527,8 @@ static void AddLoopSources(const TUklad& u, Extended sq, int32_t n, TEqMatrixC& 
     }
 }
 
-void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,
-                 int32_t i, int32_t j) {
+void AddLoopPair(const TUklad& u, const std::vector<TComplex>& Z, const TEqMatrixE& sign, int32_t n,
+                 TEqMatrixC& A, int32_t i, int32_t j) {
     const TWsk& li = u.Oczka[i];
     const TWsk& lj = u.Oczka[j];
     for (int32_t p = 0; p < Count(li); ++p)
@@ -599,39 +598,7 @@ std::vector<Extended> BranchCurrentsDC(const TUklad& u, const TLoopSystemDC& s) 
     return current;
 }
 
-void SolveDC(TUklad& u) {
-    const TLoopSystemDC s = SolveLoopSystemDC(u);
-    const TEqSolve& X = s.X;
-    const int32_t n = Count(u.Oczka);
-    const int32_t m = CurrentSourceCount(u);
-
-    // Everything is formed in locals and written only once it is all there and clean.
-    const int32_t branches = Count(u.Galezie);
-    const std::vector<Extended> current = BranchCurrentsDC(u, s);
-    std::vector<Extended> voltage(branches);
-    for (int32_t b = 0; b < branches; ++b) {
-        voltage[b] = BranchResistance(u, b) * current[b];
-        for (int32_t e : u.Galezie[b].Elementy)
-            if (ElementAs<TKondensator>(ElementAt(u, e)))
-                voltage[b] = voltage[b] + X[n + m + CapacitorIndex(u, e)];
-    }
-    CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
-
-    int32_t k = 0, c = 0;
-    for (const auto& el : u.Elementy) {
-        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el.get())) zp->Napiecie.re = X[n + k++];
-        if (TKondensator* cap = ElementAs<TKondensator>(el.get()))
-            cap->Napiecie.re = X[n + m + c++];
-    }
-    u.Prady.resize(branches);
-    u.Napiecia.resize(branches);
-    for (int32_t b = 0; b < branches; ++b) {
-        u.Prady[b].re = current[b];
-        u.Napiecia[b].re = voltage[b];
-    }
-}
-
-static void CheckPulsacja(Extended w) {
+void CheckPulsacja(Extended w) {
     if (!(w > 0)) throw ECircuitError(std::string(Text(TAnalysisText::PulsacjaNotPositive)));
     // A subnormal ω has lost its precision, and 1/(ωC) overflows for any ordinary capacitor.
     if (w < std::numeric_limits<Extended>::min())
@@ -705,7 +672,7 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     const TUklad& u = u_;
     const int32_t n = n_;
     const int32_t branches = Count(u.Galezie);
-    TPrady Z(branches);
+    std::vector<TComplex> Z(branches);
     for (int32_t b = 0; b < branches; ++b) Z[b] = BranchImpedanceAC(u, b, w);
 
     for (const Entry& en : entries_) {
@@ -718,7 +685,7 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     CheckFormedEquations(u, true);
     SolveEquations(u, A_, n, A_.RowCount() - n, true, X_);
 
-    TPrady current(branches, Cmplx(0, 0)), voltage(branches);
+    std::vector<TComplex> current(branches, Cmplx(0, 0)), voltage(branches);
     for (int32_t l = 0; l < n; ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
             const int32_t b = u.Oczka[l][p];
@@ -727,39 +694,8 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     for (int32_t b = 0; b < branches; ++b) voltage[b] = CMul(current[b], Z[b]);
     CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
 
-    r.Impedancje = std::move(Z);
-    r.Prady = std::move(current);
-    r.Napiecia = std::move(voltage);
+    r.Impedances = std::move(Z);
+    r.Currents = std::move(current);
+    r.Voltages = std::move(voltage);
     r.SourceVoltages.assign(X_.begin() + n, X_.end());
-}
-
-TLoopSystemAC SolveLoopSystemAC(const TUklad& u) {
-    CheckPulsacja(u.Pulsacja);
-    TAcEquations equations(u);
-    TAcSolution r;
-    equations.Solve(u.Pulsacja, r);
-    return {equations.Signs(), std::move(r.Impedancje), equations.Matrix(), equations.Unknowns()};
-}
-
-void SolveAC(TUklad& u) {
-    CheckPulsacja(u.Pulsacja);
-    TAcEquations equations(u);
-    TAcSolution r;
-    equations.Solve(u.Pulsacja, r);
-    // The capacitors' drops, as the branch impedance holds them.
-    std::vector<TComplex> capacitor(u.Elementy.size());
-    for (int32_t b = 0; b < Count(u.Galezie); ++b)
-        for (int32_t e : u.Galezie[b].Elementy)
-            if (const TKondensator* c = ElementAs<TKondensator>(ElementAt(u, e)))
-                capacitor[e] = CMul(r.Prady[b], Cmplx(0, -1 / (u.Pulsacja * c->Wartosc)));
-    CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
-    int32_t k = 0;
-    for (int32_t e = 0; e < Count(u.Elementy); ++e) {
-        TElement* el = ElementAt(u, e);
-        if (TZrodloPr* zp = ElementAs<TZrodloPr>(el)) zp->Napiecie = r.SourceVoltages[k++];
-        if (TKondensator* c = ElementAs<TKondensator>(el)) c->Napiecie = capacitor[e];
-    }
-    u.Impedancje = std::move(r.Impedancje);
-    u.Prady = std::move(r.Prady);
-    u.Napiecia = std::move(r.Napiecia);
 }

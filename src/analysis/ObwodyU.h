@@ -1,7 +1,21 @@
 #pragma once
-// DC and AC analyses of the circuit by the loop-current method: one unknown current per loop of
-// Oczka, plus one unknown voltage per current source (in element order) and, in DC, one per
-// capacitor (in element order, after the current sources).
+// The loop equations of the DC and AC analyses (analysis/Analysis.h): one unknown current per
+// loop of Oczka, plus one unknown voltage per current source (in element order) and, in DC, one
+// per capacitor (in element order, after the current sources).
+//
+// DC: an inductor is a short; a capacitor is an open branch: its branch carries no current and
+// its voltage is an unknown like a current source's, as if a current source of 0 A stood in its
+// place. A branch voltage is the drop across the branch's passive elements in its direction: R·I
+// plus the voltages of its capacitors. Source values enter with their real parts
+// (DcDroppedImaginaryParts). A circuit the method cannot solve is refused with ECircuitError, a
+// Polish message that names the loop, source or capacitor and says what to change (a shorted
+// source, sources fixing one current twice, capacitors in series or cutting a part of the circuit
+// off, a current source driving a capacitor, dependent loops, a result without trust); a
+// floating-point fault throws the platform's error with the cause in front where it is known.
+//
+// AC, at ω (no 2π applied): a capacitor's drop is the phasor I·(−j/(ωC)). An ω that is not a
+// normal positive number is refused (CheckPulsacja); otherwise errors as in DC ("Pojemność C2
+// wynosi 0: dzielenie przez zero (Floating point division by zero)").
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,67 +23,39 @@
 #include "analysis/EqSolver.h"
 #include "model/Uklad.h"
 
-// Direct-current steady state: writes the real parts of Prady and Napiecia (resized to the
-// number of branches) and of every current source's and capacitor's Napiecie. An inductor is a
-// short; a capacitor is an open branch: its branch carries no current and its voltage is an
-// unknown like a current source's, as if a current source of 0 A stood in its place. A branch
-// voltage is the drop across the branch's passive elements in its direction: R·I plus the
-// voltages of its capacitors. Source values enter with their real parts (DcDroppedImaginaryParts).
-// A circuit it cannot solve is refused with ECircuitError, a Polish message that names the loop,
-// source or capacitor and says what to change (a shorted source, sources fixing one current
-// twice, capacitors in series or cutting a part of the circuit off, a current source driving a
-// capacitor, dependent loops, a result without trust); a floating-point fault throws the
-// platform's error with the cause in front where it is known. A refused solve changes nothing
-// in the circuit.
-void SolveDC(TUklad& u);
-
-// Sinusoidal steady state at ω = u.Pulsacja (no 2π applied): writes Impedancje, Prady,
-// Napiecia and every current source's and capacitor's Napiecie (the capacitor's the phasor of
-// its drop, I·(−j/(ωC))). Refuses a Pulsacja that is not a normal
-// positive number; otherwise errors as SolveDC ("Pojemność C2 wynosi 0: dzielenie przez zero
-// (Floating point division by zero)"), and a refusal again changes nothing.
-void SolveAC(TUklad& u);
-
-// The loop equations as the analyses form and solve them, for showing the work: the sign table
-// of OrientLoops, the augmented matrix A (N rows of N + 1, before the solve), and the solution X
-// (loop currents, then current-source voltages, then in DC capacitor voltages). Refusals and
-// faults as SolveDC / SolveAC; the circuit is only read.
+// The DC loop equations as formed and solved: the sign table of OrientLoops, the augmented
+// matrix A (N rows of N + 1, before the solve), and the solution X (loop currents, then
+// current-source voltages, then capacitor voltages). The circuit is only read.
 struct TLoopSystemDC {
     TEqMatrix Sign;
     TEqMatrix A;
     TEqSolve X;
 };
-struct TLoopSystemAC {
-    TEqMatrixE Sign;
-    TPrady Z;  // branch impedances
-    TEqMatrixC A;
-    TEqSolveC X;
-};
 TLoopSystemDC SolveLoopSystemDC(const TUklad& u);
 
-// The branch currents of a solved DC system, as SolveDC writes them: Σ of the loop currents
-// with their signs, except where the current sources' and capacitors' rows fix a branch current
-// on their own (a capacitor's branch: exactly 0; one in series with a current source: its value).
+// The branch currents of a solved DC system: Σ of the loop currents with their signs, except
+// where the current sources' and capacitors' rows fix a branch current on their own (a
+// capacitor's branch: exactly 0; one in series with a current source: its value).
 std::vector<Extended> BranchCurrentsDC(const TUklad& u, const TLoopSystemDC& s);
-TLoopSystemAC SolveLoopSystemAC(const TUklad& u);
 
 // What one AC solve gives: one entry per branch, and the voltage of every current source in
 // element order.
 struct TAcSolution {
-    TPrady Impedancje, Prady, Napiecia;
+    std::vector<TComplex> Impedances, Currents, Voltages;
     std::vector<TComplex> SourceVoltages;
 };
 
 // The AC loop equations of one circuit, formed once for any number of angular frequencies:
 // the sources' entries do not depend on ω, and each impedance entry keeps the list of branches
-// (with the product of the loops' signs) that AddLoopPair adds into it, in its order. SolveAC
-// solves through this, so a sweep at some ω gives what SolveAC gives there, to the last bit.
-// The circuit must outlive the object and stay unchanged.
+// (with the product of the loops' signs) that AddLoopPair adds into it, in its order. The AC
+// analysis solves through this, so a sweep at some ω gives what Analyse gives there, to the
+// last bit. The circuit must outlive the object and stay unchanged.
 class TAcEquations {
 public:
-    // Refuses the circuit as SolveAC does (CheckCircuitForAnalysis).
+    // Refuses the circuit as the AC analysis does (CheckCircuitForAnalysis).
     explicit TAcEquations(const TUklad& u);
-    // The steady state at ω, with SolveAC's refusals and faults; the circuit is not changed.
+    // The steady state at ω, with the AC analysis' refusals and faults; the circuit is not
+    // changed.
     void Solve(Extended w, TAcSolution& r);
     // After a Solve: the sign table, the augmented matrix and the unknowns it solved for.
     const TEqMatrixE& Signs() const { return sign_; }
@@ -91,6 +77,9 @@ private:
     int sourceFaults_ = 0;  // floating-point flags raised by the sources' entries
     TEqSolveC X_;
 };
+
+// Refuses an angular frequency that is not a normal positive number (ECircuitError).
+void CheckPulsacja(Extended w);
 
 // Impedance of branch b at ω: Σ R + j·Σ ωL − j·Σ 1/(ωC), in the order of its elements; a
 // capacitor whose ωC is 0 or whose reactance overflows is refused, naming it.
@@ -133,10 +122,10 @@ bool BranchHoldsCapacitor(const TUklad& u, int32_t b);
 // keeps only the real part of their values.
 std::vector<int32_t> DcDroppedImaginaryParts(const TUklad& u);
 
-// The text that says so for source e, and for all of them in one message (empty when there are
-// none); UTF-8, in the language in use.
+// The text that says so for source e, and for the sources `cut` (such a list) in one message
+// (empty when there are none); UTF-8, in the language in use.
 std::string DcDroppedImaginaryPartText(const TUklad& u, int32_t e);
-std::string DcDroppedImaginaryPartsMessage(const TUklad& u);
+std::string DcDroppedImaginaryPartsMessage(const TUklad& u, const std::vector<int32_t>& cut);
 
 // Sum of the resistances on branch b, in list order from 0.
 Extended BranchResistance(const TUklad& u, int32_t b);
@@ -149,5 +138,5 @@ Extended BranchResistance(const TUklad& u, int32_t b);
 // row at column i, whose right side stays 0: the branch current along the branch is zero.
 void AddLoopPair(const TUklad& u, const TEqMatrix& sign, int32_t n, TEqMatrix& A, int32_t i,
                  int32_t j);
-void AddLoopPair(const TUklad& u, const TPrady& Z, const TEqMatrixE& sign, int32_t n, TEqMatrixC& A,
-                 int32_t i, int32_t j);
+void AddLoopPair(const TUklad& u, const std::vector<TComplex>& Z, const TEqMatrixE& sign, int32_t n,
+                 TEqMatrixC& A, int32_t i, int32_t j);

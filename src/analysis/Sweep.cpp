@@ -76,7 +76,7 @@ int SignOf(Extended v) {
     return std::isnan(v) ? kNoSign : Sign(v);
 }
 
-Extended Largest(const TPrady& a, Extended m) {
+Extended Largest(const std::vector<TComplex>& a, Extended m) {
     for (const TComplex& z : a)
         if (std::isfinite(CAbs(z))) m = std::max(m, CAbs(z));
     return m;
@@ -87,8 +87,8 @@ Extended Largest(const TPrady& a, Extended m) {
 // current sources' voltages.
 TResultScale SolutionScale(const TUklad& u, const TAcSolution& s) {
     TResultScale r;
-    r.I = Largest(s.Prady, 0);
-    r.U = Largest(s.SourceVoltages, Largest(s.Napiecia, 0));
+    r.I = Largest(s.Currents, 0);
+    r.U = Largest(s.SourceVoltages, Largest(s.Voltages, 0));
     for (const auto& e : u.Elementy) {
         if (const auto* z = ElementAs<TZrodlo>(e.get())) r.U = std::max(r.U, CAbs(z->Wartosc));
         if (const auto* j = ElementAs<TZrodloPr>(e.get())) r.I = std::max(r.I, CAbs(j->Wartosc));
@@ -171,7 +171,7 @@ Extended PowerSine(TComplex v, TComplex i, bool floor) {
 Extended InputValue(const TWatched& s, const TAcSolution& sol, const TResultScale& scale,
                     bool floor) {
     if (s.CurrentSource < 0) {
-        const TComplex i = sol.Prady[s.Branch];
+        const TComplex i = sol.Currents[s.Branch];
         return PowerSine(s.Value, floor ? Cleaned(i, scale.I) : i, floor);
     }
     const TComplex v = sol.SourceVoltages[s.CurrentSource];
@@ -333,9 +333,9 @@ void SolvePoint(const TSweepSetup& st, TWorker& w, Extended omega, TSweepPoint& 
         w.Main.Solve(omega, w.S);
         for (std::size_t i = 0; i < B; ++i) {
             const int32_t b = st.Branches[i];
-            p.Current[i] = w.S.Prady[b];
-            p.Voltage[i] = w.S.Napiecia[b];
-            p.Impedance[i] = w.S.Impedancje[b];
+            p.Current[i] = w.S.Currents[b];
+            p.Voltage[i] = w.S.Voltages[b];
+            p.Impedance[i] = w.S.Impedances[b];
         }
         solved = &w.S;
     } catch (const EAmpernikError& e) {
@@ -460,7 +460,7 @@ Extended PeakOmega(TWorker& w, int32_t b, Extended lo, Extended hi) {
         w.CheckCancel();
         try {
             w.Main.Solve(std::exp(t), w.A);
-            return -CAbs(w.A.Prady[b]);
+            return -CAbs(w.A.Currents[b]);
         } catch (const EAmpernikError&) {
             ClearFpuErrors();
             return 1;

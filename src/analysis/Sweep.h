@@ -1,9 +1,9 @@
 #pragma once
 // Frequency characteristics: the circuit solved with its loops at many angular frequencies,
-// each point exactly as SolveAC solves it, and the resonances found between the points, each of
-// them a point of the characteristics as well. The points are handed on in ascending ω while the
-// sweep runs, a block at a time, so that what a sweep holds does not grow with its points;
-// RunSweep(u, o) collects them for the report pages.
+// each point exactly as the AC analysis solves it, and the resonances found between the points,
+// each of them a point of the characteristics as well. The points are handed on in ascending ω
+// while the sweep runs, a block at a time, so that what a sweep holds does not grow with its
+// points; RunSweep(u, o) collects them for the report pages.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/Analysis.h"
 #include "analysis/AnalysisTexts.h"
-#include "analysis/ObwodyU.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ListCommands.h"
 #include "editor/SweepRange.h"
@@ -11,22 +11,20 @@
 #include "platform/Numbers.h"
 #include "results/Report.h"
 
-bool SolveForCompute(TEditor& ed) {
+TAnalysis SolveForCompute(TEditor& ed) {
     if (ed.ListaO.Count() == 0) throw ECircuitError(std::string(Text(TAnalysisText::NoLoops)));
-    ClearFpuErrors();
-    if (!ed.AcMode) {
-        SolveDC(ed.Uklad);
-        ed.Sweep = TSweep{};
-    } else {
+    Extended w = 0;
+    if (ed.AcMode) {
         // The conversions fail before the store; so does a range of the characteristics that
         // the sweep could not use.
-        const Extended w = StrToFloat(ed.PSValueText, ed.NumberFormat);
+        w = StrToFloat(ed.PSValueText, ed.NumberFormat);
         if (w > 0 && std::isfinite(w)) (void)SweepOptionsFor(ed, w);
         ed.Uklad.Pulsacja = w;
-        SolveAC(ed.Uklad);
-        SweepForReport(ed);
     }
-    return true;
+    TAnalysis a = Analyse(ed.Uklad, ed.AcMode ? TAnalysisMode::AC : TAnalysisMode::DC, w);
+    // The characteristics of the selected branches (none in DC).
+    SweepForReport(ed);
+    return a;
 }
 
 namespace {
@@ -61,10 +59,10 @@ void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host) {
 
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host) {
     if (!LoopsReadyForCompute(ed)) return;
-    if (!SolveForCompute(ed)) return;
+    ed.Analysis = SolveForCompute(ed);
     // Said before the results, which the sheet's note repeats.
-    if (!ed.AcMode && ed.Host)
-        if (const std::string cut = DcDroppedImaginaryPartsMessage(ed.Uklad); !cut.empty())
-            ed.Host->Warning(cut);
+    if (ed.Host)
+        if (const std::string warnings = WarningsMessage(ed.Uklad, ed.Analysis); !warnings.empty())
+            ed.Host->Warning(warnings);
     ShowComputeResults(ed, preview, host);
 }

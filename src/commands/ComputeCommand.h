@@ -13,12 +13,12 @@ public:
 };
 
 // The analysis of the command: without loops a refusal that says how to define them (through
-// the general error handler, like every analysis error); otherwise SolveDC, or in
-// AC ed.PSValueText read into Uklad.Pulsacja, SolveAC and the frequency characteristics of the
-// selected branches (SweepForReport). Errors of the text conversions and of the analysis
-// propagate; a text that is not a number, or a range of the characteristics that cannot be
-// used, leaves Pulsacja as it was.
-bool SolveForCompute(TEditor& ed);
+// the general error handler, like every analysis error); otherwise the DC analysis, or in AC
+// ed.PSValueText read into Uklad.Pulsacja, the AC analysis there and the frequency
+// characteristics of the selected branches (SweepForReport). Errors of the text conversions and
+// of the analysis propagate; a text that is not a number, or a range of the characteristics
+// that cannot be used, leaves Pulsacja as it was.
+TAnalysis SolveForCompute(TEditor& ed);
 
 // The report and the preview after a solution: PrintMode on, the board redrawn without
 // highlights, the results sheets recorded, the "&Układ" view pressed, the preview shown
@@ -29,6 +29,6 @@ void ShowComputeResults(TEditor& ed, TPreview& preview, IComputeHost& host);
 // CalcB's click: without a complete independent loop set the loop assistant's question
 // (LoopsReadyForCompute) instead of solving; an analysis error (also the one for no loops)
 // ends the command before anything is redrawn (the caller's general error handler shows it)
-// and no preview opens. In DC the sources whose imaginary parts the analysis dropped are named
-// in a warning (ed.Host) before the preview opens.
+// and no preview opens. The analysis becomes ed.Analysis; its warnings (in DC the sources whose
+// imaginary parts it dropped) are shown (ed.Host) before the preview opens.
 void CalcBClick(TEditor& ed, TPreview& preview, IComputeHost& host);

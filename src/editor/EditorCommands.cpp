@@ -17,6 +17,7 @@ void ClearListsAndCircuit(TEditor& ed) {
     ed.SweepFromText.clear();
     ed.SweepToText.clear();
     ed.Sweep = TSweep{};
+    ed.Analysis = TAnalysis{};
     ed.Uklad.Clear();
     // The branch under construction went with the branch array.
     ed.BranchOpen = false;
@@ -77,13 +78,13 @@ void StartEditor(TEditor& ed) {
 
 void SwitchDC(TEditor& ed) {
     ed.AcMode = false;
-    ed.Uklad.ClearResults();
+    ed.Analysis = TAnalysis{};
     DrawCircuit(ed);
 }
 
 void SwitchAC(TEditor& ed) {
     ed.AcMode = true;
-    ed.Uklad.ClearResults();
+    ed.Analysis = TAnalysis{};
     DrawCircuit(ed);
 }
 
@@ -98,7 +99,6 @@ void SaveCommand(TEditor& ed, const std::string& path) {
 void AdoptLoadedCircuit(TEditor& ed, TUklad loaded) {
     ClearListsAndCircuit(ed);
     ed.Uklad = std::move(loaded);
-    ed.Uklad.ClearResults();
     ed.PSValueText = FloatToStr(ed.Uklad.Pulsacja, ed.NumberFormat);
     for (size_t i = 0; i < ed.Uklad.Elementy.size(); ++i) {
         TListItem& it = ed.ListaEl.Add(std::to_string(i + 1));

@@ -22,8 +22,8 @@ void ClearCommand(TEditor& ed);
 // up by InitBoard, drawn once.
 void StartEditor(TEditor& ed);
 
-// The DC and AC switches: results emptied, the board redrawn. The window hides or shows the
-// capacitor and inductor pages and the angular frequency panel.
+// The DC and AC switches: the last analysis voided, the board redrawn. The window hides or shows
+// the capacitor and inductor pages and the angular frequency panel.
 void SwitchDC(TEditor& ed);
 void SwitchAC(TEditor& ed);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/Sweep.h"
 #include "model/BoardGeometry.h"
 #include "model/Uklad.h"
@@ -137,6 +138,10 @@ struct TEditor {
     // The range of the frequency characteristics beside it, as typed; empty: two decades
     // either side of the angular frequency.
     std::string SweepFromText, SweepToText;
+    // The results of the last computation, which the report and the preview show. A new or
+    // cleared circuit, a changed element, a mode switch and an undo step void them (a default
+    // value); every computation replaces them.
+    TAnalysis Analysis;
     // The characteristics of the selected branches from the last AC computation (no points
     // when there are none); the report's page of them is recorded from this.
     TSweep Sweep;

@@ -27,7 +27,7 @@ bool ChangeElementCommand(TEditor& ed) {
     if (e < ed.ListaEl.Count())
         ed.ListaEl.Items[e].SubItems = {ElementDescription(el),
                                         ElementValueText(el, ed.NumberFormat)};
-    ed.Uklad.ClearResults();
+    ed.Analysis = TAnalysis{};
     DrawCircuit(ed);
     return true;
 }

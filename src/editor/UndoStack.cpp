@@ -36,9 +36,6 @@ TUklad CopyUklad(const TUklad& u) {
     for (const auto& e : u.Elementy) c.Elementy.push_back(e ? CloneElement(*e) : nullptr);
     c.Galezie = u.Galezie;
     c.Oczka = u.Oczka;
-    c.Prady = u.Prady;
-    c.Napiecia = u.Napiecia;
-    c.Impedancje = u.Impedancje;
     c.Pulsacja = u.Pulsacja;
     return c;
 }
@@ -68,7 +65,6 @@ std::string EditorStateKey(const TEditor& ed) {
 TEditorSnapshot TakeSnapshot(const TEditor& ed) {
     TEditorSnapshot s;
     s.Uklad = CopyUklad(ed.Uklad);
-    s.Uklad.ClearResults();
     s.Lista = ed.Lista;
     s.ListaO = ed.ListaO;
     s.ListaEl = ed.ListaEl;
@@ -85,7 +81,7 @@ TEditorSnapshot TakeSnapshot(const TEditor& ed) {
 
 void RestoreSnapshot(TEditor& ed, const TEditorSnapshot& s) {
     ed.Uklad = CopyUklad(s.Uklad);
-    ed.Uklad.ClearResults();
+    ed.Analysis = TAnalysis{};
     ed.Lista = s.Lista;
     ed.ListaO = s.ListaO;
     ed.ListaEl = s.ListaEl;

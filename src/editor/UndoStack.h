@@ -29,8 +29,8 @@ TUklad CopyUklad(const TUklad& u);
 std::string EditorStateKey(const TEditor& ed);
 
 TEditorSnapshot TakeSnapshot(const TEditor& ed);
-// Puts the snapshot's state into the editor: selections cleared, results emptied, the board
-// redrawn.
+// Puts the snapshot's state into the editor: selections cleared, the last analysis voided, the
+// board redrawn.
 void RestoreSnapshot(TEditor& ed, const TEditorSnapshot& s);
 
 class TUndoStack {

@@ -15,7 +15,7 @@
 // sign (0 and positive values become +1, negative ones -1); the three reserved bytes of a point
 // are not looked at. Loop entries that name a branch past the end of the branch array are kept
 // as they stand (the editor keeps such entries after a branch deletion; the analyses refuse
-// them). The result arrays of the new circuit are empty.
+// them).
 //
 // Every element must lie on exactly one branch, once. The counts are bounded: the board has 88
 // grid points, so a drawing holds at most 88 nodes and, in practice, a few hundred points,

@@ -1,17 +1,10 @@
 #include "model/Uklad.h"
 
-void TUklad::ClearResults() {
-    Prady.clear();
-    Napiecia.clear();
-    Impedancje.clear();
-}
-
 void TUklad::Clear() {
     Punkty.clear();
     Elementy.clear();
     Galezie.clear();
     Oczka.clear();
-    ClearResults();
 }
 
 std::unique_ptr<TElement> NewElement(TElementKind kind) {

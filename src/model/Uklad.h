@@ -1,6 +1,7 @@
 #pragma once
-// The circuit: grid points, elements, branches, loops, results and the angular frequency.
-// Plain data; the editor, the file and the analyses work on it directly.
+// The circuit as the file holds it: grid points, elements, branches, loops and the angular
+// frequency. Plain data; the editor, the file and the analyses work on it directly. Results are
+// never written into it: an analysis returns them (analysis/Analysis.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +20,6 @@ using TPktArray = std::vector<TPkt>;
 
 using TWsk = std::vector<int32_t>;
 using TWskArray = std::vector<TWsk>;
-using TPrady = std::vector<TComplex>;
 
 struct TGalaz {
     TWsk Punkty;    // point indices, first point to last point
@@ -60,17 +60,12 @@ public:
 class TZrodloPr : public TElement {
 public:
     TZrodloPr() : TElement(TElementKind::ZrodloPr) {}
-    TComplex Wartosc;   // amperes
-    TComplex Napiecie;  // computed voltage across the source; never stored in the file
+    TComplex Wartosc;  // amperes
 };
 class TKondensator : public TElement {
 public:
     TKondensator() : TElement(TElementKind::Kondensator) {}
     Extended Wartosc = 0;  // farads
-    // Computed voltage across the capacitor, the drop along its branch's direction (the
-    // potential of its end towards the branch's first point minus that of its other end);
-    // never stored in the file.
-    TComplex Napiecie;
 };
 class TCewka : public TElement {
 public:
@@ -120,13 +115,8 @@ struct TUklad {
     TElArray Elementy;  // owns the element objects
     std::vector<TGalaz> Galezie;
     TWskArray Oczka;
-    TPrady Prady;
-    TPrady Napiecia;
-    TPrady Impedancje;
     Extended Pulsacja = 0;  // rad/s; 0 stands for DC
 
-    // Empties the three result arrays; nothing else changes.
-    void ClearResults();
     // Empties every array (freeing the elements); Pulsacja is kept.
     void Clear();
 };

@@ -93,7 +93,7 @@ void RecordGroup(TPageFlow& f, const TCircuitDetails& d, bool sources) {
     const TNumberFormat& fmt = f.Editor().NumberFormat;
     const bool ac = d.Ac;
     const TColumns c = Columns(ac);
-    const TResultScale scale = ResultScale(u);
+    const TResultScale scale = ResultScale(u, f.Editor().Analysis);
     bool first = true;
     for (const TElementResult& r : d.Elements) {
         if (IsSource(u, r) != sources) continue;

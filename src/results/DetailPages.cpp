@@ -5,8 +5,8 @@
 
 #include "analysis/NoiseFloor.h"
 
-TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u) {
-    const TResultScale s = ResultScale(u);
+TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u, const TAnalysis& a) {
+    const TResultScale s = ResultScale(u, a);
     TLoopEquations& q = d.Equations;
     const int32_t n = q.Loops;
     const int32_t N = static_cast<int32_t>(q.Unknowns.size());
@@ -35,10 +35,10 @@ TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u) {
 
 void RecordDetailPages(TEditor& ed) {
     const TUklad& u = ed.Uklad;
-    if (u.Prady.size() != u.Galezie.size() || u.Oczka.empty()) return;
+    const TAnalysis& a = ed.Analysis;
+    if (!a.Solved() || a.BranchCurrents.size() != u.Galezie.size() || u.Oczka.empty()) return;
     if (!ed.ReportEquations && !ed.ReportBalance && !ed.AcMode) return;
-    // The analysis has just solved this circuit: solving it again gives the same numbers.
-    const TCircuitDetails d = PrintedDetails(ComputeDetails(u, ed.AcMode), u);
+    const TCircuitDetails d = PrintedDetails(ComputeDetails(u, a), u, a);
     if (ed.ReportEquations) RecordEquationPages(ed, d);
     if (ed.ReportBalance) RecordBalancePages(ed, d);
     if (ed.AcMode) RecordPhasorPage(ed);

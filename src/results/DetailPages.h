@@ -10,13 +10,14 @@
 #include "editor/EditorState.h"
 
 // Appends the pages that ed.ReportEquations and ed.ReportBalance ask for, and the phasor
-// diagram, computed from ed.Uklad in the mode ed.AcMode. Records nothing for a circuit without
-// results (Prady not one entry per branch).
+// diagram, derived from ed.Analysis of ed.Uklad. Records nothing without an analysis (none yet,
+// or one voided by a change: no current per branch).
 void RecordDetailPages(TEditor& ed);
 
-// d as the pages print it: every component below the noise floor of its quantity in u (loop
-// impedances, currents, voltages, and powers against the largest element power) made zero.
-TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u);
+// d as the pages print it: every component below the noise floor of its quantity in u and its
+// analysis a (loop impedances, currents, voltages, and powers against the largest element
+// power) made zero.
+TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u, const TAnalysis& a);
 
 // The single pages, taking d as PrintedDetails gives it, each appended after the current page of
 // ed.Page.

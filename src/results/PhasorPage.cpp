@@ -187,24 +187,24 @@ TAxisNames Axes(TPageFlow& f) {
 }  // namespace
 
 void RecordPhasorPage(TEditor& ed) {
-    const TUklad& u = ed.Uklad;
+    const TAnalysis& a = ed.Analysis;
     std::vector<int32_t> branches;
     for (int32_t i = 0; i < ed.Lista.Count(); ++i)
-        if (ed.Lista.Items[i].Selected && static_cast<std::size_t>(i) < u.Prady.size() &&
-            static_cast<std::size_t>(i) < u.Napiecia.size())
+        if (ed.Lista.Items[i].Selected && static_cast<std::size_t>(i) < a.BranchCurrents.size() &&
+            static_cast<std::size_t>(i) < a.BranchVoltages.size())
             branches.push_back(i);
     if (branches.empty()) return;
     // Noise is no phasor: it would set the scale and be drawn at full length. Current and
     // voltage are taken in the branch's reference direction, as on the results and waveform
     // pages.
-    const TResultScale scale = ResultScale(u);
+    const TResultScale scale = ResultScale(ed.Uklad, a);
     std::vector<TComplex> I, U;
     Extended maxI = 0, maxU = 0;
     for (int32_t b : branches) {
-        const TComplex i = Cleaned(u.Prady[b], scale.I);
+        const TComplex i = Cleaned(a.BranchCurrents[b], scale.I);
         const Extended ref = ReferenceSign(i);
         I.push_back(Oriented(i, ref));
-        U.push_back(Oriented(Cleaned(u.Napiecia[b], scale.U), ref));
+        U.push_back(Oriented(Cleaned(a.BranchVoltages[b], scale.U), ref));
         maxI = std::max(maxI, CAbs(I.back()));
         maxU = std::max(maxU, CAbs(U.back()));
     }

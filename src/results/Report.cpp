@@ -111,10 +111,11 @@ struct TReportContext {
     TEditor& ed;
     TLumoPage& pg;
     const TUklad& u;
+    const TAnalysis& a;
     bool ac;
     bool imp;    // the impedance view: ImpOn in AC
     Extended h;  // row height: an AC value takes a second line
-    size_t n;    // the number of rows: entries of Prady
+    size_t n;    // the number of rows: the branch currents
     TResultScale scale{};
 
     // The elements the parameter column lists, in branch order, and where every row goes.
@@ -141,15 +142,27 @@ struct TReportContext {
     // A branch's current and voltage with noise taken off, both in the branch's reference
     // direction (the current's, the arrow's); its impedance with noise taken off.
     TComplex Current(size_t b) const {
-        const TComplex i = Cleaned(u.Prady[b], scale.I);
+        const TComplex i = Cleaned(a.BranchCurrents[b], scale.I);
         return Oriented(i, ReferenceSign(i));
     }
-    Extended Reference(size_t b) const { return ReferenceSign(Cleaned(u.Prady[b], scale.I)); }
-    TComplex Voltage(size_t b) const {
-        const Extended s = b < u.Prady.size() ? Reference(b) : 1;
-        return Oriented(Cleaned(u.Napiecia[b], scale.U), s);
+    Extended Reference(size_t b) const {
+        return ReferenceSign(Cleaned(a.BranchCurrents[b], scale.I));
     }
-    TComplex Impedance(size_t b) const { return Cleaned(u.Impedancje[b], scale.Z); }
+    TComplex Voltage(size_t b) const {
+        const Extended s = b < a.BranchCurrents.size() ? Reference(b) : 1;
+        return Oriented(Cleaned(a.BranchVoltages[b], scale.U), s);
+    }
+    TComplex Impedance(size_t b) const { return Cleaned(a.BranchImpedances[b], scale.Z); }
+    // U_J of current source e, U_C of capacitor e: 0 when the analysis has none for it.
+    TComplex SourceVoltage(int32_t e) const {
+        return Entry(a.SourceVoltages, CurrentSourceIndex(u, e));
+    }
+    TComplex CapacitorVoltage(int32_t e) const {
+        return Entry(a.CapacitorVoltages, CapacitorIndex(u, e));
+    }
+    static TComplex Entry(const std::vector<TComplex>& v, int32_t k) {
+        return static_cast<size_t>(k) < v.size() ? v[static_cast<size_t>(k)] : TComplex{0, 0};
+    }
 };
 
 // The head of a column, half a millimetre inside its frame, `height` mm high in the font style
@@ -455,7 +468,7 @@ void RecordDiagram(TReportContext& c) {
     pg.SetFontColor(c.ed.DiagramColor);
 
     // Labels and arrows need one current per branch; otherwise only the wiring is drawn.
-    const bool withCurrents = u.Prady.size() == u.Galezie.size();
+    const bool withCurrents = c.a.BranchCurrents.size() == u.Galezie.size();
     const size_t nPkt = u.Punkty.size();
     TWires wires;
     std::vector<TCurrentMark> marks;
@@ -536,13 +549,13 @@ void RecordCurrents(TReportContext& c) {
 
 void RecordThirdColumn(TReportContext& c) {
     TLumoPage& pg = c.pg;
-    const TUklad& u = c.u;
     const TColor color = c.imp ? c.ed.ImpedanceColor : c.ed.VoltageColor;
     c.Go(0);
     pg.SetFontColor(color);
-    // The solvers give every result array one entry per branch; rows the third column has no
-    // value for are left out rather than read past its end.
-    const size_t rows = std::min(c.n, c.imp ? u.Impedancje.size() : u.Napiecia.size());
+    // The analysis gives every branch a current, a voltage and in AC an impedance; rows the
+    // third column has no value for are left out rather than read past its end.
+    const size_t rows =
+        std::min(c.n, c.imp ? c.a.BranchImpedances.size() : c.a.BranchVoltages.size());
     for (size_t i = 0; i < rows; ++i) {
         if (c.Go(c.third[i].sheet)) TableRowState(pg, color);
         const Extended y = c.third[i].y;
@@ -560,7 +573,7 @@ void RecordThirdColumn(TReportContext& c) {
     }
 }
 
-void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
+void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j, int32_t e) {
     TLumoPage& pg = c.pg;
     const TRowPlace at = c.sources[c.nextSource++];
     if (c.Go(at.sheet)) TableRowState(pg, c.ed.VoltageColor);
@@ -569,12 +582,12 @@ void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j) {
     // U_J, as the equations and the balance name it: "+" at the head of the source's arrow.
     pg.MarkupText(92, at.y, "U/#D/J" + MarkupLiteral(j.Nazwa) + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    RecordValue(c, 124, at.y, Cleaned(j.Napiecie, c.scale.U), "V");
+    RecordValue(c, 124, at.y, Cleaned(c.SourceVoltage(e), c.scale.U), "V");
     pg.SetFontColor(clBlack);
 }
 
 // A capacitor's DC voltage, along its branch, under the branch voltages.
-void RecordCapacitorVoltage(TReportContext& c, const TKondensator& cap) {
+void RecordCapacitorVoltage(TReportContext& c, const TKondensator& cap, int32_t e) {
     TLumoPage& pg = c.pg;
     const TRowPlace at = c.sources[c.nextSource++];
     if (c.Go(at.sheet)) TableRowState(pg, c.ed.VoltageColor);
@@ -582,7 +595,7 @@ void RecordCapacitorVoltage(TReportContext& c, const TKondensator& cap) {
     pg.SetFontColor(c.ed.VoltageColor);
     pg.MarkupText(92, at.y, "U/#D/C" + MarkupLiteral(cap.Nazwa) + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    RecordValue(c, 124, at.y, TComplex{Cleaned(cap.Napiecie.re, c.scale.U), 0}, "V");
+    RecordValue(c, 124, at.y, TComplex{Cleaned(c.CapacitorVoltage(e).re, c.scale.U), 0}, "V");
     pg.SetFontColor(clBlack);
 }
 
@@ -621,11 +634,11 @@ void RecordParameters(TReportContext& c) {
             // A source's value is complex: in AC its imaginary part takes a second line.
             RecordValue(c, 160, yP, v, unit);
             if (const TZrodloPr* j = ElementAs<TZrodloPr>(el); j && c.n != 0)
-                RecordSourceVoltage(c, *j);
+                RecordSourceVoltage(c, *j, e);
         } else {
             pg.MarkupText(160, yP, FormatValue(v.re, fmt) + " " + unit);
             if (const TKondensator* cap = ElementAs<TKondensator>(el); cap && !c.ac && c.n != 0)
-                RecordCapacitorVoltage(c, *cap);
+                RecordCapacitorVoltage(c, *cap, e);
         }
     }
 }
@@ -666,7 +679,7 @@ void RecordDcNotes(TReportContext& c) {
     pg.SetFontColor(clBlack);
     std::vector<std::string> lines{PageText(TReportText::DcRule)};
     std::string cut;
-    for (int32_t e : DcDroppedImaginaryParts(c.u))
+    for (int32_t e : c.a.DroppedImaginaryParts)
         cut += (cut.empty() ? "" : ", ") + ElementLabel(c.u, e);
     if (!cut.empty()) lines.push_back(PageText(TReportText::DcImaginaryPartsDropped, {cut}));
     Extended y = kReferenceNoteY + (c.withSourceNote ? 7 : 3);
@@ -695,8 +708,10 @@ void BuildReportSheets(TEditor& ed) {
     if (ed.DrawSuspended) return;
     TLumoPage& pg = ed.Page;
     const bool ac = ed.AcMode;
-    TReportContext c{ed, pg, ed.Uklad, ac, ac && ed.ImpOn, ac ? 5.5L : 3.0L, ed.Uklad.Prady.size()};
-    c.scale = ResultScale(ed.Uklad);
+    const TAnalysis& a = ed.Analysis;
+    TReportContext c{
+        ed, pg, ed.Uklad, a, ac, ac && ed.ImpOn, ac ? 5.5L : 3.0L, a.BranchCurrents.size()};
+    c.scale = ResultScale(ed.Uklad, a);
 
     std::vector<TPgF> previous = pg.TakePagesFrom(kResultsPage);
     pg.SetPageNumber(kResultsPage);

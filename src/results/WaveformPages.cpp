@@ -157,14 +157,15 @@ bool HoldsInductorAndCapacitor(const TUklad& u, int32_t branch) {
 void RecordBlock(TEditor& ed, int32_t i, Extended Y) {
     TLumoPage& pg = ed.Page;
     const TUklad& u = ed.Uklad;
+    const TAnalysis& a = ed.Analysis;
     // Noise taken off; current and voltage in the branch's reference direction, as on the
     // results page.
-    const TResultScale scale = ResultScale(u);
-    const TComplex Ic = Cleaned(u.Prady[i], scale.I);
+    const TResultScale scale = ResultScale(u, a);
+    const TComplex Ic = Cleaned(a.BranchCurrents[i], scale.I);
     const Extended ref = ReferenceSign(Ic);
     const TComplex I = Oriented(Ic, ref);
-    const TComplex U = Oriented(Cleaned(u.Napiecia[i], scale.U), ref);
-    const TComplex Z = Cleaned(u.Impedancje[i], scale.Z);
+    const TComplex U = Oriented(Cleaned(a.BranchVoltages[i], scale.U), ref);
+    const TComplex Z = Cleaned(a.BranchImpedances[i], scale.Z);
     const std::string nr = std::to_string(i + 1);
 
     pg.SetPenColor(clGray);
@@ -270,15 +271,17 @@ Extended BranchPhase(TComplex u, TComplex i) {
 }
 
 void RecordWaveformPages(TEditor& ed) {
-    const TUklad& u = ed.Uklad;
+    const TAnalysis& a = ed.Analysis;
     Extended Y = 1000;  // the first block always opens a page
     bool open = false;  // a page of blocks is open
     for (int32_t i = 0; i < ed.Lista.Count(); ++i) {
         if (!ed.Lista.Items[i].Selected) continue;
         const size_t k = static_cast<size_t>(i);
-        // After an AC analysis that computed nothing (angular frequency 0) the arrays may be
-        // empty: such a branch has nothing to show.
-        if (k >= u.Prady.size() || k >= u.Napiecia.size() || k >= u.Impedancje.size()) continue;
+        // Without an AC analysis (none yet, or one voided by a change) a branch has nothing to
+        // show.
+        if (k >= a.BranchCurrents.size() || k >= a.BranchVoltages.size() ||
+            k >= a.BranchImpedances.size())
+            continue;
         if (Y + kBlockHeight > kPageBottom) {
             if (open) RecordReferenceNote(ed.Page, Y - kBlockStep + kNoteGap);
             RecordPageBand(ed);

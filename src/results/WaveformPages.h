@@ -5,8 +5,9 @@
 #include "platform/Complex.h"
 
 // Appends the waveform pages after the current page of ed.Page (BuildReport leaves it at 3):
-// for every selected item of ed.Lista, in order, the block of that branch. A selected branch
-// without an entry in Prady, Napiecia or Impedancje gets no block. Uses ed.KalB for the plot.
+// for every selected item of ed.Lista, in order, the block of that branch from ed.Analysis. A
+// selected branch without a current, voltage or impedance there gets no block. Uses ed.KalB for
+// the plot.
 void RecordWaveformPages(TEditor& ed);
 
 // The phase shift of voltage u against current i in radians, as printed and judged on the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/Details.h"
 #include "analysis/LoopSuggest.h"
 #include "analysis/ObwodyU.h"
@@ -17,6 +18,7 @@
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/RunProcess.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -71,25 +73,27 @@ void ExpectPair(const nlohmann::json& j, const TComplex& z) {
     EXPECT_EQ(j[1].get<double>(), static_cast<double>(z.im));
 }
 
-void ExpectResults(const nlohmann::json& j, const TUklad& solved, bool ac) {
-    ASSERT_EQ(j.at("branches").size(), solved.Galezie.size());
-    for (std::size_t b = 0; b < solved.Galezie.size(); ++b) {
+void ExpectResults(const nlohmann::json& j, const TUklad& u, const TAnalysis& solved, bool ac) {
+    ASSERT_EQ(j.at("branches").size(), u.Galezie.size());
+    for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
         const nlohmann::json& br = j["branches"][b];
-        ExpectPair(br.at("current"), solved.Prady[b]);
-        ExpectPair(br.at("voltage"), solved.Napiecia[b]);
+        ExpectPair(br.at("current"), solved.BranchCurrents[b]);
+        ExpectPair(br.at("voltage"), solved.BranchVoltages[b]);
         EXPECT_EQ(br.contains("impedance"), ac);
-        if (ac) ExpectPair(br["impedance"], solved.Impedancje[b]);
+        if (ac) ExpectPair(br["impedance"], solved.BranchImpedances[b]);
     }
     const nlohmann::json& js = j.at("current_sources");
     ASSERT_EQ(js.size(), 1u);
     EXPECT_EQ(js[0].at("element"), 6);  // the sixth in the element list
     EXPECT_EQ(js[0].at("nazwa"), "ąz");
-    ExpectPair(js[0].at("voltage"), static_cast<const TZrodloPr&>(*solved.Elementy[5]).Napiecie);
+    ASSERT_EQ(solved.SourceVoltages.size(), 1u);
+    ExpectPair(js[0].at("voltage"), solved.SourceVoltages[0]);
     const nlohmann::json& jc = j.at("capacitors");
     ASSERT_EQ(jc.size(), 1u);
     EXPECT_EQ(jc[0].at("element"), 7);
     EXPECT_EQ(jc[0].at("nazwa"), "");
-    ExpectPair(jc[0].at("voltage"), static_cast<const TKondensator&>(*solved.Elementy[6]).Napiecie);
+    ASSERT_EQ(solved.CapacitorVoltages.size(), 1u);
+    ExpectPair(jc[0].at("voltage"), solved.CapacitorVoltages[0]);
     // DC takes E = 10 + 1j as 10 V, and says so.
     const nlohmann::json& jw = j.at("warnings");
     if (ac) {
@@ -129,36 +133,32 @@ TEST_F(CliSolveTest, ModesFollowTheFileOrTheOptions) {
         const nlohmann::json j = nlohmann::json::parse(r.out);
         EXPECT_EQ(j.at("mode"), c.ac ? "ac" : "dc");
         EXPECT_EQ(j.at("omega").get<double>(), static_cast<double>(c.omega));
-        TUklad expected = Sample(c.omega);
-        ClearFpuErrors();
-        c.ac ? SolveAC(expected) : SolveDC(expected);
-        ExpectResults(j, expected, c.ac);
+        const TUklad expected = Sample(c.omega);
+        ExpectResults(j, expected, Solved(expected, c.ac), c.ac);
     }
 }
 
 TEST_F(CliSolveTest, NumbersReadBackAsTheSameDouble) {
     const ProcessResult r = Solve({Save(Sample(0), "dc.uel")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    TUklad expected = Sample(0);
-    ClearFpuErrors();
-    SolveDC(expected);
+    const TAnalysis expected = Solved(Sample(0), false);
     // The text of every branch current, read back, is the solver's double, in at most 17
     // significant digits (the shortest text that does so).
     const std::regex current(R"re("current": \[\s*([-+.0-9eE]+),)re");
     size_t b = 0;
     for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), current);
          it != std::sregex_iterator(); ++it, ++b) {
-        ASSERT_LT(b, expected.Prady.size());
+        ASSERT_LT(b, expected.BranchCurrents.size());
         const std::string text = (*it)[1].str();
         double back = 0;
         std::from_chars(text.data(), text.data() + text.size(), back);
-        EXPECT_EQ(back, static_cast<double>(expected.Prady[b].re)) << text;
+        EXPECT_EQ(back, static_cast<double>(expected.BranchCurrents[b].re)) << text;
         std::string digits = text.substr(0, text.find_first_of("eE"));
         std::erase_if(digits, [](char c) { return c == '-' || c == '.'; });
         digits.erase(0, digits.find_first_not_of('0'));
         EXPECT_LE(digits.size(), 17u) << text;
     }
-    EXPECT_EQ(b, expected.Galezie.size());
+    EXPECT_EQ(b, expected.BranchCurrents.size());
 }
 
 TEST_F(CliSolveTest, OmegaWithAPointUnderThePolishLocale) {
@@ -400,11 +400,10 @@ TEST_F(CliSolveTest, DetailsAddElementsNodesEquationsAndBalance) {
         const ProcessResult r = Solve({file, "--details"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const nlohmann::json j = nlohmann::json::parse(r.out);
-        TUklad u = Sample(omega);
-        ClearFpuErrors();
-        const TCircuitDetails d = ComputeDetails(u, ac);
-        ac ? SolveAC(u) : SolveDC(u);
-        ExpectResults(j, u, ac);
+        const TUklad u = Sample(omega);
+        const TAnalysis a = Solved(u, ac);
+        const TCircuitDetails d = ComputeDetails(u, a);
+        ExpectResults(j, u, a, ac);
 
         const nlohmann::json& els = j.at("elements");
         ASSERT_EQ(els.size(), 7u);

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/ObwodyU.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/DcSteadyState.h"
 #include "support/Ngspice.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -27,6 +30,10 @@ double Abs(const TComplex& z) {
 
 TComplex Conj(const TComplex& z) {
     return {z.re, -z.im};
+}
+
+TCircuitDetails Details(const TUklad& u, bool ac) {
+    return ComputeDetails(u, Solved(u, ac));
 }
 
 bool IsSource(const TElement& e) {
@@ -54,7 +61,7 @@ TEST(DetailsTest, OneLoopWithAVoltageSource) {
         SCOPED_TRACE(d);
         const TUklad u = OneLoop(false, d);
         ClearFpuErrors();
-        const TCircuitDetails r = ComputeDetails(u, false);
+        const TCircuitDetails r = Details(u, false);
         const TLoopEquations& q = r.Equations;
         EXPECT_EQ(q.Unknowns, (std::vector<std::string>{"I_I"}));
         ASSERT_EQ(q.Matrix.size(), 1u);
@@ -95,7 +102,7 @@ TEST(DetailsTest, OneLoopWithAVoltageSource) {
 TEST(DetailsTest, CurrentSourceUnknownAndItsRow) {
     const TUklad u = OneLoop(true, 1);
     ClearFpuErrors();
-    const TCircuitDetails r = ComputeDetails(u, false);
+    const TCircuitDetails r = Details(u, false);
     const TLoopEquations& q = r.Equations;
     EXPECT_EQ(q.Unknowns, (std::vector<std::string>{"I_I", "U_J1"}));
     EXPECT_EQ(q.Loops, 1);
@@ -142,7 +149,7 @@ TEST(DetailsTest, DcCapacitorVoltageIsAnUnknownAndTakesNoPower) {
     b.Loop({g2, g3});
     const TUklad u = b.Take();
     ClearFpuErrors();
-    const TCircuitDetails d = ComputeDetails(u, false);
+    const TCircuitDetails d = Details(u, false);
     const TLoopEquations& eq = d.Equations;
     EXPECT_EQ(eq.Unknowns, (std::vector<std::string>{"I_I", "I_II", "U_C1"}));
     EXPECT_EQ(eq.SourceElements, (std::vector<int32_t>{c}));
@@ -195,7 +202,7 @@ TEST(DetailsTest, SharedBranchTermsAndReactancesInAcOnly) {
     for (bool ac : {false, true}) {
         SCOPED_TRACE(ac ? "AC" : "DC");
         ClearFpuErrors();
-        const TLoopEquations q = ComputeDetails(u, ac).Equations;
+        const TLoopEquations q = Details(u, ac).Equations;
         auto elements = [](const std::vector<TTerm>& t) {
             std::vector<std::pair<int32_t, int32_t>> v;
             for (const TTerm& x : t) v.emplace_back(x.Element, x.Count);
@@ -281,26 +288,27 @@ TEST(DetailsTest, RandomCircuitsAgreeWithNgspice) {
             TUklad u = Build(net);
             ClearFpuErrors();
             if (!ac && !HasDcSteadyState(u)) {
-                EXPECT_THROW(ComputeDetails(u, ac), ECircuitError);
+                EXPECT_THROW(Solved(u, ac), ECircuitError);
                 ++refused;
                 continue;
             }
-            const TCircuitDetails d = ComputeDetails(u, ac);
-            ac ? SolveAC(u) : SolveDC(u);
+            const TAnalysis a = Solved(u, ac);
+            const TCircuitDetails d = ComputeDetails(u, a);
             const Reference ref = FromNgspice(net, ac);
 
-            // The details do not change the results: their currents are those of Prady, turned
+            // The details agree with the results: their currents are the branch currents, turned
             // to a source's own direction for a source, whose voltage is a rise that way.
             std::vector<TComplex> voltage, current, power, refPower, refCurrent, refVoltage;
             for (const TElementResult& e : d.Elements) {
                 const TElement& el = *u.Elementy[e.Element];
                 const Extended k = IsSource(el) ? el.Kierunek : 1;
-                EXPECT_EQ(e.Current.re, k * u.Prady[e.Branch].re);
-                EXPECT_EQ(e.Current.im, k * u.Prady[e.Branch].im);
+                EXPECT_EQ(e.Current.re, k * a.BranchCurrents[e.Branch].re);
+                EXPECT_EQ(e.Current.im, k * a.BranchCurrents[e.Branch].im);
                 // A current source's voltage is the U_J the analysis gives every page.
-                if (const TZrodloPr* j = ElementAs<TZrodloPr>(u.Elementy[e.Element].get())) {
-                    EXPECT_EQ(e.Voltage.re, j->Napiecie.re);
-                    EXPECT_EQ(e.Voltage.im, j->Napiecie.im);
+                if (ElementAs<TZrodloPr>(u.Elementy[e.Element].get())) {
+                    const TComplex uj = a.SourceVoltages[CurrentSourceIndex(u, e.Element)];
+                    EXPECT_EQ(e.Voltage.re, uj.re);
+                    EXPECT_EQ(e.Voltage.im, uj.im);
                 }
                 voltage.push_back(e.Voltage);
                 current.push_back(e.Current);
@@ -363,7 +371,7 @@ TEST(DetailsTest, MatrixTimesSolutionIsTheRightSide) {
         for (bool ac : {false, true}) {
             ClearFpuErrors();
             if (!ac && !HasDcSteadyState(u)) continue;
-            const TLoopEquations q = ComputeDetails(u, ac).Equations;
+            const TLoopEquations q = Details(u, ac).Equations;
             const std::size_t N = q.Unknowns.size();
             ASSERT_EQ(q.Matrix.size(), N);
             double scale = 0;
@@ -395,13 +403,20 @@ TEST(DetailsTest, MatrixTimesSolutionIsTheRightSide) {
     }
 }
 
-TEST(DetailsTest, RefusesWhatTheSolveRefuses) {
-    TUklad u = OneLoop(false, 1);
-    static_cast<TRezystor&>(*u.Elementy[1]).Wartosc = 0;
-    ClearFpuErrors();
-    EXPECT_THROW(ComputeDetails(u, false), ECircuitError);
-    u.Oczka.clear();
-    EXPECT_THROW(ComputeDetails(u, false), ECircuitError);
+// The details are derived from the analysis they are given, not from a solve of their own.
+TEST(DetailsTest, ReadsTheAnalysisItIsGiven) {
+    const TUklad u = OneLoop(false, 1);
+    TAnalysis a = Solved(u, false);
+    a.Loops.X[0] = {4, 0};
+    a.BranchCurrents = {{4, 0}, {4, 0}};
+    const TCircuitDetails d = ComputeDetails(u, a);
+    EXPECT_EQ(d.Equations.Solution, (std::vector<TComplex>{{4, 0}}));
+    ASSERT_EQ(d.Elements.size(), 2u);
+    EXPECT_EQ(d.Elements[1].Current, (TComplex{4, 0}));
+    EXPECT_EQ(d.Elements[1].Voltage, (TComplex{20, 0}));  // 5 Ω · 4 A
+    // An analysis of another circuit, or none, is refused rather than read past its ends.
+    EXPECT_THROW(ComputeDetails(OneLoop(true, 1), a), std::invalid_argument);
+    EXPECT_THROW(ComputeDetails(u, TAnalysis{}), std::invalid_argument);
 }
 
 }  // namespace

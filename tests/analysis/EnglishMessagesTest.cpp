@@ -16,6 +16,7 @@
 #include "platform/SafeFile.h"
 #include "support/CircuitBuilder.h"
 #include "support/LanguageCheck.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
          [] {
              Square s;
              s.b.Resistor(s.g0, 10);
-             TUklad u = s.b.Take();
-             SolveDC(u);
+             (void)Solved(s.b.Take(), false);
          },
          "No loop has been defined. In the “Branches” list select the branches that form one "
          "loop and press “Add”; repeat this for every loop of the circuit."},
@@ -107,8 +107,7 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
              Square s;
              s.b.Source(s.g0, {5, 0}, "1");
              s.b.Loop({0, 1});
-             TUklad u = s.b.Take();
-             SolveDC(u);
+             (void)Solved(s.b.Take(), false);
          },
          "Loop 1 has no resistance but contains a voltage source: the source is short-circuited. "
          "Add a resistor to the loop or remove the short circuit."},
@@ -120,8 +119,7 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
              s.b.Resistor(s.g1, 3, "1");
              s.b.Capacitor(s.g1, 0, "2");
              s.b.Loop({0, 1});
-             TUklad u = s.b.Take();
-             SolveAC(u);
+             (void)Solved(s.b.Take(), true);
          },
          "The capacitance of C2 is 0: division by zero (Floating point division by zero)"},
         {"capacitors in series in DC",
@@ -132,8 +130,7 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
              s.b.Capacitor(s.g1, 1e-6L, "1");
              s.b.Capacitor(s.g1, 1e-6L, "2");
              s.b.Loop({0, 1});
-             TUklad u = s.b.Take();
-             SolveDC(u);
+             (void)Solved(s.b.Take(), false);
          },
          "Capacitors C1 and C2 are in series: in the DC steady state only the sum of their "
          "voltages is determined, not the voltage of each. Replace them by one capacitor or "
@@ -145,8 +142,7 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
              s.b.Resistor(s.g0, 3, "1");
              s.b.Capacitor(s.g1, 1e-6L, "1");
              s.b.Loop({0, 1});
-             TUklad u = s.b.Take();
-             SolveDC(u);
+             (void)Solved(s.b.Take(), false);
          },
          "Current source J1 forces a current through capacitor C1, but in the DC steady state a "
          "capacitor carries no current: the circuit has no steady state (the capacitor would "
@@ -157,7 +153,9 @@ TEST_F(InEnglish, RefusalsAreInEnglish) {
              Square s;
              s.b.Source(s.g0, {5, 1}, "1");
              s.b.CurrentSource(s.g1, {0, 1}, "2");
-             throw std::runtime_error(DcDroppedImaginaryPartsMessage(s.b.Take()));
+             const TUklad u = s.b.Take();
+             throw std::runtime_error(
+                 DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)));
          },
          "The DC analysis dropped the imaginary parts of the values of E1, J2 and used their "
          "real parts."},

@@ -19,6 +19,7 @@
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/Ngspice.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -499,12 +500,11 @@ TEST(SuggestLoops, RandomCircuitsSolvedWithTheSuggestionMatchNgspice) {
             d.u.Oczka = s.Loops;
             const TLoopCheck check = CheckLoops(d.u);
             ASSERT_TRUE(check.Ok) << check.Summary;
-            ClearFpuErrors();
-            ac ? SolveAC(d.u) : SolveDC(d.u);
+            const TAnalysis a = Solved(d.u, ac);
             const ngspice::Reference ref = ngspice::FromNgspice(d.net, ac);
-            ngspice::Compare("current", d.u.Prady, ref.current);
-            ngspice::Compare("voltage", d.u.Napiecia, ref.voltage);
-            ngspice::Compare("source voltage", ngspice::ProgramSources(d.u), ref.source);
+            ngspice::Compare("current", a.BranchCurrents, ref.current);
+            ngspice::Compare("voltage", a.BranchVoltages, ref.voltage);
+            ngspice::Compare("source voltage", a.SourceVoltages, ref.source);
         }
         EXPECT_EQ(solved, 8);
     }
@@ -616,18 +616,12 @@ TEST(SuggestLoops, ExamplesSolveAsWithTheirOwnLoops) {
         EXPECT_TRUE(CheckLoops(own).Ok) << CheckLoops(own).Summary;
         suggested.Oczka = SuggestLoops(suggested).Loops;
         ASSERT_TRUE(CheckLoops(suggested).Ok);
-        for (TUklad* u : {&own, &suggested}) {
-            ClearFpuErrors();
-            u->Pulsacja != 0 ? SolveAC(*u) : SolveDC(*u);
-        }
-        ASSERT_EQ(own.Prady.size(), suggested.Prady.size());
-        for (std::size_t b = 0; b < own.Prady.size(); ++b) {
-            EXPECT_NEAR(static_cast<double>(own.Prady[b].re),
-                        static_cast<double>(suggested.Prady[b].re), 1e-9)
-                << b;
-            EXPECT_NEAR(static_cast<double>(own.Prady[b].im),
-                        static_cast<double>(suggested.Prady[b].im), 1e-9)
-                << b;
+        const std::vector<TComplex> a = Solved(own, own.Pulsacja != 0).BranchCurrents;
+        const std::vector<TComplex> b = Solved(suggested, own.Pulsacja != 0).BranchCurrents;
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_NEAR(static_cast<double>(a[k].re), static_cast<double>(b[k].re), 1e-9) << k;
+            EXPECT_NEAR(static_cast<double>(a[k].im), static_cast<double>(b[k].im), 1e-9) << k;
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/Errors.h"
 #include "support/Ngspice.h"
 #include "support/RunProcess.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -90,14 +91,12 @@ TEST(NgspiceCrossCheck, LoopCurrentsMatchNodalAnalysis) {
         ASSERT_EQ(model.Oczka.size(), net.branches.size() - (net.nodes - 1));
         for (bool ac : {false, true}) {
             SCOPED_TRACE(ac ? "AC" : "DC");
-            TUklad u = Build(net);
-            ClearFpuErrors();
-            ac ? SolveAC(u) : SolveDC(u);
+            const TAnalysis a = Solved(Build(net), ac);
             const Reference ref = FromNgspice(net, ac);
-            Compare("current", u.Prady, ref.current);
-            Compare("voltage", u.Napiecia, ref.voltage);
-            Compare("source voltage", ProgramSources(u), ref.source);
-            Compare("capacitor voltage", ProgramCapacitors(u), ref.capacitor);
+            Compare("current", a.BranchCurrents, ref.current);
+            Compare("voltage", a.BranchVoltages, ref.voltage);
+            Compare("source voltage", a.SourceVoltages, ref.source);
+            Compare("capacitor voltage", a.CapacitorVoltages, ref.capacitor);
         }
     }
 }

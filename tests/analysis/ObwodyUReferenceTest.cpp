@@ -1,4 +1,4 @@
-// SolveDC and SolveAC against an independent reference on random circuits whose resistances
+// The DC and AC analyses against an independent reference on random circuits whose resistances
 // span nine decades, with current sources.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/DcSteadyState.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -238,12 +239,12 @@ TEST(AnalysisReferenceTest, RandomCircuitsOverNineDecadesMatchAPreciseReference)
             SCOPED_TRACE("trial " + std::to_string(trial) + " w " +
                          std::to_string(static_cast<double>(w)));
             u.Pulsacja = w;
+            TAnalysis a;
             if (w == 0) {
-                u.ClearResults();
                 // Capacitors in series or cutting a node off leave the DC state open; with
                 // inductors in their place the circuit is compared all the same.
                 if (!HasDcSteadyState(u)) {
-                    EXPECT_THROW(SolveDC(u), ECircuitError);
+                    EXPECT_THROW(Solved(u, false), ECircuitError);
                     ++refused;
                     for (auto& e : u.Elementy)
                         if (const TKondensator* c = ElementAs<TKondensator>(e.get())) {
@@ -256,9 +257,9 @@ TEST(AnalysisReferenceTest, RandomCircuitsOverNineDecadesMatchAPreciseReference)
                             e = std::move(l);
                         }
                 }
-                SolveDC(u);
+                a = Solved(u, false);
             } else {
-                SolveAC(u);
+                a = Solved(u, true);
             }
             const Reference ref = NodalReference(u, w);
             Extended maxI = 0, maxU = 0;
@@ -280,8 +281,8 @@ TEST(AnalysisReferenceTest, RandomCircuitsOverNineDecadesMatchAPreciseReference)
             if (maxI == 0) maxI = 1;
             if (maxU == 0) maxU = 1;
             for (std::size_t g = 0; g < ref.current.size(); ++g) {
-                const Extended ei = Size(Exact(u.Prady[g]) - ref.current[g]) / maxI;
-                const Extended eu = Size(Exact(u.Napiecia[g]) - ref.voltage[g]) / maxU;
+                const Extended ei = Size(Exact(a.BranchCurrents[g]) - ref.current[g]) / maxI;
+                const Extended eu = Size(Exact(a.BranchVoltages[g]) - ref.voltage[g]) / maxU;
                 worst = std::fmax(worst, std::fmax(ei, eu));
                 EXPECT_LE(ei, 1e-11L) << "branch " << g;
                 EXPECT_LE(eu, 1e-11L) << "branch " << g;

@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -38,23 +39,6 @@ struct TwoBranches {
     }
 };
 
-// Fills the results with values an analysis must not leave in place (or must leave, where it
-// does not write).
-void FillResults(TUklad& u, TComplex v) {
-    u.Prady.assign(u.Galezie.size(), v);
-    u.Napiecia.assign(u.Galezie.size(), v);
-    u.Impedancje.assign(u.Galezie.size(), v);
-    for (auto& e : u.Elementy)
-        if (TZrodloPr* j = ElementAs<TZrodloPr>(e.get())) j->Napiecie = v;
-}
-
-std::vector<TComplex> SourceVoltages(const TUklad& u) {
-    std::vector<TComplex> v;
-    for (const auto& e : u.Elementy)
-        if (const TZrodloPr* j = ElementAs<TZrodloPr>(e.get())) v.push_back(j->Napiecie);
-    return v;
-}
-
 TEqMatrix Signs(const TUklad& u) {
     std::vector<std::size_t> lengths;
     for (const TWsk& l : u.Oczka) lengths.push_back(l.size());
@@ -74,14 +58,14 @@ TEST_F(AnalysisTest, OneLoopVoltageSourceBothOrientations) {
         const TEqMatrix s = Signs(u);
         EXPECT_EQ(s[0][0], 1);
         EXPECT_EQ(s[0][1], 1);
-        SolveDC(u);
-        ASSERT_EQ(u.Prady.size(), 2u);
-        EXPECT_NEAR(u.Prady[0].re, 2 * d, kTol);
-        EXPECT_NEAR(u.Prady[1].re, 2 * d, kTol);
-        EXPECT_NEAR(u.Napiecia[1].re, 10 * d, kTol);
-        EXPECT_EQ(u.Napiecia[0].re, 0);
-        EXPECT_EQ(u.Prady[0].im, 0);
-        EXPECT_EQ(u.Napiecia[1].im, 0);
+        const TAnalysis r = Solved(u, false);
+        ASSERT_EQ(r.BranchCurrents.size(), 2u);
+        EXPECT_NEAR(r.BranchCurrents[0].re, 2 * d, kTol);
+        EXPECT_NEAR(r.BranchCurrents[1].re, 2 * d, kTol);
+        EXPECT_NEAR(r.BranchVoltages[1].re, 10 * d, kTol);
+        EXPECT_EQ(r.BranchVoltages[0].re, 0);
+        EXPECT_EQ(r.BranchCurrents[0].im, 0);
+        EXPECT_EQ(r.BranchVoltages[1].im, 0);
     }
 }
 
@@ -119,11 +103,11 @@ TEST_F(AnalysisTest, CurrentSourceSystemAndVoltage) {
     const Extended expected[2][3] = {{3, -1, 0}, {1, 0, 1}};
     for (int r = 0; r < 2; ++r)
         for (int col = 0; col < 3; ++col) EXPECT_EQ(A[r][col], expected[r][col]) << r << col;
-    SolveDC(u);
-    EXPECT_NEAR(u.Prady[0].re, 1, kTol);
-    EXPECT_NEAR(u.Prady[1].re, 1, kTol);
-    EXPECT_NEAR(SourceVoltages(u)[0].re, 3, kTol);
-    EXPECT_NEAR(u.Napiecia[1].re, 3, kTol);
+    const TAnalysis r = Solved(u, false);
+    EXPECT_NEAR(r.BranchCurrents[0].re, 1, kTol);
+    EXPECT_NEAR(r.BranchCurrents[1].re, 1, kTol);
+    EXPECT_NEAR(r.SourceVoltages[0].re, 3, kTol);
+    EXPECT_NEAR(r.BranchVoltages[1].re, 3, kTol);
 }
 
 TEST_F(AnalysisTest, SharedBranchInOppositeDirections) {
@@ -156,14 +140,14 @@ TEST_F(AnalysisTest, SharedBranchInOppositeDirections) {
     EXPECT_EQ(A[1][0], -4);
     EXPECT_EQ(A[0][0], 12);
     EXPECT_EQ(A[1][1], 12);
-    SolveDC(u);
+    const TAnalysis res = Solved(u, false);
     // 12 = 12 I0 - 4 I1 and 0 = -4 I0 + 12 I1: I0 = 9/8, I1 = 3/8.
     const Extended i0 = 9.0L / 8, i1 = 3.0L / 8;
-    EXPECT_NEAR(u.Prady[g1].re, i0 - i1, kTol);
-    EXPECT_NEAR(u.Prady[g5].re, i1, kTol);
-    EXPECT_NEAR(u.Prady[g0].re, i0, kTol);
-    EXPECT_NEAR(u.Napiecia[g1].re, 4 * (i0 - i1), kTol);
-    EXPECT_EQ(u.Prady[4].re, 0);
+    EXPECT_NEAR(res.BranchCurrents[g1].re, i0 - i1, kTol);
+    EXPECT_NEAR(res.BranchCurrents[g5].re, i1, kTol);
+    EXPECT_NEAR(res.BranchCurrents[g0].re, i0, kTol);
+    EXPECT_NEAR(res.BranchVoltages[g1].re, 4 * (i0 - i1), kTol);
+    EXPECT_EQ(res.BranchCurrents[4].re, 0);
 }
 
 TEST_F(AnalysisTest, DcShortsInductorsAndIgnoresImaginaryParts) {
@@ -175,20 +159,17 @@ TEST_F(AnalysisTest, DcShortsInductorsAndIgnoresImaginaryParts) {
         c.b.Loop({0, 1});
         return c.b.Take();
     };
-    TUklad plain = build(false);
-    TUklad reactive = build(true);
-    FillResults(reactive, {-3, -4});
-    SolveDC(plain);
-    SolveDC(reactive);
+    const TAnalysis plain = Solved(build(false), false);
+    const TAnalysis reactive = Solved(build(true), false);
     for (int b = 0; b < 2; ++b) {
-        EXPECT_EQ(reactive.Prady[b].re, plain.Prady[b].re);
-        EXPECT_EQ(reactive.Napiecia[b].re, plain.Napiecia[b].re);
-        // Imaginary parts and impedances are not written in DC.
-        EXPECT_EQ(reactive.Prady[b].im, -4);
-        EXPECT_EQ(reactive.Napiecia[b].im, -4);
-        EXPECT_EQ(reactive.Impedancje[b], (TComplex{-3, -4}));
+        EXPECT_EQ(reactive.BranchCurrents[b].re, plain.BranchCurrents[b].re);
+        EXPECT_EQ(reactive.BranchVoltages[b].re, plain.BranchVoltages[b].re);
+        // DC has no imaginary parts, whatever the source's value holds, and no impedances.
+        EXPECT_EQ(reactive.BranchCurrents[b].im, 0);
+        EXPECT_EQ(reactive.BranchVoltages[b].im, 0);
     }
-    EXPECT_NEAR(plain.Prady[0].re, 2, kTol);
+    EXPECT_TRUE(reactive.BranchImpedances.empty());
+    EXPECT_NEAR(plain.BranchCurrents[0].re, 2, kTol);
 }
 
 // DC steady states with capacitors, solved by hand: a capacitor's branch carries no current, its
@@ -303,25 +284,22 @@ TEST_F(AnalysisTest, DcCapacitorsAreOpenBranchesWithTheirVoltages) {
         SCOPED_TRACE(k.name);
         CircuitBuilder b;
         k.build(b);
-        TUklad u = b.Take();
-        SolveDC(u);
-        ASSERT_EQ(u.Prady.size(), k.current.size());
+        const TUklad u = b.Take();
+        const TAnalysis r = Solved(u, false);
+        ASSERT_EQ(r.BranchCurrents.size(), k.current.size());
         for (std::size_t g = 0; g < k.current.size(); ++g) {
-            EXPECT_NEAR(u.Prady[g].re, k.current[g], 1e-15L) << "current " << g + 1;
-            EXPECT_NEAR(u.Napiecia[g].re, k.voltage[g], 1e-13L) << "voltage " << g + 1;
+            EXPECT_NEAR(r.BranchCurrents[g].re, k.current[g], 1e-15L) << "current " << g + 1;
+            EXPECT_NEAR(r.BranchVoltages[g].re, k.voltage[g], 1e-13L) << "voltage " << g + 1;
             // A capacitor's branch carries exactly nothing.
             if (BranchHoldsCapacitor(u, static_cast<int32_t>(g))) {
-                EXPECT_EQ(u.Prady[g].re, 0);
+                EXPECT_EQ(r.BranchCurrents[g].re, 0);
             }
         }
-        std::vector<Extended> capacitor;
-        for (const auto& e : u.Elementy)
-            if (const TKondensator* c = ElementAs<TKondensator>(e.get()))
-                capacitor.push_back(c->Napiecie.re);
+        const std::vector<TComplex>& capacitor = r.CapacitorVoltages;
         ASSERT_EQ(capacitor.size(), k.capacitor.size());
         for (std::size_t i = 0; i < capacitor.size(); ++i)
-            EXPECT_NEAR(capacitor[i], k.capacitor[i], 1e-13L) << "capacitor " << i + 1;
-        const std::vector<TComplex> source = SourceVoltages(u);
+            EXPECT_NEAR(capacitor[i].re, k.capacitor[i], 1e-13L) << "capacitor " << i + 1;
+        const std::vector<TComplex>& source = r.SourceVoltages;
         ASSERT_EQ(source.size(), k.source.size());
         for (std::size_t i = 0; i < source.size(); ++i)
             EXPECT_NEAR(source[i].re, k.source[i], 1e-13L) << "source " << i + 1;
@@ -329,7 +307,7 @@ TEST_F(AnalysisTest, DcCapacitorsAreOpenBranchesWithTheirVoltages) {
 }
 
 // Where the DC steady state leaves a capacitor's voltage open, or has none, the refusal names
-// the capacitors and changes nothing.
+// the capacitors.
 TEST_F(AnalysisTest, DcRefusesUndeterminedCapacitorVoltagesNamingThem) {
     struct Case {
         const char* name;
@@ -445,28 +423,16 @@ TEST_F(AnalysisTest, DcRefusesUndeterminedCapacitorVoltagesNamingThem) {
         TwoBranches c;
         k.build(c);
         TUklad u = c.b.Take();
-        FillResults(u, {5, 6});
-        for (auto& e : u.Elementy)
-            if (TKondensator* cap = ElementAs<TKondensator>(e.get())) cap->Napiecie = {5, 6};
         try {
-            SolveDC(u);
+            (void)Solved(u, false);
             ADD_FAILURE() << "no error";
         } catch (const ECircuitError& e) {
             EXPECT_STREQ(e.what(), k.message);
         }
-        const TPrady before(u.Galezie.size(), TComplex{5, 6});
-        EXPECT_EQ(u.Prady, before);
-        EXPECT_EQ(u.Napiecia, before);
-        for (const TComplex& v : SourceVoltages(u)) EXPECT_EQ(v, (TComplex{5, 6}));
-        for (const auto& e : u.Elementy) {
-            if (const TKondensator* cap = ElementAs<TKondensator>(e.get())) {
-                EXPECT_EQ(cap->Napiecie, (TComplex{5, 6}));
-            }
-        }
         // AC has no such trouble with the same circuits' capacitors.
         u.Pulsacja = 1000;
         if (k.acSolves) {
-            EXPECT_NO_THROW(SolveAC(u));
+            EXPECT_NO_THROW((void)Solved(u, true));
         }
     }
 }
@@ -483,15 +449,15 @@ TEST_F(AnalysisTest, DcNamesTheSourcesWhoseImaginaryPartsItDrops) {
     EXPECT_EQ(DcDroppedImaginaryParts(u), (std::vector<int32_t>{0, 3}));
     EXPECT_EQ(DcDroppedImaginaryPartText(u, 0),
               "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
-    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u),
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)),
               "Analiza DC pominęła części urojone wartości E1, J1 i użyła ich części "
               "rzeczywistych.");
     static_cast<TZrodloPr&>(*u.Elementy[3]).Wartosc = {0.2L, 0};
-    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u),
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)),
               "Analiza DC pominęła część urojoną wartości E1 i użyła jej części rzeczywistej.");
     static_cast<TZrodlo&>(*u.Elementy[0]).Wartosc = {-5, 0};
     EXPECT_TRUE(DcDroppedImaginaryParts(u).empty());
-    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u), "");
+    EXPECT_EQ(DcDroppedImaginaryPartsMessage(u, DcDroppedImaginaryParts(u)), "");
 }
 
 TEST_F(AnalysisTest, AcSourceAndRlBranch) {
@@ -501,15 +467,14 @@ TEST_F(AnalysisTest, AcSourceAndRlBranch) {
     c.b.Inductor(c.g1, 2.5L);
     c.b.Loop({0, 1});
     c.b.Pulsacja(2);
-    TUklad u = c.b.Take();
-    SolveAC(u);
+    const TAnalysis r = Solved(c.b.Take(), true);
     // Pivot (5, 5) exactly, so the loop current is exactly (1, -1).
-    EXPECT_EQ(u.Prady[0], (TComplex{1, -1}));
-    EXPECT_EQ(u.Prady[1], (TComplex{1, -1}));
-    EXPECT_EQ(u.Impedancje[1], (TComplex{5, 5}));
-    EXPECT_EQ(u.Napiecia[1], (TComplex{10, 0}));
-    EXPECT_EQ(u.Impedancje[0], (TComplex{0, 0}));
-    EXPECT_EQ(u.Napiecia[0], (TComplex{0, 0}));
+    EXPECT_EQ(r.BranchCurrents[0], (TComplex{1, -1}));
+    EXPECT_EQ(r.BranchCurrents[1], (TComplex{1, -1}));
+    EXPECT_EQ(r.BranchImpedances[1], (TComplex{5, 5}));
+    EXPECT_EQ(r.BranchVoltages[1], (TComplex{10, 0}));
+    EXPECT_EQ(r.BranchImpedances[0], (TComplex{0, 0}));
+    EXPECT_EQ(r.BranchVoltages[0], (TComplex{0, 0}));
 }
 
 TEST_F(AnalysisTest, AcImpedances) {
@@ -538,10 +503,9 @@ TEST_F(AnalysisTest, AcImpedances) {
         k.place(c.b, c.g1);
         c.b.Loop({0, 1});
         c.b.Pulsacja(k.w);
-        TUklad u = c.b.Take();
-        SolveAC(u);
-        EXPECT_NEAR(u.Impedancje[1].re, k.z.re, 1e-15L);
-        EXPECT_NEAR(u.Impedancje[1].im, k.z.im, 1e-15L);
+        const TAnalysis r = Solved(c.b.Take(), true);
+        EXPECT_NEAR(r.BranchImpedances[1].re, k.z.re, 1e-15L);
+        EXPECT_NEAR(r.BranchImpedances[1].im, k.z.im, 1e-15L);
     }
 }
 
@@ -552,10 +516,9 @@ TEST_F(AnalysisTest, LargeResistanceInAc) {
         c.b.Resistor(c.g1, 1e4L);
         c.b.Loop({0, 1});
         c.b.Pulsacja(w);
-        TUklad u = c.b.Take();
-        SolveAC(u);
-        EXPECT_NEAR(u.Prady[1].re, 0.001L, 1e-17L);
-        EXPECT_NEAR(u.Prady[1].im, 0, 1e-17L);
+        const TAnalysis r = Solved(c.b.Take(), true);
+        EXPECT_NEAR(r.BranchCurrents[1].re, 0.001L, 1e-17L);
+        EXPECT_NEAR(r.BranchCurrents[1].im, 0, 1e-17L);
     }
 }
 
@@ -571,22 +534,21 @@ TEST_F(AnalysisTest, SwappedSourceNegatesEverything) {
         b.Capacitor(g2, 1e-3L);
         b.Loop({0, 1, 2});
         b.Pulsacja(314);
-        TUklad u = b.Take();
-        SolveAC(u);
-        return u;
+        return Solved(b.Take(), true);
     };
-    const TUklad plus = solve(1), minus = solve(-1);
+    const TAnalysis plus = solve(1), minus = solve(-1);
     for (int b = 0; b < 3; ++b) {
-        EXPECT_EQ(minus.Prady[b], (TComplex{-plus.Prady[b].re, -plus.Prady[b].im}));
-        EXPECT_EQ(minus.Napiecia[b], (TComplex{-plus.Napiecia[b].re, -plus.Napiecia[b].im}));
+        const TComplex i = plus.BranchCurrents[b], v = plus.BranchVoltages[b];
+        EXPECT_EQ(minus.BranchCurrents[b], (TComplex{-i.re, -i.im}));
+        EXPECT_EQ(minus.BranchVoltages[b], (TComplex{-v.re, -v.im}));
     }
-    EXPECT_NE(plus.Prady[0].re, 0);
-    EXPECT_NE(plus.Prady[0].im, 0);
+    EXPECT_NE(plus.BranchCurrents[0].re, 0);
+    EXPECT_NE(plus.BranchCurrents[0].im, 0);
 }
 
-// Circuits the equations cannot solve, each refused with what to change; a refusal writes
-// nothing: results, impedances and source voltages stay as they were.
-TEST_F(AnalysisTest, UnsolvableCircuitsAreRefusedAndChangeNothing) {
+// Circuits the equations cannot solve, each refused with what to change, leaving no
+// floating-point flag behind.
+TEST_F(AnalysisTest, UnsolvableCircuitsAreRefused) {
     struct Case {
         const char* name;
         bool ac;
@@ -707,19 +669,13 @@ TEST_F(AnalysisTest, UnsolvableCircuitsAreRefusedAndChangeNothing) {
         TwoBranches c;
         k.build(c);
         c.b.Pulsacja(50);
-        TUklad u = c.b.Take();
-        FillResults(u, {5, 6});
+        const TUklad u = c.b.Take();
         try {
-            k.ac ? SolveAC(u) : SolveDC(u);
+            (void)Solved(u, k.ac);
             ADD_FAILURE() << "no error";
         } catch (const EAmpernikError& e) {
             EXPECT_STREQ(e.what(), k.message);
         }
-        const TPrady before(u.Galezie.size(), TComplex{5, 6});
-        EXPECT_EQ(u.Prady, before);
-        EXPECT_EQ(u.Napiecia, before);
-        EXPECT_EQ(u.Impedancje, before);
-        for (const TComplex& v : SourceVoltages(u)) EXPECT_EQ(v, (TComplex{5, 6}));
         EXPECT_NO_THROW(CheckFpuErrors());
     }
 }
@@ -738,19 +694,12 @@ TEST_F(AnalysisTest, AcRefusesAnAngularFrequencyThatIsNoPositiveNormalNumber) {
         c.b.Resistor(c.g1, 5);
         c.b.Loop({0, 1});
         c.b.Pulsacja(w);
-        TUklad u = c.b.Take();
-        FillResults(u, {4, 2});
-        u.Prady.pop_back();  // sizes are not touched either
         try {
-            SolveAC(u);
+            (void)Solved(c.b.Take(), true);
             ADD_FAILURE() << "no error";
         } catch (const ECircuitError& e) {
             EXPECT_STREQ(e.what(), message);
         }
-        EXPECT_EQ(u.Prady, (TPrady{{4, 2}}));
-        EXPECT_EQ(u.Napiecia, (TPrady{{4, 2}, {4, 2}}));
-        EXPECT_EQ(u.Impedancje, (TPrady{{4, 2}, {4, 2}}));
-        EXPECT_EQ(SourceVoltages(u)[0], (TComplex{4, 2}));
     }
 }
 
@@ -771,16 +720,15 @@ TEST_F(AnalysisTest, CurrentSourceBesideHugeResistance) {
         b.Resistor(g4, 330, "4");
         b.Loop({g0, g4, g3});
         b.Loop({g1, g2, g4});
-        TUklad u = b.Take();
-        SolveDC(u);
-        EXPECT_LE(std::fabs(u.Prady[g3].re - 0.01L), 1e-19L);
+        const TAnalysis res = Solved(b.Take(), false);
+        EXPECT_LE(std::fabs(res.BranchCurrents[g3].re - 0.01L), 1e-19L);
         // Loop 2 alone: its current is (loop 1's current through g4) · 330 / (r + 377).
         const Extended i2 = 0.01L * 330 / (r + 377);
-        EXPECT_LE(std::fabs(u.Prady[g1].re - i2), 1e-18L * i2);
+        EXPECT_LE(std::fabs(res.BranchCurrents[g1].re - i2), 1e-18L * i2);
     }
 }
 
-TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
+TEST_F(AnalysisTest, UnusableLoopsAreRefused) {
     struct Case {
         const char* name;
         std::function<void(TUklad&)> spoil;
@@ -832,17 +780,12 @@ TEST_F(AnalysisTest, UnusableLoopsAreRefusedBeforeAnyChange) {
             c.b.Pulsacja(50);
             TUklad u = c.b.Take();
             k.spoil(u);
-            FillResults(u, {1, 2});
-            const TPrady before = u.Prady;
             try {
-                ac ? SolveAC(u) : SolveDC(u);
+                (void)Solved(u, ac);
                 ADD_FAILURE() << "no error";
             } catch (const ECircuitError& e) {
                 EXPECT_STREQ(e.what(), k.message);
             }
-            EXPECT_EQ(u.Prady, before);
-            EXPECT_EQ(u.Napiecia, before);
-            EXPECT_EQ(u.Impedancje, before);
         }
 }
 

@@ -24,6 +24,7 @@
 #include "support/CircuitBuilder.h"
 #include "support/DcSteadyState.h"
 #include "support/RunProcess.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST(SpiceExport, NgspiceGivesTheProgramsBranchCurrentsOnRandomCircuits) {
             // Without a DC steady state ngspice has no operating point either: the circuit is
             // compared with inductors in its capacitors' places.
             if (!ac && !HasDcSteadyState(u)) {
-                EXPECT_THROW(SolveDC(u), ECircuitError);
+                EXPECT_THROW(Solved(u, false), ECircuitError);
                 ++refused;
                 for (auto& e : u.Elementy)
                     if (const TKondensator* c = ElementAs<TKondensator>(e.get())) {
@@ -202,8 +203,8 @@ TEST(SpiceExport, NgspiceGivesTheProgramsBranchCurrentsOnRandomCircuits) {
                     }
             }
             const std::string netlist = SpiceNetlist(u, TSpiceOptions{ac, omega, ""});
-            ac ? SolveAC(u) : SolveDC(u);
-            ExpectSameCurrents(u.Prady, NgspiceBranchCurrents(netlist, u.Galezie.size()));
+            ExpectSameCurrents(Solved(u, ac).BranchCurrents,
+                               NgspiceBranchCurrents(netlist, u.Galezie.size()));
             if (::testing::Test::HasFailure()) {
                 ADD_FAILURE() << netlist;
                 return;
@@ -363,9 +364,8 @@ TEST(SpiceExport, CommandLineWritesStandardOutputOrTheFile) {
     // The netlist runs in ngspice as written and gives the program's currents.
     TUklad u = LoadCircuit(example);
     u.Pulsacja = 500;
-    ClearFpuErrors();
-    SolveAC(u);
-    ExpectSameCurrents(u.Prady, NgspiceBranchCurrents(text, u.Galezie.size()));
+    ExpectSameCurrents(Solved(u, true).BranchCurrents,
+                       NgspiceBranchCurrents(text, u.Galezie.size()));
 
     const ProcessResult bad =
         RunProcess(AMPERNIK_CLI_PATH, {"spice", example, "--out", "/nonexistent/dir/x.cir"});

@@ -1,4 +1,4 @@
-// The frequency sweep: each point as SolveAC gives it, the ω grid, the resonances (series,
+// The frequency sweep: each point as the AC analysis gives it, the ω grid, the resonances (series,
 // input and current maxima) found between the points and made points themselves, the noise
 // floor, the points handed on in order, progress and cancelling, and what it refuses.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/ObwodyU.h"
 #include "analysis/Sweep.h"
 #include "platform/Errors.h"
@@ -177,11 +178,8 @@ TEST(Sweep, SharpPeakAndTheComputedOmegaArePointsOfTheCurve) {
     ASSERT_EQ(sw.Omega.size(), 202u);
     for (std::size_t k = 1; k < sw.Omega.size(); ++k) ASSERT_LT(sw.Omega[k - 1], sw.Omega[k]);
     const std::size_t c = PointAt(sw, static_cast<double>(123.4L));
-    TUklad v = SeriesRlc(10, 5, 2e-5L);
-    v.Pulsacja = sw.Omega[c];
-    ClearFpuErrors();
-    SolveAC(v);
-    EXPECT_EQ(sw.Branches[1].Current[c], v.Prady[1]);
+    EXPECT_EQ(sw.Branches[1].Current[c],
+              Analyse(u, TAnalysisMode::AC, sw.Omega[c]).BranchCurrents[1]);
 
     Extended top = 0;
     for (const TComplex& i : sw.Branches[1].Current) top = std::max(top, CAbs(i));
@@ -347,21 +345,18 @@ TEST(Sweep, RepeatedBranchesAreSweptOnceInTheOrderFirstNamed) {
     EXPECT_EQ(sw.Branches[2].Branch, 0);
 }
 
-TEST(Sweep, EveryPointIsWhatSolveACGivesAtItsOmega) {
+TEST(Sweep, EveryPointIsWhatTheAnalysisGivesAtItsOmega) {
     const TUklad u = TwoMeshes();
     const TSweep sw = RunSweep(u, Range(0.5L, 2e5L, 700));  // enough to be shared among threads
     ASSERT_GE(sw.Omega.size(), 700u);
     ASSERT_EQ(sw.Branches.size(), 4u);
     for (std::size_t k = 0; k < sw.Omega.size(); ++k) {
         ASSERT_TRUE(sw.Solved(k)) << sw.Failure[k];
-        TUklad v = TwoMeshes();
-        v.Pulsacja = sw.Omega[k];
-        ClearFpuErrors();
-        SolveAC(v);
+        const TAnalysis a = Analyse(u, TAnalysisMode::AC, sw.Omega[k]);
         for (const TSweepBranch& br : sw.Branches) {
-            ASSERT_EQ(br.Current[k], v.Prady[br.Branch]) << k;
-            ASSERT_EQ(br.Voltage[k], v.Napiecia[br.Branch]) << k;
-            ASSERT_EQ(br.Impedance[k], v.Impedancje[br.Branch]) << k;
+            ASSERT_EQ(br.Current[k], a.BranchCurrents[br.Branch]) << k;
+            ASSERT_EQ(br.Voltage[k], a.BranchVoltages[br.Branch]) << k;
+            ASSERT_EQ(br.Impedance[k], a.BranchImpedances[br.Branch]) << k;
         }
     }
 }

@@ -23,6 +23,7 @@
 #include "results/Report.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeCanvas.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -485,9 +486,7 @@ public:
 };
 
 TEST_F(PreviewTest, ComputeWithoutACompleteLoopSetOffersTheSuggestedOne) {
-    TUklad own = TwoLoops();
-    ClearFpuErrors();
-    SolveDC(own);
+    const TAnalysis own = Solved(TwoLoops(), false);
     TAnsweringHost host;
     ed.Host = &host;
     for (const TWskArray& loops : {TWskArray{}, TWskArray{{0, 1}}, TWskArray{{0, 1}, {0}}}) {
@@ -507,7 +506,7 @@ TEST_F(PreviewTest, ComputeWithoutACompleteLoopSetOffersTheSuggestedOne) {
         EXPECT_EQ(ed.Uklad.Oczka, loops);
         EXPECT_EQ(modal.Shown, 0);
         EXPECT_TRUE(board.Ops.empty());
-        EXPECT_TRUE(ed.Uklad.Prady.empty());
+        EXPECT_FALSE(ed.Analysis.Solved());
     }
     EXPECT_NE(host.Questions[0].find("Oczko 2 "), std::string::npos);  // the faulty loop named
     // Agreed: the suggested loops take the list's place, still without solving.
@@ -523,10 +522,10 @@ TEST_F(PreviewTest, ComputeWithoutACompleteLoopSetOffersTheSuggestedOne) {
     Compute();
     EXPECT_TRUE(host.Questions.empty());
     EXPECT_EQ(modal.Shown, 1);
-    ASSERT_EQ(ed.Uklad.Prady.size(), 3u);
+    ASSERT_EQ(ed.Analysis.BranchCurrents.size(), 3u);
     for (size_t b = 0; b < 3; ++b)
-        EXPECT_NEAR(static_cast<double>(ed.Uklad.Prady[b].re), static_cast<double>(own.Prady[b].re),
-                    1e-12)
+        EXPECT_NEAR(static_cast<double>(ed.Analysis.BranchCurrents[b].re),
+                    static_cast<double>(own.BranchCurrents[b].re), 1e-12)
             << b;
     ed.Host = nullptr;
 }
@@ -607,9 +606,9 @@ TEST_F(PreviewTest, ComputeOpensThePreviewInPrintModeAndRestoresHighlights) {
     EXPECT_EQ(redWhileOpen, 0);
     EXPECT_FALSE(ed.PrintMode);
     EXPECT_GT(RedLines(board), 0);
-    ASSERT_EQ(ed.Uklad.Prady.size(), 3u);
+    ASSERT_EQ(ed.Analysis.BranchCurrents.size(), 3u);
     // 10 V over 10 Ω parallel to 20 Ω.
-    EXPECT_NEAR(std::fabs(static_cast<double>(ed.Uklad.Prady[0].re)), 1.5, 1e-9);
+    EXPECT_NEAR(std::fabs(static_cast<double>(ed.Analysis.BranchCurrents[0].re)), 1.5, 1e-9);
 }
 
 TEST_F(PreviewTest, AcReadsTheFieldAndRefusesZero) {
@@ -629,7 +628,7 @@ TEST_F(PreviewTest, AcReadsTheFieldAndRefusesZero) {
     }
     EXPECT_EQ(ed.Uklad.Pulsacja, 0);
     EXPECT_EQ(modal.Shown, 1);
-    EXPECT_TRUE(ed.Uklad.Prady.empty());
+    EXPECT_FALSE(ed.Analysis.Solved());
     EXPECT_FALSE(ed.PrintMode);
 }
 

@@ -9,11 +9,14 @@
 
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
+#include "editor/ElementEditing.h"
+#include "editor/UndoStack.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeCanvas.h"
+#include "support/Solved.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +41,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // A small solved-looking circuit: two branches, a resistor and a source, one loop, results.
+    // A small solved circuit: two branches, a resistor and a source, one loop, its DC results.
     void BuildCircuit() {
         CircuitBuilder b(ed.Uklad);
         const int n1 = b.Node(0, 0), n2 = b.Node(96, 0);
@@ -51,9 +54,9 @@ protected:
         ed.ListaEl.Add("1").SubItems = {"R[1]", "R = 10.000"};
         ed.ListaEl.Add("2").SubItems = {"E[2]", "U = 5.000"};
         ed.ListaO.Add("1").SubItems = {"1,2"};
-        ed.Uklad.Prady = {Cmplx(1, 0), Cmplx(1, 0)};
-        ed.Uklad.Napiecia = {Cmplx(10, 0), Cmplx(-10, 0)};
+        ed.Analysis = Solved(ed.Uklad, false);
     }
+    bool HasResults() const { return ed.Analysis.Solved() || !ed.Analysis.BranchCurrents.empty(); }
     std::string Path(const char* name) const { return (dir / name).string(); }
 };
 
@@ -84,7 +87,7 @@ TEST_F(Commands, ClearInAcKeepsAcAndEmptiesEverything) {
     EXPECT_EQ(ed.Uklad.Pulsacja, 50) << "Pulsacja is not changed";
     EXPECT_FALSE(ed.BranchOpen);
     EXPECT_TRUE(ed.Uklad.Punkty.empty() && ed.Uklad.Elementy.empty() && ed.Uklad.Galezie.empty() &&
-                ed.Uklad.Oczka.empty() && ed.Uklad.Prady.empty() && ed.Uklad.Napiecia.empty());
+                ed.Uklad.Oczka.empty() && !HasResults());
     EXPECT_EQ(ed.Lista.Count() + ed.ListaO.Count() + ed.ListaEl.Count(), 0);
 }
 
@@ -103,16 +106,31 @@ TEST_F(Commands, DcAcDcEmptiesResultsKeepsCircuit) {
     BuildCircuit();
     const auto before = SaveCircuitToBytes(ed.Uklad);
     for (bool ac : {true, false}) {
-        ed.Uklad.Prady = {Cmplx(1, 0)};
-        ed.Uklad.Impedancje = {Cmplx(1, 1)};
+        ed.Analysis = Solved(ed.Uklad, false);
         canvas.ClearOps();
         ac ? SwitchAC(ed) : SwitchDC(ed);
         EXPECT_EQ(ed.AcMode, ac);
-        EXPECT_TRUE(ed.Uklad.Prady.empty() && ed.Uklad.Napiecia.empty() &&
-                    ed.Uklad.Impedancje.empty());
+        EXPECT_FALSE(HasResults());
         EXPECT_EQ(SaveCircuitToBytes(ed.Uklad), before);
         EXPECT_FALSE(canvas.Ops.empty()) << "redrawn";
     }
+}
+
+// The last analysis belongs to the circuit as it was: a changed element and an undo step void
+// it as the mode switch does, so that no report shows results of another circuit.
+TEST_F(Commands, ChangedElementAndUndoStepVoidTheAnalysis) {
+    BuildCircuit();
+    const TEditorSnapshot before = TakeSnapshot(ed);
+    ASSERT_TRUE(HasResults());
+    ed.ListaEl.Items[0].Selected = true;
+    ed.Pages.Value[KindInfo(TElementKind::Rezystor).PagerPage] = "20";
+    ASSERT_TRUE(ChangeElementCommand(ed));
+    EXPECT_FALSE(HasResults());
+
+    ed.Analysis = Solved(ed.Uklad, false);
+    RestoreSnapshot(ed, before);
+    EXPECT_FALSE(HasResults());
+    EXPECT_EQ(static_cast<const TRezystor&>(*ed.Uklad.Elementy[0]).Wartosc, 10);
 }
 
 TEST_F(Commands, EmptyDcCircuitSavesTo26BytesAndLoadsBackInDc) {
@@ -158,7 +176,7 @@ TEST_F(Commands, AcRoundTripRefillsListsFieldAndMode) {
     EXPECT_EQ(ed.PSValueText, "314");
     EXPECT_EQ(ed.Page.PageCount(), 4);
     EXPECT_EQ(ed.Uklad.Galezie.size(), 2u);
-    EXPECT_TRUE(ed.Uklad.Prady.empty()) << "results are never loaded";
+    EXPECT_FALSE(HasResults()) << "results are never loaded";
     ASSERT_EQ(ed.Lista.Count(), 2);
     EXPECT_EQ(ed.Lista.Items[1].Caption, "2");
     ASSERT_EQ(ed.ListaEl.Count(), 2);
@@ -200,7 +218,7 @@ TEST_F(Commands, RefusedFileKeepsCircuitListsAndMode) {
     BuildCircuit();
     SwitchAC(ed);
     ed.PSValueText = "50";
-    ed.Uklad.Prady = {Cmplx(1, 0)};
+    ed.Analysis = Solved(ed.Uklad, false);
     const auto before = SaveCircuitToBytes(ed.Uklad);
 
     // A file cut short, one with an element type code 9, and one that does not exist.
@@ -220,7 +238,7 @@ TEST_F(Commands, RefusedFileKeepsCircuitListsAndMode) {
     for (const std::string& p : {cut, bad, Path("missing.uel")}) {
         EXPECT_THROW(OpenCommand(ed, p), EAmpernikError) << p;
         EXPECT_EQ(SaveCircuitToBytes(ed.Uklad), before) << p;
-        EXPECT_EQ(ed.Uklad.Prady.size(), 1u) << p;
+        EXPECT_TRUE(HasResults()) << p;
         EXPECT_TRUE(ed.AcMode);
         EXPECT_EQ(ed.PSValueText, "50");
         EXPECT_EQ(ed.Lista.Count(), 2);

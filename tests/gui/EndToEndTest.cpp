@@ -157,8 +157,8 @@ TEST_F(EndToEnd, DrawSolvePreviewPrintAndExport) {
         EXPECT_TRUE(ed().PrintMode);
         ASSERT_EQ(v.PageL->count(), 3);  // with the loop equations and the balance
         EXPECT_TRUE(PageHasText(ed().Page, 3, "1.500 A"));
-        ASSERT_EQ(ed().Uklad.Prady.size(), 3u);
-        EXPECT_NEAR(std::fabs(static_cast<double>(ed().Uklad.Prady[1].re)), 1.0, 1e-9);
+        ASSERT_EQ(ed().Analysis.BranchCurrents.size(), 3u);
+        EXPECT_NEAR(std::fabs(static_cast<double>(ed().Analysis.BranchCurrents[1].re)), 1.0, 1e-9);
         EXPECT_TRUE(PageHasText(ed().Page, 3, "20.000 /$S/W"));
         EXPECT_TRUE(PageHasText(ed().Page, 3, "500.000m A"));
         EXPECT_TRUE(PageHasText(ed().Page, 3, Cp("NAPIĘCIA")));

@@ -68,7 +68,8 @@ protected:
     }
     std::vector<double> Currents() {
         std::vector<double> c;
-        for (const TComplex& i : ed().Uklad.Prady) c.push_back(static_cast<double>(i.re));
+        for (const TComplex& i : ed().Analysis.BranchCurrents)
+            c.push_back(static_cast<double>(i.re));
         return c;
     }
     void Screenshot(const char* name) {

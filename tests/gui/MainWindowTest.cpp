@@ -241,12 +241,12 @@ TEST_F(MainWindow, DcAcDcEmptiesResultsAndSwitchesPages) {
     BuildCircuit();
     const auto before = SaveCircuitToBytes(ed().Uklad);
     for (QToolButton* b : {w.PAC, w.PDC}) {
-        ed().Uklad.Prady = {Cmplx(1, 0), Cmplx(2, 0)};
-        ed().Uklad.Napiecia = {Cmplx(1, 0)};
+        ed().Analysis.BranchCurrents = {Cmplx(1, 0), Cmplx(2, 0)};
+        ed().Analysis.BranchVoltages = {Cmplx(1, 0)};
         QTest::mouseClick(b, Qt::LeftButton);
         const bool ac = b == w.PAC;
         EXPECT_EQ(ed().AcMode, ac);
-        EXPECT_TRUE(ed().Uklad.Prady.empty() && ed().Uklad.Napiecia.empty());
+        EXPECT_TRUE(ed().Analysis.BranchCurrents.empty() && ed().Analysis.BranchVoltages.empty());
         EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
         EXPECT_EQ(AcTabsVisible(), ac);
         EXPECT_TRUE(DcTabsVisible());
@@ -310,13 +310,13 @@ TEST_F(MainWindow, SaveAndOpenRoundTripThroughTheWindow) {
 TEST_F(MainWindow, CancelledDialogsChangeNothing) {
     BuildCircuit();
     QTest::mouseClick(w.PAC, Qt::LeftButton);
-    ed().Uklad.Prady = {Cmplx(3, 0)};
+    ed().Analysis.BranchCurrents = {Cmplx(3, 0)};
     const auto before = SaveCircuitToBytes(ed().Uklad);
     QTest::mouseClick(w.Load, Qt::LeftButton);
     QTest::mouseClick(w.Save, Qt::LeftButton);
     EXPECT_EQ(dialogs.Asked, (QStringList{"open", "save"}));
     EXPECT_EQ(SaveCircuitToBytes(ed().Uklad), before);
-    EXPECT_EQ(ed().Uklad.Prady.size(), 1u);
+    EXPECT_EQ(ed().Analysis.BranchCurrents.size(), 1u);
     EXPECT_TRUE(ed().AcMode);
     EXPECT_TRUE(errors.Texts.isEmpty());
 }

@@ -286,7 +286,7 @@ TEST_F(ViewWindowTest, RestOfTheReportFollowsTheFirstPaint) {
     AdoptLoadedCircuit(ed, TwoLoops(100));
     ed.Lista.Items[2].Selected = true;
     ed.PrintMode = true;
-    SolveForCompute(ed);
+    ed.Analysis = SolveForCompute(ed);
     DrawCircuit(ed);
     BuildReport(ed);
     const TLumoPage whole = ed.Page;

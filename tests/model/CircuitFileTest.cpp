@@ -169,21 +169,6 @@ TEST(CircuitFile, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(loaded.Punkty[loaded.Galezie[4].Punkty[1]].Wezel, 0);
 }
 
-TEST(CircuitFile, ResultsAndSourceVoltagesAreNotStored) {
-    TUklad u = Everything();
-    const Bytes plain = SaveCircuitToBytes(u);
-    u.Prady.assign(u.Galezie.size(), Cmplx(1, 2));
-    u.Napiecia.assign(u.Galezie.size(), Cmplx(3, 4));
-    u.Impedancje.assign(u.Galezie.size(), Cmplx(5, 6));
-    ElementAs<TZrodloPr>(u.Elementy[4].get())->Napiecie = Cmplx(7, 8);
-    EXPECT_EQ(SaveCircuitToBytes(u), plain);
-    const TUklad loaded = LoadCircuitFromBytes(plain);
-    EXPECT_TRUE(loaded.Prady.empty());
-    EXPECT_TRUE(loaded.Napiecia.empty());
-    EXPECT_TRUE(loaded.Impedancje.empty());
-    EXPECT_EQ(ElementAs<TZrodloPr>(loaded.Elementy[4].get())->Napiecie, Cmplx(0, 0));
-}
-
 TEST(CircuitFile, ReaderNormalisesKatAndKierunek) {
     struct Case {
         double kat;

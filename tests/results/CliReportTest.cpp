@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/Details.h"
 #include "bench/FullMeshCircuit.h"
 #include "editor/ElementValues.h"
@@ -155,9 +156,8 @@ TEST_F(CliReportTest, PdfTextHasTheEquationsBalanceAndPhasorPages) {
                               "Skala prądów: 10 mm =", "Moc oddana przez źródła:"})
         EXPECT_NE(text.out.find(title), std::string::npos) << title << "\n" << text.out;
 
-    TUklad u = LoadCircuit(circuit);
-    ClearFpuErrors();
-    const TCircuitDetails d = ComputeDetails(u, true);
+    const TUklad u = LoadCircuit(circuit);
+    const TCircuitDetails d = ComputeDetails(u, Analyse(u, TAnalysisMode::AC, u.Pulsacja));
     // Texts as the pages write them, with the markup left out (none of these has any).
     for (const std::string& sum :
          {"P = " + FormatValue(d.Balance.Delivered.re, kCNumberFormat) + " W,",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/ObwodyU.h"
 #include "bench/FullMeshCircuit.h"
 #include "editor/DrawCircuit.h"
@@ -21,6 +22,7 @@
 #include "results/Report.h"
 #include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -66,10 +68,7 @@ protected:
         ed.AcMode = ac;
         Solve();
     }
-    void Solve() {
-        ClearFpuErrors();
-        ed.AcMode ? SolveAC(ed.Uklad) : SolveDC(ed.Uklad);
-    }
+    void Solve() { ed.Analysis = Solved(ed.Uklad, ed.AcMode); }
     std::vector<TRecorded> PageOf(int p) { return Drawings(ed.Page.Pages().at(p)); }
     bool Has(int p, const std::string& text) { return !TextsEqual(PageOf(p), text).empty(); }
     std::vector<std::string> Texts(int p) {
@@ -128,7 +127,7 @@ TEST_F(DetailPagesTest, BalanceTakesPassiveElementsAlongTheBranchArrow) {
     // E1 turned round: every current runs against its branch's point order.
     ed.Uklad.Elementy[0]->Kierunek = -1;
     Solve();
-    ASSERT_TRUE(std::any_of(ed.Uklad.Prady.begin(), ed.Uklad.Prady.end(),
+    ASSERT_TRUE(std::any_of(ed.Analysis.BranchCurrents.begin(), ed.Analysis.BranchCurrents.end(),
                             [](const TComplex& i) { return i.re < 0; }));
     BuildReport(ed);
     int currents = 0;
@@ -243,10 +242,10 @@ TEST_F(DetailPagesTest, AcAddsReactancesTheQColumnAndThePhasorDiagram) {
     Extended longestI = 0, longestU = 0;
     for (int b : {0, 2}) {
         // Branch 1 holds the source alone: its voltage on passive elements is 0.
-        EXPECT_EQ(shaft(ed.Uklad.Prady[b], mmPerAmpere, clGreen), 1) << b;
-        EXPECT_EQ(shaft(ed.Uklad.Napiecia[b], mmPerVolt, clBlue), 1) << b;
-        longestI = std::max(longestI, CAbs(ed.Uklad.Prady[b]) * mmPerAmpere);
-        longestU = std::max(longestU, CAbs(ed.Uklad.Napiecia[b]) * mmPerVolt);
+        EXPECT_EQ(shaft(ed.Analysis.BranchCurrents[b], mmPerAmpere, clGreen), 1) << b;
+        EXPECT_EQ(shaft(ed.Analysis.BranchVoltages[b], mmPerVolt, clBlue), 1) << b;
+        longestI = std::max(longestI, CAbs(ed.Analysis.BranchCurrents[b]) * mmPerAmpere);
+        longestU = std::max(longestU, CAbs(ed.Analysis.BranchVoltages[b]) * mmPerVolt);
     }
     for (Extended longest : {longestI, longestU}) {
         EXPECT_LE(longest, 68);
@@ -395,7 +394,8 @@ TEST_F(DetailPagesTest, LargeMatrixLeftOutEquationsSparse) {
     Solve();
     ed.ReportBalance = false;
     BuildReport(ed);
-    const TLoopEquations q = PrintedDetails(ComputeDetails(ed.Uklad, false), ed.Uklad).Equations;
+    const TLoopEquations q =
+        PrintedDetails(ComputeDetails(ed.Uklad, ed.Analysis), ed.Uklad, ed.Analysis).Equations;
     ASSERT_EQ(q.Unknowns.size(), 70u);
     std::vector<TRecorded> texts;
     int first = -1;
@@ -460,7 +460,7 @@ TEST_F(DetailPagesTest, RoundingNoiseIsPrintedAsZero) {
     ed.Lista.Items[5].Selected = true;  // the bridge alone
     ed.AcMode = true;
     Solve();
-    const TCircuitDetails raw = ComputeDetails(ed.Uklad, true);
+    const TCircuitDetails raw = ComputeDetails(ed.Uklad, ed.Analysis);
     // The fixture only shows the fault if the bridge's current is noise, not an exact zero.
     ASSERT_NE(raw.Elements.back().Current.re, 0);
     ASSERT_LT(CAbs(raw.Elements.back().Current), 1e-12);
@@ -517,7 +517,7 @@ TEST_F(DetailPagesTest, RestRecordedLaterIsTheSameReport) {
 
 TEST_F(DetailPagesTest, NothingWithoutResults) {
     TwoMeshes(false);
-    ed.Uklad.ClearResults();
+    ed.Analysis = TAnalysis{};
     BuildReport(ed);
     EXPECT_EQ(ed.Page.PageCount(), 4);
 }

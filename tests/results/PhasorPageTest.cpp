@@ -19,6 +19,7 @@
 #include "results/Report.h"
 #include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(PhasorPageTest, AnglesAreTheWaveformPagesPsiAndPhiOnRandomCircuits) {
         SelectAll();
         ClearFpuErrors();
         try {
-            SolveAC(ed.Uklad);
+            ed.Analysis = Solved(ed.Uklad, true);
         } catch (const std::exception&) {
             continue;  // a random circuit the loops cannot solve: nothing to draw
         }
@@ -199,7 +200,7 @@ TEST_F(PhasorPageTest, AnglesAreTheWaveformPagesPsiAndPhiOnRandomCircuits) {
                 EXPECT_NEAR(Wrapped(u.Grads() - i.Grads() - ph.phi), 0, 2 * kPrinted);
             }
             // The branch's own order would have drawn this one the other way round.
-            reversed += ed.Uklad.Prady[k].re < 0 && i.Length() > 0;
+            reversed += ed.Analysis.BranchCurrents[k].re < 0 && i.Length() > 0;
         }
     }
     // The fixture must reach the fault: currents against their branch's order.
@@ -217,9 +218,8 @@ TEST_F(PhasorPageTest, NamesKeepOffEachOtherTheAxisNamesTheHeadsAndThePageEdge) 
     b.Loop({0, 1});
     b.Pulsacja(100);
     SelectAll();
-    ed.Uklad.Prady.resize(n);
-    ed.Uklad.Napiecia.resize(n);
-    ed.Uklad.Impedancje.assign(n, {1, 0});
+    // The circuit's own analysis, for the pages before this one; the phasors are set below.
+    ed.Analysis = Solved(ed.Uklad, true);
     for (int k = 0; k < n; ++k) {
         // Ten along the real axis, ten coinciding in pairs, ten short ones near the origin,
         // ten all round at full length.
@@ -233,8 +233,8 @@ TEST_F(PhasorPageTest, NamesKeepOffEachOtherTheAxisNamesTheHeadsAndThePageEdge) 
             i = {2 * std::fabs(std::cos(a)), 2 * std::sin(a)};
             v = {10 * std::cos(a + 0.3L), 10 * std::sin(a + 0.3L)};
         }
-        ed.Uklad.Prady[k] = i;
-        ed.Uklad.Napiecia[k] = v;
+        ed.Analysis.BranchCurrents[k] = i;
+        ed.Analysis.BranchVoltages[k] = v;
     }
     BuildReport(ed);
     const int32_t page = ed.Page.PageCount() - 1;

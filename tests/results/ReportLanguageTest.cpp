@@ -79,8 +79,7 @@ protected:
 
     // The report's pages, the results sheet first, as the current language records them.
     std::vector<std::vector<TRecorded>> Pages() {
-        ClearFpuErrors();
-        EXPECT_TRUE(SolveForCompute(ed));
+        ed.Analysis = SolveForCompute(ed);
         BuildReport(ed);
         std::vector<std::vector<TRecorded>> pages;
         for (int32_t p = 3; p < ed.Page.PageCount(); ++p)

@@ -23,6 +23,7 @@
 #include "results/PageFlow.h"
 #include "results/ReportTexts.h"
 #include "support/CircuitBuilder.h"
+#include "support/Solved.h"
 
 namespace {
 
@@ -107,9 +108,9 @@ void ThreeBranches(TUklad& u) {
 
 TEST_F(ReportTest, DcThreeBranchesPlacesRowsHeadingsAndSourceVoltage) {
     ThreeBranches(ed.Uklad);
-    ed.Uklad.Prady = {{1.5, 0}, {-2, 0}, {0.5, 0}};
-    ed.Uklad.Napiecia = {{15, 0}, {0, 0}, {0, 0}};
-    ElementAs<TZrodloPr>(ed.Uklad.Elementy[2].get())->Napiecie = {3, 0};
+    ed.Analysis.BranchCurrents = {{1.5, 0}, {-2, 0}, {0.5, 0}};
+    ed.Analysis.BranchVoltages = {{15, 0}, {0, 0}, {0, 0}};
+    ed.Analysis.SourceVoltages = {{3, 0}};
     BuildReport(ed);
 
     ASSERT_EQ(ed.Page.PageCount(), 4);
@@ -207,7 +208,7 @@ TEST_F(ReportTest, DcValuesOfARealSolution) {
     b.Resistor(b.Branch({a, c}), 10, "1");
     b.Source(b.Branch({c, b.Bend(96, 48), b.Bend(0, 48), a}), Cmplx(9, 0), "1", 1, Seg(2));
     b.Loop({0, 1});
-    SolveDC(ed.Uklad);
+    ed.Analysis = Solved(ed.Uklad, false);
     BuildReport(ed);
     const auto all = Page3();
     ExpectText(all, "900.000m A", 89.5L, 140, kRightTop);
@@ -230,7 +231,7 @@ TEST_F(ReportTest, LoopCurrentsCirculateOnTheDiagramWithTheirNames) {
 }
 
 // Two branches: a voltage source on A-B, and R, L and a current source on the way back.
-void TwoBranchesAc(TUklad& u) {
+void TwoBranchesAc(TUklad& u, TAnalysis& r) {
     CircuitBuilder b(u);
     const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
     const int32_t g0 = b.Branch({a, c});
@@ -240,14 +241,14 @@ void TwoBranchesAc(TUklad& u) {
     b.Inductor(g1, 0.025L, "1", Seg(2));
     b.CurrentSource(g1, Cmplx(2, 0), "1", 1, Seg(3));
     u.Pulsacja = 200;
-    u.Prady = {{1, -1}, {-1, 1}};
-    u.Napiecia = {{-3, 4}, {10, 0}};
-    u.Impedancje = {{0, 0}, {5, 5}};
-    ElementAs<TZrodloPr>(u.Elementy[3].get())->Napiecie = {3, 4};
+    r.BranchCurrents = {{1, -1}, {-1, 1}};
+    r.BranchVoltages = {{-3, 4}, {10, 0}};
+    r.BranchImpedances = {{0, 0}, {5, 5}};
+    r.SourceVoltages = {{3, 4}};
 }
 
 TEST_F(ReportTest, AcImpedanceViewPutsVoltageHeadingUnderTheImpedances) {
-    TwoBranchesAc(ed.Uklad);
+    TwoBranchesAc(ed.Uklad, ed.Analysis);
     ed.AcMode = true;
     ed.ImpOn = true;
     BuildReport(ed);
@@ -293,7 +294,7 @@ TEST_F(ReportTest, NoCurrentSourceNoHeadingOrLineUnderTheBranchRows) {
         SCOPED_TRACE(imp ? "impedance view" : "voltages");
         TEditor e;
         e.DrawSuspended = false;
-        TwoBranchesAc(e.Uklad);
+        TwoBranchesAc(e.Uklad, e.Analysis);
         // The current source taken off its branch and the list.
         e.Uklad.Galezie[1].Elementy.pop_back();
         e.Uklad.Elementy.pop_back();
@@ -310,7 +311,7 @@ TEST_F(ReportTest, NoCurrentSourceNoHeadingOrLineUnderTheBranchRows) {
 }
 
 TEST_F(ReportTest, AcWithoutImpedanceViewListsBranchVoltages) {
-    TwoBranchesAc(ed.Uklad);
+    TwoBranchesAc(ed.Uklad, ed.Analysis);
     ed.AcMode = true;
     ed.ImpOn = false;
     BuildReport(ed);
@@ -330,7 +331,7 @@ TEST_F(ReportTest, AcWithoutImpedanceViewListsBranchVoltages) {
 }
 
 TEST_F(ReportTest, AcParameterColumnStartsWithOmegaAndStepsByElementClass) {
-    TwoBranchesAc(ed.Uklad);
+    TwoBranchesAc(ed.Uklad, ed.Analysis);
     ed.AcMode = true;
     BuildReport(ed);
     const auto all = Page3();
@@ -378,8 +379,8 @@ class ReportArrowTest : public ReportTest, public ::testing::WithParamInterface<
 TEST_P(ReportArrowTest, ArrowFollowsTheSignOfTheRealPart) {
     const ArrowCase& k = GetParam();
     TwoBranchesDc(ed.Uklad);
-    ed.Uklad.Prady = {{k.current, 0}, {1, 0}};
-    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    ed.Analysis.BranchCurrents = {{k.current, 0}, {1, 0}};
+    ed.Analysis.BranchVoltages = {{0, 0}, {0, 0}};
     BuildReport(ed);
     const auto all = Page3();
 
@@ -418,8 +419,8 @@ INSTANTIATE_TEST_SUITE_P(Signs, ReportArrowTest,
 
 TEST_F(ReportTest, DiagramScalesTheWiringAndTurnsArrowsWithTheSegment) {
     TwoBranchesDc(ed.Uklad);
-    ed.Uklad.Prady = {{1, 0}, {1, 0}};
-    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    ed.Analysis.BranchCurrents = {{1, 0}, {1, 0}};
+    ed.Analysis.BranchVoltages = {{0, 0}, {0, 0}};
     BuildReport(ed);
     const auto all = Page3();
 
@@ -440,8 +441,8 @@ TEST_F(ReportTest, DiagramScalesTheWiringAndTurnsArrowsWithTheSegment) {
 TEST_F(ReportTest, ZeroCurrentGetsLabelButNoArrow) {
     TwoBranchesDc(ed.Uklad);
     // Branch 2's current is rounding noise beside branch 1's.
-    ed.Uklad.Prady = {{1, 0}, {-1e-13L, 0}};
-    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    ed.Analysis.BranchCurrents = {{1, 0}, {-1e-13L, 0}};
+    ed.Analysis.BranchVoltages = {{0, 0}, {0, 0}};
     BuildReport(ed);
     const auto all = Page3();
     EXPECT_NE(TextAt(all, "I/#D/1").Code, 0);
@@ -474,7 +475,7 @@ void CapacitorDivider(TUklad& u) {
 TEST_F(ReportTest, DcSheetShowsCapacitorVoltagesTheRuleAndTheDroppedImaginaryParts) {
     CapacitorDivider(ed.Uklad);
     ClearFpuErrors();
-    SolveDC(ed.Uklad);
+    ed.Analysis = Solved(ed.Uklad, false);
     BuildReport(ed);
     auto all = Page3();
     ExpectText(all, "I/#D/2/#-/ =", 57.5L, 143, kLeftTop);
@@ -502,6 +503,7 @@ TEST_F(ReportTest, DcSheetShowsCapacitorVoltagesTheRuleAndTheDroppedImaginaryPar
 
     // Without an imaginary part there is nothing to say about it; the rule stays.
     static_cast<TZrodlo&>(*ed.Uklad.Elementy[0]).Wartosc = {20, 0};
+    ed.Analysis = Solved(ed.Uklad, false);
     BuildReport(ed);
     all = Page3();
     EXPECT_EQ(TextsEqual(all, PageText(TReportText::DcRule)).size(), 1u);
@@ -510,7 +512,7 @@ TEST_F(ReportTest, DcSheetShowsCapacitorVoltagesTheRuleAndTheDroppedImaginaryPar
 
     ed.AcMode = true;
     ed.Uklad.Pulsacja = 1000;
-    SolveAC(ed.Uklad);
+    ed.Analysis = Solved(ed.Uklad, true);
     BuildReport(ed);
     all = Page3();
     EXPECT_TRUE(TextsEqual(all, PageText(TReportText::DcRule)).empty());
@@ -539,8 +541,8 @@ TEST_F(ReportTest, WithoutResultsOnlyFramesHeadingsWiringAndParametersAreRecorde
 
 TEST_F(ReportTest, CurrentsForOtherBranchCountDrawOnlyTheWiring) {
     ThreeBranches(ed.Uklad);
-    ed.Uklad.Prady = {{1, 0}, {1, 0}};
-    ed.Uklad.Napiecia = {{1, 0}, {1, 0}};
+    ed.Analysis.BranchCurrents = {{1, 0}, {1, 0}};
+    ed.Analysis.BranchVoltages = {{1, 0}, {1, 0}};
     BuildReport(ed);
     const auto all = Page3();
     EXPECT_EQ(TextAt(all, "I/#D/1").Code, 0);
@@ -549,8 +551,8 @@ TEST_F(ReportTest, CurrentsForOtherBranchCountDrawOnlyTheWiring) {
 
 TEST_F(ReportTest, ShortVoltageArrayIsNotReadPastItsEnd) {
     ThreeBranches(ed.Uklad);
-    ed.Uklad.Prady = {{1, 0}, {2, 0}, {3, 0}};
-    ed.Uklad.Napiecia = {{4, 0}};
+    ed.Analysis.BranchCurrents = {{1, 0}, {2, 0}, {3, 0}};
+    ed.Analysis.BranchVoltages = {{4, 0}};
     BuildReport(ed);
     const auto all = Page3();
     EXPECT_NE(TextAt(all, "I/#D/3/#-/ =").Code, 0);
@@ -593,8 +595,8 @@ TEST_F(ReportTest, ArrowTakesItsDirectionFromItsOwnSegment) {
     CircuitBuilder b(ed.Uklad);
     b.Branch({b.Node(192, 0), b.Node(0, 0)});
     b.Branch({b.Node(48, 0), b.Node(144, 0)});
-    ed.Uklad.Prady = {{1, 0}, {0.02L, 0}};
-    ed.Uklad.Napiecia = {{0, 0}, {0, 0}};
+    ed.Analysis.BranchCurrents = {{1, 0}, {0.02L, 0}};
+    ed.Analysis.BranchVoltages = {{0, 0}, {0, 0}};
     BuildReport(ed);
     const auto all = Page3();
     // Midpoint at 96 board units, 32/3 mm; branch 2's tip 1.2 mm further right, branch 1's
@@ -619,8 +621,8 @@ TEST_F(ReportTest, LabelsOnTheLastColumnAndRowStayInsideTheirFrames) {
     const int32_t top = b.Node(10 * 48, 0), bottom = b.Node(10 * 48, 7 * 48);
     b.Resistor(b.Branch({top, bottom}), 10, "1");
     b.Resistor(b.Branch({bottom, b.Node(8 * 48, 7 * 48)}), 10, "2");
-    ed.Uklad.Prady = {{1, 0}, {1, 0}};
-    ed.Uklad.Napiecia = {{10, 0}, {10, 0}};
+    ed.Analysis.BranchCurrents = {{1, 0}, {1, 0}};
+    ed.Analysis.BranchVoltages = {{10, 0}, {10, 0}};
     DrawCircuit(ed);
     BuildReport(ed);
     // The diagram label of branch 1 ends left of its arrow, clear of the currents column.
@@ -656,9 +658,9 @@ TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
     const std::size_t n = 157;
     for (std::size_t k = 0; k < n; ++k) b.Resistor(b.Branch({a, c}), 10, std::to_string(k + 1));
     // -999.999m: the most characters FormatValue gives.
-    ed.Uklad.Prady.assign(n, {-0.999999L, -0.999999L});
-    ed.Uklad.Napiecia.assign(n, {-0.999999L, -0.999999L});
-    ed.Uklad.Impedancje.assign(n, {-0.999999L, -0.999999L});
+    ed.Analysis.BranchCurrents.assign(n, {-0.999999L, -0.999999L});
+    ed.Analysis.BranchVoltages.assign(n, {-0.999999L, -0.999999L});
+    ed.Analysis.BranchImpedances.assign(n, {-0.999999L, -0.999999L});
     BuildReport(ed);
     int labels = 0;
     for (const int32_t p : ResultsPages(ed.Page)) {
@@ -709,9 +711,9 @@ TEST_P(FullMeshReportTest, TablesContinueOnPagesOfTheirOwn) {
     ed.ImpOn = mc.imp;
     ed.Uklad = bench::FullMesh();
     if (mc.ac)
-        SolveAC(ed.Uklad);
+        ed.Analysis = Solved(ed.Uklad, true);
     else
-        SolveDC(ed.Uklad);
+        ed.Analysis = Solved(ed.Uklad, false);
     for (size_t i = 0; i < ed.Uklad.Galezie.size(); ++i) ed.Lista.Add(std::to_string(i + 1));
     ed.Lista.Items[0].Selected = true;
     BuildReport(ed);
@@ -807,8 +809,8 @@ TEST(ReportDiagram, ArrowsAndLabelsOnTheBordersStayInsideTheFrame) {
         // Filler branches first, so that the border branches get numbers up to 112.
         for (int k = 0; k < 100; ++k) b.Branch({b.Node(96, 96), b.Node(144, 96)});
         for (const auto& e : ends) b.Branch({b.Node(e[0], e[1]), b.Node(e[2], e[3])});
-        ed.Uklad.Prady.assign(ed.Uklad.Galezie.size(), {sign, 0});
-        ed.Uklad.Napiecia.assign(ed.Uklad.Galezie.size(), {1, 0});
+        ed.Analysis.BranchCurrents.assign(ed.Uklad.Galezie.size(), {sign, 0});
+        ed.Analysis.BranchVoltages.assign(ed.Uklad.Galezie.size(), {1, 0});
         BuildReport(ed);
         const auto all = Drawings(ed.Page.Pages().at(3));
         int labels = 0;
@@ -845,9 +847,9 @@ TEST(ReportSmall, OneResultsPage) {
             ed.AcMode = ac;
             ed.ImpOn = imp;
             ThreeBranches(ed.Uklad);
-            ed.Uklad.Prady = {{1.5, 0}, {-2, 0}, {0.5, 0}};
-            ed.Uklad.Napiecia = {{15, 0}, {0, 0}, {0, 0}};
-            ed.Uklad.Impedancje = {{10, 0}, {0, 0}, {0, 0}};
+            ed.Analysis.BranchCurrents = {{1.5, 0}, {-2, 0}, {0.5, 0}};
+            ed.Analysis.BranchVoltages = {{15, 0}, {0, 0}, {0, 0}};
+            ed.Analysis.BranchImpedances = {{10, 0}, {0, 0}, {0, 0}};
             BuildReport(ed);
             EXPECT_EQ(ed.Page.PageCount(), 4) << ac << imp;
             EXPECT_EQ(ed.Page.PageNumber(), 3);
@@ -886,8 +888,8 @@ TEST(ReportDiagram, LabelsAndLoopNamesKeepOffOneAnother) {
         std::sort(outer.begin(), outer.end());
         b.Loop(outer);
         const std::size_t n = ed.Uklad.Galezie.size();
-        ed.Uklad.Prady.assign(n, {1, 0});
-        ed.Uklad.Napiecia.assign(n, {1, 0});
+        ed.Analysis.BranchCurrents.assign(n, {1, 0});
+        ed.Analysis.BranchVoltages.assign(n, {1, 0});
         BuildReport(ed);
 
         const auto recorded = Drawings(ed.Page.Pages().at(3));

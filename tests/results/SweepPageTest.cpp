@@ -45,8 +45,7 @@ protected:
         ed.ReportBalance = false;
     }
     void Compute() {
-        ClearFpuErrors();
-        SolveForCompute(ed);
+        ed.Analysis = SolveForCompute(ed);
         BuildReport(ed);
     }
     std::vector<TRecorded> LastPage() {
@@ -152,7 +151,7 @@ TEST_F(SweepPageTest, PeakReachesTheValueOfTheSheetAtResonance) {
     ed.PSValueText = "316.22776601683793";
     ed.Lista.Items[1].Selected = true;
     Compute();
-    EXPECT_NEAR(static_cast<double>(CAbs(ed.Uklad.Prady[1])), 1.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(CAbs(ed.Analysis.BranchCurrents[1])), 1.0, 1e-12);
     const auto page = LastPage();
     const TRecorded label = TextAt(page, "1.000");
     ASSERT_EQ(label.Code, pcMarkupText);
@@ -220,7 +219,7 @@ TEST_F(SweepPageTest, RangeFromTheFieldsAndItsRefusals) {
     for (auto [from, to] : {std::pair{"abc", ""}, std::pair{"100", "10"}, std::pair{"0", ""}}) {
         ed.SweepFromText = from;
         ed.SweepToText = to;
-        EXPECT_ANY_THROW(SolveForCompute(ed)) << from;
+        EXPECT_ANY_THROW((void)SolveForCompute(ed)) << from;
         EXPECT_EQ(ed.Uklad.Pulsacja, 300);
     }
 }

@@ -36,17 +36,17 @@ protected:
             b.Resistor(g, 1, std::to_string(k + 1));
             ed.Lista.Add(std::to_string(k + 1));
         }
-        ed.Uklad.Prady.assign(n, TComplex{1, 0});
-        ed.Uklad.Napiecia.assign(n, TComplex{1, 0});
-        ed.Uklad.Impedancje.assign(n, TComplex{1, 0});
+        ed.Analysis.BranchCurrents.assign(n, TComplex{1, 0});
+        ed.Analysis.BranchVoltages.assign(n, TComplex{1, 0});
+        ed.Analysis.BranchImpedances.assign(n, TComplex{1, 0});
     }
     void Select(std::initializer_list<int> rows) {
         for (int r : rows) ed.Lista.Items[r].Selected = true;
     }
     void SetBranch(int k, TComplex i, TComplex z) {
-        ed.Uklad.Prady[k] = i;
-        ed.Uklad.Impedancje[k] = z;
-        ed.Uklad.Napiecia[k] = CMul(i, z);
+        ed.Analysis.BranchCurrents[k] = i;
+        ed.Analysis.BranchImpedances[k] = z;
+        ed.Analysis.BranchVoltages[k] = CMul(i, z);
     }
     std::vector<TRecorded> PageOf(int p) { return Drawings(ed.Page.Pages().at(p)); }
     // The tops of the blocks on page p, from their frames.
@@ -213,12 +213,12 @@ TEST_F(WaveformTest, NoPageAfterThreeInDcOrWithoutSelection) {
 TEST_F(WaveformTest, SelectedBranchWithoutResultsGetsNoBlock) {
     Branches(3);
     Select({0, 2});
-    ed.Uklad.Prady.resize(1);  // results for the first branch only
+    ed.Analysis.BranchCurrents.resize(1);  // results for the first branch only
     BuildReport(ed);
     ASSERT_EQ(ed.Page.PageCount(), 5);
     EXPECT_EQ(BlockTops(4), (std::vector<Extended>{0}));
 
-    ed.Uklad.ClearResults();  // as after an AC analysis at angular frequency 0
+    ed.Analysis = TAnalysis{};  // as after a change that voids the analysis
     BuildReport(ed);
     EXPECT_EQ(ed.Page.PageCount(), 4);
     EXPECT_EQ(PageList(), (std::vector<std::string>{"#1"}));
@@ -337,8 +337,8 @@ TEST_F(WaveformTest, NoiseIsZeroAndPhasesLieWithinPlusMinus200Grads) {
     // and a phase of -23.198 grads that CArg alone would give as 376.802.
     SetBranch(0, {2, -6e-15L}, {5, 0});
     const Extended psi = -23.198L * kPi / 200;
-    ed.Uklad.Prady[1] = {std::cos(psi), std::sin(psi)};
-    ed.Uklad.Napiecia[1] = ed.Uklad.Prady[1];
+    ed.Analysis.BranchCurrents[1] = {std::cos(psi), std::sin(psi)};
+    ed.Analysis.BranchVoltages[1] = ed.Analysis.BranchCurrents[1];
     Select({1});
     BuildReport(ed);
     const auto all = PageOf(4);
@@ -388,9 +388,9 @@ TEST_F(WaveformTest, ResonanceNoteOnlyWhereAnInductorAndACapacitorCancel) {
     b.Resistor(g0, 2, "1");
     ed.Lista.Add("1");
     ed.Uklad.Pulsacja = 1;
-    ed.Uklad.Prady = {{1, 0}};
-    ed.Uklad.Impedancje = {{2, 1e-16L}};
-    ed.Uklad.Napiecia = {{2, 0}};
+    ed.Analysis.BranchCurrents = {{1, 0}};
+    ed.Analysis.BranchImpedances = {{2, 1e-16L}};
+    ed.Analysis.BranchVoltages = {{2, 0}};
     Select({0});
     BuildReport(ed);
     const auto all = PageOf(4);

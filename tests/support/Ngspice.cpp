@@ -249,20 +249,6 @@ Reference FromNgspice(const Net& net, bool ac) {
     return r;
 }
 
-std::vector<TComplex> ProgramSources(const TUklad& u) {
-    std::vector<TComplex> v;
-    for (const auto& e : u.Elementy)
-        if (const TZrodloPr* j = ElementAs<TZrodloPr>(e.get())) v.push_back(j->Napiecie);
-    return v;
-}
-
-std::vector<TComplex> ProgramCapacitors(const TUklad& u) {
-    std::vector<TComplex> v;
-    for (const auto& e : u.Elementy)
-        if (const TKondensator* c = ElementAs<TKondensator>(e.get())) v.push_back(c->Napiecie);
-    return v;
-}
-
 void Compare(const char* what, const std::vector<TComplex>& ours,
              const std::vector<TComplex>& spice) {
     ASSERT_EQ(ours.size(), spice.size()) << what;

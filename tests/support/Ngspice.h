@@ -58,12 +58,6 @@ struct Reference {
 // voltages (the end the source drives towards minus the other) for the circuit.
 Reference FromNgspice(const Net& net, bool ac);
 
-// The current sources' Napiecie in element order.
-std::vector<TComplex> ProgramSources(const TUklad& u);
-
-// The capacitors' Napiecie in element order.
-std::vector<TComplex> ProgramCapacitors(const TUklad& u);
-
 // Expects ours to match ngspice to a relative 1e-8 (values that are 0 in theory against the
 // circuit's scale).
 void Compare(const char* what, const std::vector<TComplex>& ours,

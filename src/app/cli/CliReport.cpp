@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/ObwodyU.h"
+#include "analysis/Analysis.h"
 #include "analysis/Sweep.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliInterrupt.h"
@@ -389,11 +389,7 @@ int RunReport(const ReportOptions& o) {
                                           : ParseNumberList(o.branches, ed->Lista.Count());
 
     if (sweep && !ed->AcMode) throw CliError(std::string(Text(TCliText::SweepNeedsAc)));
-    ClearFpuErrors();
-    if (ed->AcMode)
-        SolveAC(u);
-    else
-        SolveDC(u);
+    ed->Analysis = Analyse(u, ed->AcMode ? TAnalysisMode::AC : TAnalysisMode::DC, u.Pulsacja);
     if (sweep) {
         sweepOptions.Branches = rows;
         sweepOptions.Computed = u.Pulsacja;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "analysis/Analysis.h"
 #include "analysis/Details.h"
 #include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
@@ -34,42 +35,41 @@ json Pair(const TComplex& z, const std::string& what) {
     return {JsonNumber(z.re, what), JsonNumber(z.im, what)};
 }
 
-json ResultsJson(const TUklad& u, const Analysis& a) {
-    const TComplex none{0, 0};
+json ResultsJson(const TUklad& u, const Analysis& a, const TAnalysis& r) {
     json branches = json::array();
     for (std::size_t b = 0; b < u.Galezie.size(); ++b) {
         const std::string n = std::to_string(b + 1);
-        json br = {{"current", Pair(b < u.Prady.size() ? u.Prady[b] : none,
-                                    Text(TCliText::WhatBranchCurrent, {n}))},
-                   {"voltage", Pair(b < u.Napiecia.size() ? u.Napiecia[b] : none,
-                                    Text(TCliText::WhatBranchVoltage, {n}))}};
+        json br = {{"current", Pair(r.BranchCurrents[b], Text(TCliText::WhatBranchCurrent, {n}))},
+                   {"voltage", Pair(r.BranchVoltages[b], Text(TCliText::WhatBranchVoltage, {n}))}};
         if (a.ac)
-            br["impedance"] = Pair(b < u.Impedancje.size() ? u.Impedancje[b] : none,
-                                   Text(TCliText::WhatBranchImpedance, {n}));
+            br["impedance"] = Pair(r.BranchImpedances[b], Text(TCliText::WhatBranchImpedance, {n}));
         branches.push_back(std::move(br));
     }
     json sources = json::array();
+    std::size_t k = 0;
     for (std::size_t e = 0; e < u.Elementy.size(); ++e) {
         const TZrodloPr* j = ElementAs<TZrodloPr>(u.Elementy[e].get());
         if (!j) continue;
-        sources.push_back({{"element", e + 1},
-                           {"nazwa", Cp1250ToUtf8(j->Nazwa)},
-                           {"voltage", Pair(j->Napiecie, Text(TCliText::WhatSourceVoltage,
-                                                              {std::to_string(e + 1)}))}});
+        const TComplex v = r.SourceVoltages[k++];
+        sources.push_back(
+            {{"element", e + 1},
+             {"nazwa", Cp1250ToUtf8(j->Nazwa)},
+             {"voltage", Pair(v, Text(TCliText::WhatSourceVoltage, {std::to_string(e + 1)}))}});
     }
     json capacitors = json::array();
+    k = 0;
     for (std::size_t e = 0; e < u.Elementy.size(); ++e) {
         const TKondensator* c = ElementAs<TKondensator>(u.Elementy[e].get());
         if (!c) continue;
-        capacitors.push_back({{"element", e + 1},
-                              {"nazwa", Cp1250ToUtf8(c->Nazwa)},
-                              {"voltage", Pair(c->Napiecie, Text(TCliText::WhatCapacitorVoltage,
-                                                                 {std::to_string(e + 1)}))}});
+        const TComplex v = r.CapacitorVoltages[k++];
+        capacitors.push_back(
+            {{"element", e + 1},
+             {"nazwa", Cp1250ToUtf8(c->Nazwa)},
+             {"voltage", Pair(v, Text(TCliText::WhatCapacitorVoltage, {std::to_string(e + 1)}))}});
     }
     json warnings = json::array();
-    if (!a.ac)
-        for (int32_t e : DcDroppedImaginaryParts(u))
-            warnings.push_back({{"element", e + 1}, {"text", DcDroppedImaginaryPartText(u, e)}});
+    for (int32_t e : r.DroppedImaginaryParts)
+        warnings.push_back({{"element", e + 1}, {"text", DcDroppedImaginaryPartText(u, e)}});
     return {{"mode", a.ac ? "ac" : "dc"},
             {"omega", JsonNumber(a.omega, std::string(Text(TCliText::WhatOmega)))},
             {"branches", std::move(branches)},
@@ -123,15 +123,9 @@ int RunSolve(const SolveOptions& o) {
     (void)ChooseAnalysis(o.analysis, 0);
     TUklad u = LoadCircuitWithLoops(o.file, o.autoLoops);
     const Analysis a = ChooseAnalysis(o.analysis, u.Pulsacja);
-    ClearFpuErrors();
-    if (a.ac) {
-        u.Pulsacja = a.omega;
-        SolveAC(u);
-    } else {
-        SolveDC(u);
-    }
-    json out = ResultsJson(u, a);
-    if (o.details) AddDetails(out, u, ComputeDetails(u, a.ac));
+    const TAnalysis r = Analyse(u, a.ac ? TAnalysisMode::AC : TAnalysisMode::DC, a.omega);
+    json out = ResultsJson(u, a, r);
+    if (o.details) AddDetails(out, u, ComputeDetails(u, r));
     std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     return 0;
 }
