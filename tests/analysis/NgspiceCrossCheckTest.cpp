@@ -198,7 +198,7 @@ TEST(NgspiceCrossCheck, ReactivePowerIsPositiveInACoilAndNegativeInACapacitor) {
         const Net net{row.name, 2, {{0, 1, {E({10, 0}, 1)}}, {1, 0, {R(5), row.element}}}, 1000};
         const TUklad u = Build(net);
         ClearFpuErrors();
-        const TCircuitDetails d = ComputeDetails(u, true);
+        const TCircuitDetails d = ComputeDetails(u, Solved(u, true));
         ASSERT_EQ(d.Elements.size(), 3u);
         const TElementResult& x = d.Elements[2];
         ASSERT_EQ(u.Elementy[x.Element]->Kind(), row.element.kind);
