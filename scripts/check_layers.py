@@ -2,8 +2,8 @@
 """Checks that every file in src/ includes only its own layer or lower ones, and that the
 includes form no cycle (a file and its own header count as one unit).
 
-Layers, lowest first: platform < model < analysis, page < editor < results < commands <
-windows (qt/, dialog/ and the *U window units of editor/ and results/) < app.
+Layers, lowest first: platform < model < analysis, page < editor < results < commands < qt <
+gui < app. qt/ holds the Qt adapters, gui/ the windows.
 analysis and page stand side by side: each may use the layers below, neither the other.
 Prints each offence and exits 1 if there is any.
 Usage: scripts/check_layers.py [SRC_DIR]   (default: the src/ beside this script)"""
@@ -22,23 +22,16 @@ RANK = {
     "editor": 3,
     "results": 4,
     "commands": 5,
-    "windows": 6,
-    "app": 7,
+    "qt": 6,
+    "gui": 7,
+    "app": 8,
 }
-WINDOW_FOLDERS = {"qt", "dialog"}
-WINDOW_UNIT_FOLDERS = {"editor", "results"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def layer_of(rel):
     """The layer of a path relative to src/, or None for a folder outside the layer order."""
-    parts = rel.split("/")
-    folder = parts[0]
-    stem = os.path.splitext(parts[-1])[0]
-    if folder in WINDOW_FOLDERS:
-        return "windows"
-    if folder in WINDOW_UNIT_FOLDERS and stem.endswith("U"):
-        return "windows"
+    folder = rel.split("/")[0]
     return folder if folder in RANK else None
 
 

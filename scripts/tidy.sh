@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # clang-tidy and clazy over the program's sources, in parallel; fails on any finding.
 # Usage: scripts/tidy.sh [BUILD_DIR]   (default build/release, configured with compile commands)
-# - The core (the layer folders below the windows, without the *U window units of editor/ and
-#   results/): clang-tidy with .clang-tidy.
-# - The windows, the Qt adapters and the programs (qt/, dialog/, the window units, app/):
+# - The core (the layer folders below qt/ and gui/): clang-tidy with .clang-tidy.
+# - The windows, the Qt adapters and the programs (qt/, gui/, app/):
 #   clang-tidy with .clang-tidy-windows, and clazy's level 1 checks but two:
 #   non-pod-global-static (the subcommands of ampernik-cli register themselves through such
 #   statics by design; a program, unlike a library, loses nothing by them) and
@@ -13,8 +12,8 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
 JOBS=${JOBS:-$(nproc)}
 [ -f "$BUILD/compile_commands.json" ] || { echo "no $BUILD/compile_commands.json"; exit 1; }
-WINDOWS='^src/((qt|dialog|app)/.*|(editor|results)/[^/]*U\.cpp)$'
-WINDOW_HEADERS='.*/src/((qt|dialog|app/cli)/[^/]*|(editor|results)/[^/]*U)\.h$'
+WINDOWS='^src/(qt|gui|app)/.*$'
+WINDOW_HEADERS='.*/src/(qt|gui|app/cli)/[^/]*\.h$'
 sources=$(git ls-files 'src/*.cpp')
 windows=$(grep -E "$WINDOWS" <<<"$sources")
 core=$(grep -vE "$WINDOWS" <<<"$sources")

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "editor/AmpernikU.h"
 #include "editor/BoardEditing.h"
+#include "gui/AmpernikU.h"
+#include "gui/ElmU.h"
+#include "gui/ViewU.h"
 #include "qt/QtLanguage.h"
-#include "results/ElmU.h"
-#include "results/ViewU.h"
 
 namespace {
 

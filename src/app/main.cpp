@@ -9,12 +9,12 @@
 #include <memory>
 #include <string_view>
 
-#include "editor/AmpernikU.h"
+#include "gui/AmpernikU.h"
+#include "gui/ElmU.h"
+#include "gui/ViewU.h"
 #include "qt/AfterFirstPaint.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
-#include "results/ElmU.h"
-#include "results/ViewU.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
+#include "gui/DialogFormU.h"
+#include "gui/LumoDialog.h"
 
 namespace {
 

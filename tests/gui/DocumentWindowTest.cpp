@@ -19,11 +19,11 @@
 #include <clocale>
 #include <functional>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
-#include "editor/ElementPagerU.h"
 #include "editor/UndoStack.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/ElementPagerU.h"
+#include "gui/LumoDialog.h"
 #include "qt/CommandGuard.h"
 #include "support/RunProcess.h"
 

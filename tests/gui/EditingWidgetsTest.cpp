@@ -9,10 +9,10 @@
 
 #include "editor/BoardEditing.h"
 #include "editor/EditorCommands.h"
-#include "editor/ElementPagerU.h"
 #include "editor/ElementValues.h"
 #include "editor/ListCommands.h"
-#include "editor/ListViewsU.h"
+#include "gui/ElementPagerU.h"
+#include "gui/ListViewsU.h"
 #include "support/FakeCanvas.h"
 
 namespace {

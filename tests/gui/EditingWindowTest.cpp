@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
-#include "editor/ElementPagerU.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/ElementPagerU.h"
+#include "gui/LumoDialog.h"
 #include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
 #include "platform/Numbers.h"

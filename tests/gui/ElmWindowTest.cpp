@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "editor/EditorCommands.h"
+#include "gui/ElmU.h"
 #include "platform/Numbers.h"
 #include "qt/QtFonts.h"
-#include "results/ElmU.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeCanvas.h"
 

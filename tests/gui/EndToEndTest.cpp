@@ -17,17 +17,17 @@
 #include <cmath>
 #include <memory>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
-#include "editor/ElementPagerU.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/ElementPagerU.h"
+#include "gui/ElmU.h"
+#include "gui/LumoDialog.h"
 #include "gui/OutputFileChecks.h"
+#include "gui/ViewU.h"
 #include "model/BoardGeometry.h"
 #include "platform/Cp1250.h"
 #include "platform/Numbers.h"
 #include "qt/QtPrinter.h"
-#include "results/ElmU.h"
-#include "results/ViewU.h"
 
 namespace {
 

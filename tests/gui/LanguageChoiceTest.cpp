@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <optional>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/LumoDialog.h"
 #include "qt/QtLanguage.h"
 #include "support/RunProcess.h"
 

@@ -33,15 +33,15 @@
 #include <string>
 #include <vector>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/ElmU.h"
+#include "gui/LumoDialog.h"
 #include "gui/OutputFileChecks.h"
+#include "gui/ViewU.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtLanguage.h"
 #include "qt/QtOutputTexts.h"
-#include "results/ElmU.h"
-#include "results/ViewU.h"
 #include "support/LanguageCheck.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "analysis/LoopCheck.h"
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
-#include "editor/ListViewsU.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/ListViewsU.h"
+#include "gui/LumoDialog.h"
 #include "gui/OutputFileChecks.h"
-#include "results/ViewU.h"
+#include "gui/ViewU.h"
 
 namespace {
 

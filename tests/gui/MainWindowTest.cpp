@@ -20,19 +20,19 @@
 
 #include <fstream>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
 #include "editor/EditorCommands.h"
-#include "editor/ElementPagerU.h"
-#include "editor/ListViewsU.h"
 #include "editor/SweepRange.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/ElementPagerU.h"
+#include "gui/ListViewsU.h"
+#include "gui/LumoDialog.h"
+#include "gui/ViewU.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "qt/CommandGuard.h"
 #include "qt/QtPrinter.h"
-#include "results/ViewU.h"
 #include "support/CircuitBuilder.h"
 
 namespace {

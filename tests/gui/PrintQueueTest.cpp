@@ -15,16 +15,16 @@
 #include <functional>
 #include <tuple>
 
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
 #include "editor/DrawCircuit.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/LumoDialog.h"
 #include "gui/PrintQueue.h"
+#include "gui/ViewU.h"
 #include "model/BoardGeometry.h"
 #include "page/PageRenderer.h"
 #include "platform/Numbers.h"
 #include "qt/QtPrinter.h"
-#include "results/ViewU.h"
 
 namespace {
 

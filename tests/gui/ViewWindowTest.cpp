@@ -18,16 +18,16 @@
 #include <functional>
 
 #include "commands/ComputeCommand.h"
-#include "editor/AmpernikU.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
+#include "gui/AmpernikU.h"
 #include "gui/OutputFileChecks.h"
+#include "gui/ViewU.h"
 #include "platform/Cp1250.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtPrinter.h"
 #include "results/Preview.h"
 #include "results/Report.h"
-#include "results/ViewU.h"
 #include "support/CircuitBuilder.h"
 
 namespace {

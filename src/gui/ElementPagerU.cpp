@@ -1,4 +1,4 @@
-#include "editor/ElementPagerU.h"
+#include "gui/ElementPagerU.h"
 
 #include <QTabBar>
 #include <algorithm>

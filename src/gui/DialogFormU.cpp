@@ -1,4 +1,4 @@
-#include "dialog/DialogFormU.h"
+#include "gui/DialogFormU.h"
 
 #include <QApplication>
 #include <QKeyEvent>

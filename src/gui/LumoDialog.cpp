@@ -1,4 +1,4 @@
-#include "dialog/LumoDialog.h"
+#include "gui/LumoDialog.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <memory>
 
-#include "dialog/DialogFormU.h"
+#include "gui/DialogFormU.h"
 
 TLumoDialog::TLumoDialog(QObject* owner) : QObject(owner) {
     font_.setPointSize(10);

@@ -1,4 +1,4 @@
-#include "editor/ListViewsU.h"
+#include "gui/ListViewsU.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

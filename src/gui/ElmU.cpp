@@ -1,4 +1,4 @@
-#include "results/ElmU.h"
+#include "gui/ElmU.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

@@ -26,12 +26,12 @@
 #include <cmath>
 
 #include "analysis/SpiceExport.h"
-#include "dialog/DialogFormU.h"
-#include "dialog/LumoDialog.h"
-#include "editor/AmpernikU.h"
 #include "editor/EditorCommands.h"
 #include "editor/ElementEditing.h"
-#include "editor/ElementPagerU.h"
+#include "gui/AmpernikU.h"
+#include "gui/DialogFormU.h"
+#include "gui/ElementPagerU.h"
+#include "gui/LumoDialog.h"
 #include "platform/Numbers.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"

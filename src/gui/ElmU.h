@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/EditorState.h"
-#include "editor/ListViewsU.h"
+#include "gui/ListViewsU.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "results/ViewU.h"
+#include "gui/ViewU.h"
 
 #include <QCheckBox>
 #include <QComboBox>

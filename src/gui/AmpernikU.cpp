@@ -1,4 +1,4 @@
-#include "editor/AmpernikU.h"
+#include "gui/AmpernikU.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,15 +21,17 @@
 #include <utility>
 
 #include "commands/ComputeCommand.h"
-#include "dialog/LumoDialog.h"
 #include "editor/BoardEditing.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"
-#include "editor/ElementPagerU.h"
 #include "editor/ElementValues.h"
 #include "editor/ListCommands.h"
-#include "editor/ListViewsU.h"
 #include "editor/SweepRange.h"
+#include "gui/ElementPagerU.h"
+#include "gui/ElmU.h"
+#include "gui/ListViewsU.h"
+#include "gui/LumoDialog.h"
+#include "gui/ViewU.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
@@ -37,8 +39,6 @@
 #include "qt/QtCanvas.h"
 #include "qt/QtIcons.h"
 #include "qt/QtPrinter.h"
-#include "results/ElmU.h"
-#include "results/ViewU.h"
 
 namespace {
 
