@@ -10,7 +10,7 @@
 
 #include "FullMeshCircuit.h"
 #include "analysis/Analysis.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/Sweep.h"
 #include "model/BoardGeometry.h"
 #include "platform/Errors.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/AnalysisTexts.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "platform/Errors.h"
 
 namespace {

@@ -51,7 +51,7 @@ struct TAnalysis {
 // Solves u in the given mode; AC at omega, which DC ignores. The floating-point flags are cleared
 // first. A circuit the method cannot solve is refused with ECircuitError, a Polish message that
 // names the loop, source or capacitor and says what to change; a floating-point fault throws
-// the platform's error with the cause in front where it is known (details: ObwodyU.h).
+// the platform's error with the cause in front where it is known (details: LoopEquations.h).
 TAnalysis Analyse(const TUklad& u, TAnalysisMode mode, Extended omega);
 
 // The warnings of an analysis in one message (UTF-8, in the language in use); empty when there

@@ -5,8 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "analysis/LoopEquations.h"
 #include "analysis/LoopNames.h"
-#include "analysis/ObwodyU.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "analysis/AnalysisTexts.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/LoopGraph.h"
-#include "analysis/ObwodyU.h"
 
 using loopgraph::Blocks;
 using loopgraph::CheckPath;

@@ -37,7 +37,7 @@ struct TLoopCheck {
     std::vector<int32_t> UncoveredBranches;
     // What the analyses would have to take: the unknowns of the set, or of a complete one when
     // it is short (loops plus current sources), and the entries of all loops together. Beyond
-    // kMaxUnknowns or kMaxLoopEntries (analysis/ObwodyU.h) the set is not Ok.
+    // kMaxUnknowns or kMaxLoopEntries (analysis/LoopEquations.h) the set is not Ok.
     int64_t Unknowns = 0;
     int64_t LoopEntries = 0;
     bool BeyondLimits = false;

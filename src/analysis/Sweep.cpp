@@ -17,8 +17,8 @@
 
 #include "analysis/AnalysisTexts.h"
 #include "analysis/EqSolver.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/NoiseFloor.h"
-#include "analysis/ObwodyU.h"
 #include "platform/Errors.h"
 
 namespace {

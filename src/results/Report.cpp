@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/LoopEquations.h"
 #include "analysis/NoiseFloor.h"
-#include "analysis/ObwodyU.h"
 #include "editor/DrawCircuit.h"
 #include "editor/ElementValues.h"
 #include "model/BoardGeometry.h"

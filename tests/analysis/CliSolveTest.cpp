@@ -11,8 +11,8 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/Details.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/LoopSuggest.h"
-#include "analysis/ObwodyU.h"
 #include "bench/FullMeshCircuit.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/DcSteadyState.h"

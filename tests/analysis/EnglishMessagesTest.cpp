@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/LoopCheck.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/SpiceExport.h"
 #include "analysis/Sweep.h"
 #include "model/CircuitFile.h"

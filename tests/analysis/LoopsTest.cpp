@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/Details.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"
 #include "support/Ngspice.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/SpiceExport.h"
 #include "model/CircuitFile.h"
 #include "platform/Errors.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/Sweep.h"
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/LoopCheck.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "commands/ComputeCommand.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorCommands.h"

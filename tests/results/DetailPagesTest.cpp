@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "bench/FullMeshCircuit.h"
 #include "editor/DrawCircuit.h"
 #include "page/PageMarkup.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "results/DetailPages.h"

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "bench/FullMeshCircuit.h"
 #include "editor/DrawCircuit.h"
 #include "page/PageMarkup.h"

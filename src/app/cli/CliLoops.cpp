@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analysis/LoopCheck.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/LoopSuggest.h"
-#include "analysis/ObwodyU.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
 #include "model/CircuitFile.h"

@@ -18,8 +18,8 @@
 
 #include "analysis/AnalysisTexts.h"
 #include "analysis/LoopCheck.h"
+#include "analysis/LoopEquations.h"
 #include "analysis/LoopSuggest.h"
-#include "analysis/ObwodyU.h"
 #include "app/cli/CliTexts.h"
 #include "model/CircuitFile.h"
 #include "platform/SafeFile.h"

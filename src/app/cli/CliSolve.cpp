@@ -11,7 +11,7 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/Details.h"
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliTexts.h"

@@ -1,4 +1,4 @@
-#include "analysis/ObwodyU.h"
+#include "analysis/LoopEquations.h"
 
 #include <algorithm>
 #include <cfenv>
