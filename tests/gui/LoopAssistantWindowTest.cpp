@@ -18,6 +18,7 @@
 #include "gui/LumoDialog.h"
 #include "gui/OutputFileChecks.h"
 #include "gui/ViewU.h"
+#include "model/BoardGeometry.h"
 
 namespace {
 
@@ -53,9 +54,10 @@ protected:
                 f.B_OK->click();
         };
         w.LumoD()->Beep = [] {};
-        w.resize(1000, 640);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // The board at its own size, so that a press lands on the board position it names.
+        ASSERT_EQ(w.Rys->size(), QSize(kBoardWidth, kBoardHeight));
         files.Path = QStringLiteral(AMPERNIK_SOURCE_DIR "/examples/mostek.uel");
         QTest::mouseClick(w.Load, Qt::LeftButton);
         ASSERT_EQ(ed().Uklad.Oczka.size(), 2u);
