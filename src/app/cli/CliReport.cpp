@@ -230,10 +230,10 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         paths.push_back(ViewPath(out, v + 1));
         TAtomicFile& file = set.Add(paths.back());
         if (bmp) {
-            // RGB888 makes Qt's writer produce the 24-bit form.
-            const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-            if (rgb.isNull()) throw std::bad_alloc();
-            WriteImageFile(file, rgb, "bmp");
+            // Qt's writer gives an RGB32 image the 24-bit form itself. No conversion first: Qt
+            // converts a page-sized image on its thread pool and, where no thread can be
+            // started (an address-space limit), waits for ever.
+            WriteImageFile(file, image, "bmp");
             continue;
         }
         pending.emplace_back(&file, std::async(std::launch::async, [page = std::move(image)] {
