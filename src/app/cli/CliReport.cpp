@@ -5,6 +5,8 @@
 // list: to one A4 PDF, to one PNG or BMP image per view at the preview's large scale, or as one
 // print job of A4 sheets to a printer queue (the default one without a name). With --sweep the
 // frequency characteristics of the given branches over W1 .. W2 rad/s come last.
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +113,34 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) 
 
 void CheckQtMemory() {
     if (gQtOutOfMemory) throw std::bad_alloc();
+}
+
+// A crash (a library under Qt that could not get memory and did not say so, for one) leaves
+// no temporary behind: they go before the signal takes its course, and ampernik-cli, which
+// runs this program, says what happened.
+void OnCrash(int sig) {
+    RemoveLiveTemporaries();
+    ::raise(sig);  // the handler was reset on entry: this ends the process
+}
+
+// fontconfig, which Qt asks when it first lays out text, crashes where it cannot get memory
+// while it reads its configuration and caches. Starting only with room for that to spare
+// turns most such crashes into the out-of-memory message.
+constexpr size_t kFontRoom = size_t{48} << 20;
+
+void EnsureRoom(size_t bytes) {
+    void* room =
+        ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) throw std::bad_alloc();
+    ::munmap(room, bytes);
+}
+
+void RemoveTemporariesOnCrash() {
+    struct sigaction crash {};
+    crash.sa_handler = &OnCrash;
+    sigemptyset(&crash.sa_mask);
+    crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::sigaction(sig, &crash, nullptr);
 }
 
 std::string Lower(std::string s) {
@@ -339,12 +369,14 @@ int RunReport(const ReportOptions& o) {
     const TRuntimeFolder runtimeFolder;
     std::unique_ptr<QGuiApplication> app;
     qInstallMessageHandler(&QtMessages);
+    RemoveTemporariesOnCrash();
     if (QCoreApplication::instance() == nullptr) {
         static int argc = 1;
         static char name[] = "ampernik-report";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    EnsureRoom(kFontRoom);
     // Numbers in the report are the core's own texts: keep the C library's numeric form.
     std::setlocale(LC_NUMERIC, "C");
 
