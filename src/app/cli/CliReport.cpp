@@ -307,6 +307,42 @@ private:
     std::string own_;
 };
 
+// Under an address-space limit fontconfig may fail to read a folder of fonts it has no cache
+// for yet, and then records it in its shared cache as holding none, for every program after.
+// A limited run therefore keeps what it learns in a cache of its own, read before the shared
+// one and removed at the end; the shared caches are still read.
+class TPrivateFontCache {
+public:
+    TPrivateFontCache() {
+        rlimit space{};
+        if (std::getenv("FONTCONFIG_FILE") || ::getrlimit(RLIMIT_AS, &space) != 0 ||
+            space.rlim_cur == RLIM_INFINITY)
+            return;
+        const char* system = "/etc/fonts/fonts.conf";
+        if (::access(system, R_OK) != 0) return;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ampernik-fonts-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        own_ = pattern;
+        const std::string conf = own_ + "/fonts.conf";
+        std::ofstream out(conf);
+        out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+            << "<fontconfig>\n  <cachedir>" << own_ << "/cache</cachedir>\n"
+            << "  <include>" << system << "</include>\n</fontconfig>\n";
+        out.close();
+        if (out) ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    }
+    ~TPrivateFontCache() {
+        std::error_code ec;
+        if (!own_.empty()) std::filesystem::remove_all(own_, ec);
+    }
+    TPrivateFontCache(const TPrivateFontCache&) = delete;
+    TPrivateFontCache& operator=(const TPrivateFontCache&) = delete;
+
+private:
+    std::string own_;
+};
+
 // How long a job on a printer queue may take before the command ends anyway (the job then
 // counts as printed, still waiting in the queue).
 constexpr int kJobWaitMs = 120000;
@@ -366,7 +402,10 @@ int RunReport(const ReportOptions& o) {
 
     // Headless by default: the report needs fonts and painting, not a screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const TRuntimeFolder runtimeFolder;
+    // Both are needed only while Qt and its fonts start, and go as soon as those are up, so
+    // that a run that has to end at once (out of memory) leaves nothing of them behind.
+    std::optional<TRuntimeFolder> runtimeFolder(std::in_place);
+    std::optional<TPrivateFontCache> fontCache(std::in_place);
     std::unique_ptr<QGuiApplication> app;
     qInstallMessageHandler(&QtMessages);
     RemoveTemporariesOnCrash();
@@ -392,6 +431,8 @@ int RunReport(const ReportOptions& o) {
     SetupBoardPage(ed->Page);
     InitBoard(*ed);
     AdoptLoadedCircuit(*ed, LoadCircuitWithLoops(o.file, o.autoLoops));
+    fontCache.reset();
+    runtimeFolder.reset();
 
     // The mode as `solve` chooses it: the stored angular frequency unless told otherwise.
     TUklad& u = ed->Uklad;
