@@ -478,16 +478,12 @@ TEST_F(CliSolveTest, EveryOptionByOneRuleAndEveryRefusalInTheLanguage) {
         int exitCode;
         std::string pl, en;  // the start of the message on stderr
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {{"solve", file, "--omega", " 50 "}, 0, "", ""},
         {{"sweep", file, "--from", " 1", "--to", "10\t", "--points", " 3 ", "--branches", "1, 2"},
          0,
          "",
          ""},
-        {{"report", file, "--sweep", " 1 : 10", "--branches", "1", "--out", "x.xyz"},
-         1,
-         "Plik wynikowy musi mieć rozszerzenie",
-         "The output file must end in"},
         {{"solve", file, "--omega", "0x10"},
          1,
          "Nieprawidłowa pulsacja: '0x10'.",
@@ -543,11 +539,13 @@ TEST_F(CliSolveTest, EveryOptionByOneRuleAndEveryRefusalInTheLanguage) {
         {{"spice", file, "--out", ""}, 1, "Nie podano nazwy pliku", ""},
         {{"loops", file, "--suggest", "--write", ""}, 1, "Nie podano nazwy pliku", ""},
     };
-    for (const Case& c : cases) {
-#ifndef AMPERNIK_HAS_REPORT
-        // Without the GUI the report command says only that it is missing.
-        if (!c.args.empty() && c.args[0] == "report") continue;
+#ifdef AMPERNIK_HAS_REPORT
+    cases.push_back({{"report", file, "--sweep", " 1 : 10", "--branches", "1", "--out", "x.xyz"},
+                     1,
+                     "Plik wynikowy musi mieć rozszerzenie",
+                     "The output file must end in"});
 #endif
+    for (const Case& c : cases) {
         for (const char* lang : {"pl", "en"}) {
             std::string line;
             for (const std::string& a : c.args) line += " '" + a + "'";

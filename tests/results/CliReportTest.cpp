@@ -302,48 +302,61 @@ TEST_F(CliReportTest, OutOfMemoryIsAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
 #else
-    const std::string out = (dir / "r.png").string();
-    const std::vector<std::string> args = {"report", circuit, "--out", out, "--branches", "1,2,3"};
     constexpr size_t kStep = 1 << 20;
     const size_t start =
         SmallestAddressSpace(AMPERNIK_CLI_PATH, {"--help"}, kStep, size_t{256} << 20, kStep);
-    const size_t enough =
-        SmallestAddressSpace(AMPERNIK_CLI_PATH, args, start, size_t{4} << 30, kStep);
-    ASSERT_LT(enough, size_t{4} << 30);
-    const auto removeViews = [&] {
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".png") fs::remove(e.path());
-    };
-    removeViews();
-    std::vector<size_t> limits;
-    for (size_t k = 0; k < 6; ++k) limits.push_back(start + (enough - start) * k / 6);
-    for (size_t k = 1; k <= 4; ++k) limits.push_back(enough - k * kStep);
-    int outOfMemory = 0;
-    for (size_t limit : limits) {
-        SCOPED_TRACE(std::to_string(limit >> 20) + " MiB");
-        ProcessOptions limited;
-        limited.addressSpaceLimit = limit;
-        const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args, limited);
-        ASSERT_FALSE(r.timedOut);
-        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        if (r.exitCode == 0) {
-            EXPECT_EQ(names.size(), 6u);  // the circuit and five views
-            removeViews();
-            continue;
+    // Each output its own way: PNG encoded on threads of the program's own, BMP by Qt's
+    // writer, the PDF by Qt's printer.
+    for (const char* ext : {".png", ".bmp", ".pdf"}) {
+        SCOPED_TRACE(ext);
+        const std::string out = (dir / ("r" + std::string(ext))).string();
+        const std::vector<std::string> args = {"report", circuit,      "--out",
+                                               out,      "--branches", "1,2,3"};
+        const size_t enough =
+            SmallestAddressSpace(AMPERNIK_CLI_PATH, args, start, size_t{4} << 30, kStep);
+        ASSERT_LT(enough, size_t{4} << 30);
+        const auto removeViews = [&] {
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.path().extension() == ext) fs::remove(e.path());
+        };
+        removeViews();
+        std::vector<size_t> limits;
+        for (size_t k = 0; k < 6; ++k) limits.push_back(start + (enough - start) * k / 6);
+        for (size_t k = 1; k <= 4; ++k) limits.push_back(enough - k * kStep);
+        int outOfMemory = 0;
+        for (size_t limit : limits) {
+            SCOPED_TRACE(std::to_string(limit >> 20) + " MiB");
+            ProcessOptions limited;
+            limited.addressSpaceLimit = limit;
+            limited.timeout = std::chrono::seconds(30);
+            const ProcessResult r = RunProcess(AMPERNIK_CLI_PATH, args, limited);
+            ASSERT_FALSE(r.timedOut);
+            ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+            std::sort(names.begin(), names.end());
+            if (r.exitCode == 0) {
+                // The circuit and five views (one PDF).
+                EXPECT_EQ(names.size(), std::string(ext) == ".pdf" ? 2u : 6u);
+                removeViews();
+                continue;
+            }
+            // The program's own message (after fontconfig's, which reads its configuration
+            // where Qt starts and says what it could not read), or where a library below Qt
+            // crashed instead of saying it had no memory, or the system's loader could not load
+            // the report program, the launcher's.
+            const bool message =
+                r.err.ends_with("Za mało pamięci do wykonania polecenia.\n") ||
+                r.err.find("nie uruchomił się: system nie mógł wczytać jego bibliotek") !=
+                    std::string::npos ||
+                r.err.find("przerwał pracę (sygnał") != std::string::npos;
+            EXPECT_TRUE(message) << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(names, std::vector<std::string>{"ac.uel"});
+            ++outOfMemory;
         }
-        const bool message =
-            r.err == "Za mało pamięci do wykonania polecenia.\n" ||
-            r.err.find("nie uruchomił się: system nie mógł wczytać jego bibliotek") !=
-                std::string::npos;
-        EXPECT_TRUE(message) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(names, std::vector<std::string>{"ac.uel"});
-        ++outOfMemory;
+        EXPECT_GT(outOfMemory, 0);
     }
-    EXPECT_GT(outOfMemory, 0);
 #endif
 }
 

@@ -5,6 +5,8 @@
 // list: to one A4 PDF, to one PNG or BMP image per view at the preview's large scale, or as one
 // print job of A4 sheets to a printer queue (the default one without a name). With --sweep the
 // frequency characteristics of the given branches over W1 .. W2 rad/s come last.
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +114,34 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) 
 
 void CheckQtMemory() {
     if (gQtOutOfMemory) throw std::bad_alloc();
+}
+
+// A crash (a library under Qt that could not get memory and did not say so, for one) leaves
+// no temporary behind: they go before the signal takes its course, and ampernik-cli, which
+// runs this program, says what happened.
+void OnCrash(int sig) {
+    RemoveLiveTemporaries();
+    ::raise(sig);  // the handler was reset on entry: this ends the process
+}
+
+// fontconfig, which Qt asks when it first lays out text, crashes where it cannot get memory
+// while it reads its configuration and caches. Starting only with room for that to spare
+// turns most such crashes into the out-of-memory message.
+constexpr size_t kFontRoom = size_t{48} << 20;
+
+void EnsureRoom(size_t bytes) {
+    void* room =
+        ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) throw std::bad_alloc();
+    ::munmap(room, bytes);
+}
+
+void RemoveTemporariesOnCrash() {
+    struct sigaction crash {};
+    crash.sa_handler = &OnCrash;
+    sigemptyset(&crash.sa_mask);
+    crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::sigaction(sig, &crash, nullptr);
 }
 
 std::string Lower(std::string s) {
@@ -240,10 +270,10 @@ void WriteImages(TEditor& ed, const std::string& out, bool grid, bool bmp) {
         paths.push_back(ViewPath(out, v + 1));
         TAtomicFile& file = set.Add(paths.back());
         if (bmp) {
-            // RGB888 makes Qt's writer produce the 24-bit form.
-            const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-            if (rgb.isNull()) throw std::bad_alloc();
-            WriteImageFile(file, rgb, "bmp");
+            // Qt's writer gives an RGB32 image the 24-bit form itself. No conversion first: Qt
+            // converts a page-sized image on its thread pool and, where no thread can be
+            // started (an address-space limit), waits for ever.
+            WriteImageFile(file, image, "bmp");
             continue;
         }
         pending.emplace_back(&file, std::async(std::launch::async, [page = std::move(image)] {
@@ -282,6 +312,42 @@ public:
     }
     TRuntimeFolder(const TRuntimeFolder&) = delete;
     TRuntimeFolder& operator=(const TRuntimeFolder&) = delete;
+
+private:
+    std::string own_;
+};
+
+// Under an address-space limit fontconfig may fail to read a folder of fonts it has no cache
+// for yet, and then records it in its shared cache as holding none, for every program after.
+// A limited run therefore keeps what it learns in a cache of its own, read before the shared
+// one and removed at the end; the shared caches are still read.
+class TPrivateFontCache {
+public:
+    TPrivateFontCache() {
+        rlimit space{};
+        if (std::getenv("FONTCONFIG_FILE") || ::getrlimit(RLIMIT_AS, &space) != 0 ||
+            space.rlim_cur == RLIM_INFINITY)
+            return;
+        const char* system = "/etc/fonts/fonts.conf";
+        if (::access(system, R_OK) != 0) return;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ampernik-fonts-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        own_ = pattern;
+        const std::string conf = own_ + "/fonts.conf";
+        std::ofstream out(conf);
+        out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+            << "<fontconfig>\n  <cachedir>" << own_ << "/cache</cachedir>\n"
+            << "  <include>" << system << "</include>\n</fontconfig>\n";
+        out.close();
+        if (out) ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    }
+    ~TPrivateFontCache() {
+        std::error_code ec;
+        if (!own_.empty()) std::filesystem::remove_all(own_, ec);
+    }
+    TPrivateFontCache(const TPrivateFontCache&) = delete;
+    TPrivateFontCache& operator=(const TPrivateFontCache&) = delete;
 
 private:
     std::string own_;
@@ -351,15 +417,20 @@ int RunReport(const ReportOptions& o) {
 
     // Headless by default: the report needs fonts and painting, not a screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const TRuntimeFolder runtimeFolder;
+    // Both are needed only while Qt and its fonts start, and go as soon as those are up, so
+    // that a run that has to end at once (out of memory) leaves nothing of them behind.
+    std::optional<TRuntimeFolder> runtimeFolder(std::in_place);
+    std::optional<TPrivateFontCache> fontCache(std::in_place);
     std::unique_ptr<QGuiApplication> app;
     qInstallMessageHandler(&QtMessages);
+    RemoveTemporariesOnCrash();
     if (QCoreApplication::instance() == nullptr) {
         static int argc = 1;
         static char name[] = "ampernik-report";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    EnsureRoom(kFontRoom);
     // Numbers in the report are the core's own texts: keep the C library's numeric form.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -375,6 +446,8 @@ int RunReport(const ReportOptions& o) {
     SetupBoardPage(ed->Page);
     InitBoard(*ed);
     AdoptLoadedCircuit(*ed, LoadCircuitWithLoops(o.file, o.autoLoops));
+    fontCache.reset();
+    runtimeFolder.reset();
 
     // The mode as `solve` chooses it: the stored angular frequency unless told otherwise.
     TUklad& u = ed->Uklad;

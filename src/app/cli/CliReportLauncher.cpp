@@ -3,6 +3,7 @@
 // the arguments unchanged, and ends as it ends.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,11 @@ std::vector<std::string> ReportProgramCandidates() {
     return paths;
 }
 
+// The signals by which a program ends of itself, not by a request from outside.
+bool IsCrash(int sig) {
+    return sig == SIGSEGV || sig == SIGBUS || sig == SIGABRT || sig == SIGILL || sig == SIGFPE;
+}
+
 // The running report program, for the signals this process passes on to it.
 volatile pid_t gChild = 0;
 
@@ -47,11 +53,12 @@ void PassOn(int sig) {
 }
 
 // Runs the report program as a child and ends as it ends: with its exit status, or by the
-// signal that ended it. The terminal's Ctrl+C and Ctrl+\ reach it directly (one process
-// group), so this process ignores them meanwhile; a SIGTERM or SIGHUP sent to this process
-// goes on to it. A child that the system's loader could not start (exit status 127: no memory
-// for its libraries under an address-space limit, or a library missing; the loader has said
-// which) is a message and exit status 1 like any other failure.
+// signal that ended it from outside; a crash of its own is a message and exit status 1. The
+// terminal's Ctrl+C and Ctrl+\ reach it directly (one process group), so this process ignores them
+// meanwhile; a SIGTERM or SIGHUP sent to this process goes on to it. A child that the system's
+// loader could not start (exit status 127: no memory for its libraries under an address-space
+// limit, or a library missing; the loader has said which) is a message and exit status 1 like any
+// other failure.
 int RunChild(const std::string& path, char** argv) {
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -90,7 +97,20 @@ int RunChild(const std::string& path, char** argv) {
                   << "\n";
         return 1;
     }
-    if (WIFSIGNALED(status)) {
+    if (WIFSIGNALED(status) && IsCrash(WTERMSIG(status))) {
+        // A library under the report (fontconfig, for one) that cannot get memory may crash
+        // instead of saying so; the command still ends with a message and exit status 1.
+        const int sig = WTERMSIG(status);
+        rlimit space{};
+        if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
+            std::cerr << Text(TCliText::ReportProgramCrashedUnderLimit,
+                              {path, std::to_string(sig), std::to_string(space.rlim_cur >> 20)})
+                      << "\n";
+        else
+            std::cerr << Text(TCliText::ReportProgramCrashed, {path, std::to_string(sig)}) << "\n";
+        return 1;
+    }
+    if (WIFSIGNALED(status)) {  // ended from outside (Ctrl+C, kill): so ends this process
         std::cout.flush();
         ::signal(WTERMSIG(status), SIG_DFL);
         ::raise(WTERMSIG(status));

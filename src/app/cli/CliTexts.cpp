@@ -78,6 +78,13 @@ constexpr auto Table = MakeTextTable<T>({
       "albo brak biblioteki; powód powyżej).",
       "The program '%1' did not start: the system could not load its libraries (not enough "
       "memory or a library missing; the reason is above)."}},
+    {T::ReportProgramCrashed,
+     {"Program '%1' przerwał pracę (sygnał %2).", "The program '%1' broke off (signal %2)."}},
+    {T::ReportProgramCrashedUnderLimit,
+     {"Program '%1' przerwał pracę (sygnał %2) przy pamięci ograniczonej do %3 MiB (ulimit -v): "
+      "najpewniej zabrakło jej bibliotece, której używa.",
+      "The program '%1' broke off (signal %2) with its memory limited to %3 MiB (ulimit -v): "
+      "most likely a library it uses ran out of it."}},
     {T::QtGaveUp, {"Biblioteka Qt przerwała pracę: %1", "The Qt library gave up: %1"}},
     {T::ReportProgramNotFound,
      {"Nie znaleziono programu ampernik-report, który tworzy raporty (szukano:%1).",

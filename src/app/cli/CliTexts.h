@@ -35,6 +35,8 @@ enum class TCliText {
     SweepNeedsAc,
     CannotStartReport,
     ReportProgramDidNotStart,
+    ReportProgramCrashed,
+    ReportProgramCrashedUnderLimit,
     QtGaveUp,
     ReportProgramNotFound,
     NoReportsInThisBuild,
