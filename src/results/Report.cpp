@@ -573,30 +573,29 @@ void RecordThirdColumn(TReportContext& c) {
     }
 }
 
-void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j, int32_t e) {
+// A solved voltage under the branch voltages, named as the equations and the balance name it:
+// U_J of a current source ("+" at the head of its arrow), or in DC U_C of a capacitor (along its
+// branch).
+void RecordUnknownVoltage(TReportContext& c, const char* letter, const std::string& name,
+                          const TComplex& v) {
     TLumoPage& pg = c.pg;
     const TRowPlace at = c.sources[c.nextSource++];
     if (c.Go(at.sheet)) TableRowState(pg, c.ed.VoltageColor);
     pg.SetTextJustify(0);
     pg.SetFontColor(c.ed.VoltageColor);
-    // U_J, as the equations and the balance name it: "+" at the head of the source's arrow.
-    pg.MarkupText(92, at.y, "U/#D/J" + MarkupLiteral(j.Nazwa) + "/#-/ =");
+    pg.MarkupText(92, at.y, std::string("U/#D/") + letter + MarkupLiteral(name) + "/#-/ =");
     pg.SetTextJustify(tjRight);
-    RecordValue(c, 124, at.y, Cleaned(c.SourceVoltage(e), c.scale.U), "V");
+    RecordValue(c, 124, at.y, v, "V");
     pg.SetFontColor(clBlack);
 }
 
-// A capacitor's DC voltage, along its branch, under the branch voltages.
+void RecordSourceVoltage(TReportContext& c, const TZrodloPr& j, int32_t e) {
+    RecordUnknownVoltage(c, "J", j.Nazwa, Cleaned(c.SourceVoltage(e), c.scale.U));
+}
+
 void RecordCapacitorVoltage(TReportContext& c, const TKondensator& cap, int32_t e) {
-    TLumoPage& pg = c.pg;
-    const TRowPlace at = c.sources[c.nextSource++];
-    if (c.Go(at.sheet)) TableRowState(pg, c.ed.VoltageColor);
-    pg.SetTextJustify(0);
-    pg.SetFontColor(c.ed.VoltageColor);
-    pg.MarkupText(92, at.y, "U/#D/C" + MarkupLiteral(cap.Nazwa) + "/#-/ =");
-    pg.SetTextJustify(tjRight);
-    RecordValue(c, 124, at.y, TComplex{Cleaned(c.CapacitorVoltage(e).re, c.scale.U), 0}, "V");
-    pg.SetFontColor(clBlack);
+    RecordUnknownVoltage(c, "C", cap.Nazwa,
+                         TComplex{Cleaned(c.CapacitorVoltage(e).re, c.scale.U), 0});
 }
 
 void RecordParameters(TReportContext& c) {
