@@ -376,6 +376,118 @@ inline bool FastMul(TQuadBits qa, TQuadBits qb, TQuadBits& out) {
     return Pack(MulNums(Unpack(a), Unpack(b)));
 }
 
+
+// TTwiceSum's exact terms: M * 2^E (M's bit 63 set; M = 0 for +0).
+struct TExact {
+    u64 M = 0;
+    int E = 0;
+    bool Neg = false;
+};
+
+// Products and sums of operands within these bounds (biased exponents) and their errors are
+// all normal numbers: the errors lie at most 130 binary places below their operands.
+constexpr int kNarrowLow = kBias - 8000, kNarrowHigh = kBias + 8000;
+
+inline bool Ordinary(TQuadBits q, int low, int high, TExact& x) {
+    const int exp = static_cast<int>((q.Hi >> 48) & 0x7FFF);
+    if (exp < low || exp > high || (q.Lo & ((u64{1} << 49) - 1)) != 0) return false;
+    x.M = kTop | ((q.Hi & kFrac48) << 15) | (q.Lo >> 49);
+    x.E = exp - kBias - 63;
+    x.Neg = (q.Hi & kSign) != 0;
+    return true;
+}
+inline bool OrdinaryOrZero(TQuadBits q, TExact& x) {
+    if (IsZero(q)) {
+        x = {0, 0, (q.Hi & kSign) != 0};
+        return true;
+    }
+    return Ordinary(q, kSafeLow, kSafeHigh, x);
+}
+
+inline TExact ExactOf(u64 m, int e, bool neg) {
+    if (m == 0) return {};
+    const int z = std::countl_zero(m);
+    return {m << z, e - z, neg};
+}
+
+inline TQuadBits PackExact(const TExact& x) {
+    if (x.M == 0) return {0, 0};
+    return PackPlain(x.Neg, x.M, x.E + 63 + kBias);
+}
+
+// q with the `drop` bits below it, `rest` (drop in 1..64), rounded to nearest with ties to even
+// at weight 2^e of its lowest bit: the rounded value and the exact error of the rounding.
+inline void RoundWithError(u64 q, u64 rest, int drop, int e, bool neg, TExact& r, TExact& err) {
+    const u64 half = u64{1} << (drop - 1);
+    const bool up = rest > half || (rest == half && (q & 1));
+    if (!up) {
+        err = ExactOf(rest, e - drop, neg);
+    } else {
+        const u64 below = drop == 64 ? u64{0} - rest : (u64{1} << drop) - rest;
+        err = ExactOf(below, e - drop, !neg);
+        if (++q == 0) {
+            r = {kTop, e + 1, neg};
+            return;
+        }
+    }
+    r = {q, e, neg};
+}
+
+// a·b rounded, and a·b minus it exactly.
+inline void ExactProduct(const TExact& a, const TExact& b, TExact& p, TExact& err) {
+    u64 hi = 0, lo = 0;
+    Product(a.M, b.M, hi, lo);
+    const bool neg = a.Neg != b.Neg;
+    const int e = a.E + b.E;
+    if (hi & kTop)
+        RoundWithError(hi, lo, 64, e + 64, neg, p, err);
+    else
+        RoundWithError((hi << 1) | (lo >> 63), lo & ~kTop, 63, e + 63, neg, p, err);
+}
+
+// x + y rounded, and x + y minus it exactly; false where the operands lie 64 or 65 places apart
+// (the exact sum needs more than 128 bits there).
+inline bool ExactSum(TExact x, TExact y, TExact& s, TExact& err) {
+    if (x.M == 0 || y.M == 0) {  // (the product added is never zero)
+        s = x.M == 0 ? y : x;
+        err = {};
+        return true;
+    }
+    if (x.E < y.E || (x.E == y.E && x.M < y.M)) std::swap(x, y);
+    const int d = x.E - y.E;
+    if (d >= 66) {
+        s = x;
+        err = y;
+        return true;
+    }
+    if (d >= 64) return false;
+    // X = x.M << d and Y = y.M as 128 bits, hi:lo, at y's weight.
+    const u64 xh = d == 0 ? 0 : x.M >> (64 - d), xl = x.M << d;
+    u64 sh = 0, sl = 0;
+    if (x.Neg == y.Neg) {
+        sl = xl + y.M;
+        sh = xh + (sl < xl ? 1 : 0);
+    } else {
+        sl = xl - y.M;
+        sh = xh - (xl < y.M ? 1 : 0);
+    }
+    if ((sh | sl) == 0) {
+        s = {};  // x - x is +0 when rounding to nearest
+        err = {};
+        return true;
+    }
+    if (sh == 0) {  // 64 bits at most: exact
+        s = ExactOf(sl, y.E, x.Neg);
+        err = {};
+        return true;
+    }
+    const int z = std::countl_zero(sh);
+    const int drop = 64 - z;  // the bits of sl that do not fit beside sh's
+    const u64 q = z == 0 ? sh : (sh << z) | (sl >> drop);
+    const u64 rest = drop == 64 ? sl : sl & ((u64{1} << drop) - 1);
+    RoundWithError(q, rest, drop, y.E + drop, x.Neg, s, err);
+    return true;
+}
 }  // namespace
 
 namespace SoftExtended {
@@ -434,6 +546,59 @@ TQuadBits Integral(TQuadBits a, TIntegral mode) {
     const u64 r = ip + (up ? 1 : 0);
     if (r == 0) return Zero(n.Neg);
     return Pack(Normalised(n.Neg, r, 0));
+}
+
+// The operations of TTwiceSum one by one.
+[[gnu::noinline]] void TwiceSlow(TTwiceSum& t, TQuadBits a, TQuadBits b) {
+    const TQuadBits p = Mul(a, b);
+    const TQuadBits s = Add(t.Hi, p);
+    const TQuadBits bb = Sub(s, t.Hi);
+    t.Lo = Add(t.Lo, Add(Sub(t.Hi, Sub(s, bb)), Sub(p, bb)));
+    t.Hi = s;
+    constexpr TQuadBits kSplit{0, 0x401F000000010000ULL};  // 2^32 + 1
+    const auto split = [&](TQuadBits v, TQuadBits& hi, TQuadBits& lo) {
+        const TQuadBits c = Mul(kSplit, v);
+        hi = Sub(c, Sub(c, v));
+        lo = Sub(v, hi);
+    };
+    TQuadBits ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    t.Lo = Add(t.Lo, Add(Add(Add(Sub(Mul(ah, bh), p), Mul(ah, bl)), Mul(al, bh)), Mul(al, bl)));
+}
+
+void TTwiceSum::AddProduct(TQuadBits a, TQuadBits b) {
+    TExact x, y, h, l;
+    if (!OrdinaryOrZero(Hi, h) || !OrdinaryOrZero(Lo, l)) {
+        TwiceSlow(*this, a, b);
+        return;
+    }
+    if (!Ordinary(a, kNarrowLow, kNarrowHigh, x) || !Ordinary(b, kNarrowLow, kNarrowHigh, y)) {
+        // A zero factor (a reactance's real part): the product is a zero, Hi takes it as the
+        // sum does, and both error terms are zeros, which leave Lo as it is unless it is -0.
+        const bool zeroA = IsZero(a), zeroB = IsZero(b);
+        if ((zeroA || zeroB) && (zeroA || Ordinary(b, kNarrowLow, kNarrowHigh, y)) &&
+            (zeroB || Ordinary(a, kNarrowLow, kNarrowHigh, x)) && !(l.M == 0 && l.Neg)) {
+            Hi = Add(Hi, {0, (a.Hi ^ b.Hi) & kSign});
+            return;
+        }
+        TwiceSlow(*this, a, b);
+        return;
+    }
+    TExact p, productError;
+    ExactProduct(x, y, p, productError);
+    TExact s, sumError;
+    if (!ExactSum(h, p, s, sumError)) {
+        TwiceSlow(*this, a, b);
+        return;
+    }
+    Hi = PackExact(s);
+    Lo = Add(Lo, PackExact(sumError));
+    Lo = Add(Lo, PackExact(productError));
+}
+
+TQuadBits TTwiceSum::Value() const {
+    return Add(Hi, Lo);
 }
 
 TQuadBits FromX87(const unsigned char bytes[10]) {
