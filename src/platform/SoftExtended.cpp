@@ -577,8 +577,9 @@ void TTwiceSum::AddProduct(TQuadBits a, TQuadBits b) {
         // A zero factor (a reactance's real part): the product is a zero, Hi takes it as the
         // sum does, and both error terms are zeros, which leave Lo as it is unless it is -0.
         const bool zeroA = IsZero(a), zeroB = IsZero(b);
-        if ((zeroA || zeroB) && (zeroA || Ordinary(b, kNarrowLow, kNarrowHigh, y)) &&
-            (zeroB || Ordinary(a, kNarrowLow, kNarrowHigh, x)) && !(l.M == 0 && l.Neg)) {
+        const bool zeroProduct = zeroA ? zeroB || Ordinary(b, kNarrowLow, kNarrowHigh, y)
+                                       : zeroB && Ordinary(a, kNarrowLow, kNarrowHigh, x);
+        if (zeroProduct && !(l.M == 0 && l.Neg)) {
             Hi = Add(Hi, {0, (a.Hi ^ b.Hi) & kSign});
             return;
         }
