@@ -239,7 +239,7 @@ struct TPlain {
 };
 constexpr int kSafeLow = 200, kSafeHigh = 0x7FFF - 200;
 
-inline bool Plain(TQuadBits q, TPlain& p) {
+[[gnu::always_inline]] inline bool Plain(TQuadBits q, TPlain& p) {
     p.Exp = static_cast<int>((q.Hi >> 48) & 0x7FFF);
     if (p.Exp < kSafeLow || p.Exp > kSafeHigh || (q.Lo & ((u64{1} << 49) - 1)) != 0) return false;
     p.M = kTop | ((q.Hi & kFrac48) << 15) | (q.Lo >> 49);
@@ -247,12 +247,12 @@ inline bool Plain(TQuadBits q, TPlain& p) {
     return true;
 }
 
-inline TQuadBits PackPlain(bool neg, u64 m, int exp) {
+[[gnu::always_inline]] inline TQuadBits PackPlain(bool neg, u64 m, int exp) {
     return {m << 49, (neg ? kSign : 0) | (static_cast<u64>(exp) << 48) | ((m & ~kTop) >> 15)};
 }
 
 // m with `rest` (the bits below it, as a fraction of 2^64) rounded to nearest, ties to even.
-inline TQuadBits RoundPlain(bool neg, u64 m, u64 rest, int exp) {
+[[gnu::always_inline]] inline TQuadBits RoundPlain(bool neg, u64 m, u64 rest, int exp) {
     if (rest > kTop || (rest == kTop && (m & 1))) {
         if (++m == 0) {
             m = kTop;
@@ -262,7 +262,7 @@ inline TQuadBits RoundPlain(bool neg, u64 m, u64 rest, int exp) {
     return PackPlain(neg, m, exp);
 }
 
-inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
     TPlain a, b;
     if (!Plain(qa, a) || !Plain(qb, b)) return false;
     b.Neg = b.Neg != negateB;
@@ -320,12 +320,12 @@ inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
     return true;
 }
 
-inline bool IsZero(TQuadBits q) {
+[[gnu::always_inline]] inline bool IsZero(TQuadBits q) {
     return (q.Hi & ~kSign) == 0 && q.Lo == 0;
 }
 
 // A sum with a zero operand: the other operand; two zeros give -0 only when both are -0.
-inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
     if (IsZero(qa) && IsZero(qb)) {
         const bool negA = (qa.Hi & kSign) != 0, negB = ((qb.Hi & kSign) != 0) != negateB;
         out = Zero(negA && negB);
@@ -343,7 +343,7 @@ inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out
     return false;
 }
 
-inline bool FastMul(TQuadBits qa, TQuadBits qb, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastMul(TQuadBits qa, TQuadBits qb, TQuadBits& out) {
     TPlain a, b;
     if (!Plain(qa, a) || !Plain(qb, b)) {
         // Zero times an ordinary number: a zero of the product's sign.
@@ -374,6 +374,19 @@ inline bool FastMul(TQuadBits qa, TQuadBits qb, TQuadBits& out) {
 }
 [[gnu::noinline]] TQuadBits SlowMul(TQuadBits a, TQuadBits b) {
     return Pack(MulNums(Unpack(a), Unpack(b)));
+}
+
+// The operations with their fast paths in place: in the compiler's hooks and in TTwiceSum no
+// call is made but for the general code.
+[[gnu::always_inline]] inline TQuadBits AddOf(TQuadBits a, TQuadBits b, bool negateB) {
+    TQuadBits r;
+    if (FastAdd(a, b, negateB, r) || FastAddZero(a, b, negateB, r)) return r;
+    return SlowAdd(a, b, negateB);
+}
+[[gnu::always_inline]] inline TQuadBits MulOf(TQuadBits a, TQuadBits b) {
+    TQuadBits r;
+    if (FastMul(a, b, r)) return r;
+    return SlowMul(a, b);
 }
 
 
@@ -493,19 +506,13 @@ inline bool ExactSum(TExact x, TExact y, TExact& s, TExact& err) {
 namespace SoftExtended {
 
 TQuadBits Add(TQuadBits a, TQuadBits b) {
-    TQuadBits r;
-    if (FastAdd(a, b, false, r) || FastAddZero(a, b, false, r)) return r;
-    return SlowAdd(a, b, false);
+    return AddOf(a, b, false);
 }
 TQuadBits Sub(TQuadBits a, TQuadBits b) {
-    TQuadBits r;
-    if (FastAdd(a, b, true, r) || FastAddZero(a, b, true, r)) return r;
-    return SlowAdd(a, b, true);
+    return AddOf(a, b, true);
 }
 TQuadBits Mul(TQuadBits a, TQuadBits b) {
-    TQuadBits r;
-    if (FastMul(a, b, r)) return r;
-    return SlowMul(a, b);
+    return MulOf(a, b);
 }
 TQuadBits Div(TQuadBits a, TQuadBits b) {
     return Pack(DivNums(Unpack(a), Unpack(b)));
@@ -594,8 +601,8 @@ void TTwiceSum::AddProduct(TQuadBits a, TQuadBits b) {
         return;
     }
     Hi = PackExact(s);
-    Lo = Add(Lo, PackExact(sumError));
-    Lo = Add(Lo, PackExact(productError));
+    Lo = AddOf(Lo, PackExact(sumError), false);
+    Lo = AddOf(Lo, PackExact(productError), false);
 }
 
 TQuadBits TTwiceSum::Value() const {
@@ -661,13 +668,13 @@ long double __divtf3(long double a, long double b);
 long double sqrtl(long double a);
 
 long double __addtf3(long double a, long double b) {
-    return Value(SoftExtended::Add(Bits(a), Bits(b)));
+    return Value(AddOf(Bits(a), Bits(b), false));
 }
 long double __subtf3(long double a, long double b) {
-    return Value(SoftExtended::Sub(Bits(a), Bits(b)));
+    return Value(AddOf(Bits(a), Bits(b), true));
 }
 long double __multf3(long double a, long double b) {
-    return Value(SoftExtended::Mul(Bits(a), Bits(b)));
+    return Value(MulOf(Bits(a), Bits(b)));
 }
 long double __divtf3(long double a, long double b) {
     return Value(SoftExtended::Div(Bits(a), Bits(b)));
