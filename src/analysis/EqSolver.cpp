@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "platform/Errors.h"
+#include "platform/ExtendedBits.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/SoftExtended.h"
 #endif
@@ -107,7 +108,7 @@ bool IsZeroBits(const Extended& v) {
         std::memcpy(&signExponent, bytes + 8, 2);
         return significand == 0 && (signExponent & 0x7fff) == 0;
     } else {
-        return v == 0;
+        return IsZeroExtended(v);
     }
 }
 bool IsZeroBits(const TComplex& v) {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ExtendedBits.h"
+
 // Base of every error a user command can end with.
 class EAmpernikError : public std::runtime_error {
 public:
@@ -93,17 +95,8 @@ void ThrowFpuError(int faults, const std::string& reason);
 // A non-finite value as the fault that made it: NaN an invalid operation, an infinity an
 // overflow (a division by zero is noted where it is divided).
 inline void NoteFpuResult(long double v) {
-#if defined(__EMSCRIPTEN__)
-    // binary128 in software there, where the classification would be two library calls: the
-    // exponent's bits all set for an infinity or a NaN.
-    struct TBits {
-        unsigned long long Lo, Hi;
-    };
-    const TBits b = __builtin_bit_cast(TBits, v);
-    if ((b.Hi & 0x7FFF000000000000ULL) != 0x7FFF000000000000ULL) return;
-#endif
     // Classified, not compared: arithmetic on an infinity would raise a flag of its own.
-    if (!std::isfinite(v)) RaiseFpuErrors(std::isnan(v) ? kFpuInvalid : kFpuOverflow);
+    if (!IsFiniteExtended(v)) RaiseFpuErrors(std::isnan(v) ? kFpuInvalid : kFpuOverflow);
 }
 // a / b, noting a division by zero (0 / 0 an invalid operation) as the hardware would flag it.
 inline long double CheckedDivide(long double a, long double b) {

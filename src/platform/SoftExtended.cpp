@@ -262,7 +262,8 @@ constexpr int kSafeLow = 200, kSafeHigh = 0x7FFF - 200;
     return PackPlain(neg, m, exp);
 }
 
-[[gnu::always_inline]] inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB,
+                                           TQuadBits& out) {
     TPlain a, b;
     if (!Plain(qa, a) || !Plain(qb, b)) return false;
     b.Neg = b.Neg != negateB;
@@ -325,7 +326,8 @@ constexpr int kSafeLow = 200, kSafeHigh = 0x7FFF - 200;
 }
 
 // A sum with a zero operand: the other operand; two zeros give -0 only when both are -0.
-[[gnu::always_inline]] inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB,
+                                               TQuadBits& out) {
     if (IsZero(qa) && IsZero(qb)) {
         const bool negA = (qa.Hi & kSign) != 0, negB = ((qb.Hi & kSign) != 0) != negateB;
         out = Zero(negA && negB);
@@ -388,7 +390,6 @@ constexpr int kSafeLow = 200, kSafeHigh = 0x7FFF - 200;
     if (FastMul(a, b, r)) return r;
     return SlowMul(a, b);
 }
-
 
 // TTwiceSum's exact terms: M * 2^E (M's bit 63 set; M = 0 for +0).
 struct TExact {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -169,8 +169,8 @@ TEST(SoftExtended, TwiceSumAsTheHardwareFormsIt) {
             hw.AddProduct(a[k], b[k]);
             soft.AddProduct(Quad(a[k]), Quad(b[k]));
             ASSERT_TRUE(SameBits(Native(soft.Hi), hw.hi) && SameBits(Native(soft.Lo), hw.lo))
-                << i << " term " << k << ": " << a[k] << " * " << b[k] << " hi " << hw.hi
-                << " lo " << hw.lo << " got " << Native(soft.Hi) << " " << Native(soft.Lo);
+                << i << " term " << k << ": " << a[k] << " * " << b[k] << " hi " << hw.hi << " lo "
+                << hw.lo << " got " << Native(soft.Hi) << " " << Native(soft.Lo);
         }
         const volatile long double sum = hw.hi + hw.lo;
         ASSERT_TRUE(SameBits(Native(soft.Value()), sum)) << i;
