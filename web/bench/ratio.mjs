@@ -43,6 +43,15 @@ for (let i = 0; i < 3; ++i) {
     performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN));
   if (i === 0) {
     await page.getByLabel('Otwórz').setInputFiles(board);
+    // The page reads the file asynchronously: until it has, there is no circuit to analyse.
+    await page.waitForFunction(() => {
+      try {
+        window.ampernik.session.timeAnalysis(1);
+        return true;
+      } catch {
+        return false;
+      }
+    });
     inBrowser = await page.evaluate(() => {
       const s = window.ampernik.session;
       s.timeAnalysis(5);  // warm-up
