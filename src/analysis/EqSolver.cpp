@@ -921,8 +921,10 @@ private:
                 TSplitEntry& e = splits_[p];
                 e.re = -a.re;
                 e.im = a.im;
+#if !defined(__EMSCRIPTEN__)  // SoftTwiceResidual needs the entries, not their halves
                 Twice::Split(e.re, e.reH, e.reL);
                 Twice::Split(e.im, e.imH, e.imL);
+#endif
             }
         }
         splitState_ = 1;
