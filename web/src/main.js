@@ -3,6 +3,7 @@
 import AmpernikCore from '../../build/wasm/web/ampernik-core.js';
 import { makeCanvasBridge } from './canvas.js';
 import { TEXTS } from './texts.js';
+import { bindBoard, syncBoardHelp } from './board.js';
 
 const $ = (id) => document.getElementById(id);
 let lang = localStorage.getItem('ampernik.lang') ||
@@ -15,6 +16,7 @@ const t = (k) => TEXTS[lang][k];
 function applyTexts() {
   document.documentElement.lang = lang;
   for (const el of document.querySelectorAll('[data-t]')) el.textContent = t(el.dataset.t);
+  for (const el of document.querySelectorAll('[data-tip]')) el.title = t(el.dataset.tip);
   for (const el of document.querySelectorAll('[data-label]')) {
     el.setAttribute('aria-label', t(el.dataset.label));
     el.title = t('rangeHint');
@@ -78,6 +80,7 @@ function refresh() {
   $('redo').disabled = !session.canRedo();
   $('elementPages').hidden = mode !== 3;
   showElementPage();
+  syncBoardHelp(session);
 }
 
 function buildTabs() {
@@ -310,15 +313,12 @@ function bind() {
     session.setReportOptions($('impedance').checked, true, true);
     compute();
   });
-  const board = $('board');
-  board.addEventListener('contextmenu', (e) => e.preventDefault());
-  board.addEventListener('mousedown', (e) => {
-    e.preventDefault();
-    storeElementPage();
-    const x = Math.round(e.offsetX * board.width / board.clientWidth);
-    const y = Math.round(e.offsetY * board.height / board.clientHeight);
-    const buttons = e.button === 0 ? 1 : e.button === 2 ? 2 : 4;
-    run(() => session.mouseDown(x, y, buttons, e.shiftKey, e.ctrlKey, e.detail === 2));
+  // The board's mouse and keys, its help and its exports: board.js.
+  bindBoard({
+    session, run, message, storeElementPage, download,
+    fileName: () => fileName,
+    resultsShown: () => session.computed() && !$('results').hidden,
+    recompute: compute,
   });
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F9') { e.preventDefault(); compute(); }
