@@ -25,6 +25,7 @@
 #include "editor/UndoStack.h"
 #include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
+#include "model/ElementKinds.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Cp1250.h"
@@ -599,6 +600,15 @@ public:
         Redraw();
     }
     bool ShowValues() const { return ed_.ShowValues; }
+    // The unit each row of the element list ends in, as the element list window shows it.
+    std::string ElementUnits() const {
+        std::string out = "[";
+        for (size_t i = 0; i < ed_.Uklad.Elementy.size(); ++i) {
+            const auto& e = ed_.Uklad.Elementy[i];
+            out += (i ? "," : "") + JsonText(e ? KindInfo(e->Kind()).Unit : "");
+        }
+        return out + "]";
+    }
     // The board as its outputs show it, without the editor's highlights; the page reads the
     // canvas between the two calls.
     void SetPrintMode(bool on) {
@@ -711,6 +721,7 @@ EMSCRIPTEN_BINDINGS(ampernik) {
         .function("tip", &TWebSession::Tip)
         .function("setShowValues", &TWebSession::SetShowValues)
         .function("showValues", &TWebSession::ShowValues)
+        .function("elementUnits", &TWebSession::ElementUnits)
         .function("setPrintMode", &TWebSession::SetPrintMode)
         .function("encodeBmp", &TWebSession::EncodeBmp);
 }

@@ -4,6 +4,7 @@ import AmpernikCore from '../../build/wasm/web/ampernik-core.js';
 import { makeCanvasBridge } from './canvas.js';
 import { TEXTS } from './texts.js';
 import { bindBoard, syncBoardHelp } from './board.js';
+import { elementRowText } from './elementlist.js';
 
 const $ = (id) => document.getElementById(id);
 let lang = localStorage.getItem('ampernik.lang') ||
@@ -53,7 +54,7 @@ function fillSelect(select, items, label) {
   items.forEach((it, i) => {
     const o = document.createElement('option');
     o.value = String(i);
-    o.textContent = label(it);
+    o.textContent = label(it, i);
     o.selected = it.selected;
     select.appendChild(o);
   });
@@ -64,7 +65,8 @@ function refresh() {
   const lists = JSON.parse(session.lists());
   fillSelect($('branchList'), lists.branches, (b) => [b.caption, ...b.sub].join('  '));
   fillSelect($('loopList'), lists.loops, (l) => `${l.caption}: ${l.sub.join(' ')}`);
-  fillSelect($('elementList'), lists.elements, (e) => [e.caption, ...e.sub].join('  '));
+  const units = JSON.parse(session.elementUnits());
+  fillSelect($('elementList'), lists.elements, (e, i) => elementRowText(e, units[i]));
   $('branchList').setAttribute('aria-labelledby', 'branchesTitle');
   $('loopList').setAttribute('aria-labelledby', 'loopsTitle');
   $('elementList').setAttribute('aria-labelledby', 'elementsTitle');
@@ -298,6 +300,8 @@ function bind() {
   });
   $('elementList').addEventListener('change', () => {
     session.selectElements(intVector(Module, selected($('elementList'))));
+    // The selected elements are marked on the board, as the element list window marks them.
+    session.redraw();
     refresh();
   });
   $('addLoop').addEventListener('click', () => run(() => session.addLoop()));

@@ -72,11 +72,11 @@ const mode = (page, name) => page.getByRole('button', { name }).click();
 const undo = (page) => page.getByRole('button', { name: 'Cofnij' }).click();
 
 // The circuit after a gesture, one undo step back to the file's own bytes, and forward again.
-async function assertOneStep(page, name, expected) {
+async function assertOneStep(page, name, expected, original = bridge) {
   const after = await save(page, `${name}.uel`);
   assert.deepEqual(dump(join(shots, `${name}.uel`)), expected, name);
   await undo(page);
-  assert.deepEqual(await save(page, `${name}-undone.uel`), readFileSync(bridge), `${name}: undo`);
+  assert.deepEqual(await save(page, `${name}-undone.uel`), readFileSync(original), `${name}: undo`);
   await page.getByRole('button', { name: 'Ponów' }).click();
   assert.deepEqual(await save(page, `${name}-redone.uel`), after, `${name}: redo`);
 }
@@ -140,6 +140,29 @@ test('drags, Delete and copy and paste change the circuit as expected, one undo 
   expected.elements.pop();
   expected.loops = [];
   await assertOneStep(page, 'delete', expected);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the element list has the window\'s columns and units; several rows delete as one step', async () => {
+  const { page, context, errors } = await openPage();
+  const file = join(root, 'examples', 'rlc_ac.uel');
+  await page.getByLabel('Otwórz').setInputFiles(file);
+  const head = await page.locator('.elementHead span').allTextContents();
+  assert.deepEqual(head, ['Nr', 'Opis', 'Wartości']);
+  const rows = await page.locator('#elementList option').evaluateAll((o) =>
+    o.map((x) => x.textContent.replace(/\u00a0+/g, ' ')));
+  assert.deepEqual(rows, ['1 E[1] U = 10.000 V', '2 R[1] R = 10.000 Ω', '3 L[1] L = 100.000m H',
+    '4 C[1] C = 100.000µ F']);
+  await mode(page, 'Wstawianie elementów');
+  await page.locator('#elementList').selectOption([{ index: 0 }, { index: 2 }]);
+  await page.keyboard.press('Delete');
+  const expected = dump(file);
+  expected.elements = [expected.elements[1], expected.elements[3]];
+  // The source's branch is a wire now; R and C keep their branch, renumbered.
+  expected.branches[0].elements = [];
+  expected.branches[1].elements = [0, 1];
+  await assertOneStep(page, 'delete-elements', expected, file);
   assert.deepEqual(errors, []);
   await context.close();
 });
