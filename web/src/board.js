@@ -70,9 +70,13 @@ export function bindBoard(ctx) {
     }
     tip.textContent = text;
     tip.hidden = false;
+    // Beside the cursor, kept within the board so that it never covers the lists.
     const box = board.parentElement.getBoundingClientRect();
-    tip.style.left = `${e.clientX - box.left + 14}px`;
-    tip.style.top = `${e.clientY - box.top + 18}px`;
+    const x = e.clientX - box.left, y = e.clientY - box.top;
+    const left = Math.min(x + 14, box.width - tip.offsetWidth - 2);
+    const top = y + 18 + tip.offsetHeight <= box.height ? y + 18 : y - 8 - tip.offsetHeight;
+    tip.style.left = `${Math.max(0, left)}px`;
+    tip.style.top = `${Math.max(0, top)}px`;
   };
 
   board.addEventListener('contextmenu', (e) => e.preventDefault());

@@ -286,6 +286,13 @@ test('the board and the preview export as BMP files of their pictures', async ()
   assert.deepEqual((await download(page, boardButton, join(shots, 'board-values.bmp'))).bytes, plain.bytes);
 
   await page.getByRole('button', { name: 'Oblicz' }).click();
+  // The report's diagram follows the box too.
+  const report = () => page.locator('#page').evaluate((c) => c.toDataURL());
+  const withValues = await report();
+  await page.getByLabel('Wartości elementów').uncheck();
+  assert.notEqual(await report(), withValues, 'the diagram without values');
+  await page.getByLabel('Wartości elementów').check();
+  assert.equal(await report(), withValues, 'the diagram with values again');
   for (const zoom of ['1', '0.5']) {
     await page.getByLabel('Skala podglądu').selectOption(zoom);
     const pageButton = page.locator('#results').getByRole('button', { name: 'Eksport w BMP' });
