@@ -3,7 +3,7 @@
 
 const NBSP = '\u00a0';
 // Column widths in characters of the list's fixed-width font; the header uses the same.
-export const ELEMENT_COLUMNS = [4, 8];
+export const ELEMENT_COLUMNS = [4, 12];
 
 const pad = (s, n) => s + NBSP.repeat(Math.max(1, n - [...s].length));
 
