@@ -103,6 +103,11 @@ test('drags, Delete and copy and paste change the circuit as expected, one undo 
   assert.notEqual(await page.locator('#message').textContent(), '');
   assert.deepEqual(await save(page, 'drag-refused.uel'), readFileSync(bridge));
 
+  // Released off the board: refused, nothing changed.
+  await mouse.drag([240, 48], [700, 48]);
+  assert.notEqual(await page.locator('#message').textContent(), '');
+  assert.deepEqual(await save(page, 'drag-off.uel'), readFileSync(bridge));
+
   // R5 from the middle branch onto the bottom left wire: it keeps its number, name and value.
   await mode(page, 'Wstawianie elementów');
   await mouse.drag([240, 192], [168, 336]);
@@ -156,6 +161,10 @@ test('the element list has the window\'s columns and units; several rows delete 
     '4 C[1] C = 100.000µ F']);
   await mode(page, 'Wstawianie elementów');
   await page.locator('#elementList').selectOption([{ index: 0 }, { index: 2 }]);
+  // Delete in a text field deletes the field's text, never the selection.
+  await page.locator('#elValue').press('Delete');
+  assert.equal(await page.locator('#elementList option').count(), 4);
+  await page.locator('#elementList').focus();
   await page.keyboard.press('Delete');
   const expected = dump(file);
   expected.elements = [expected.elements[1], expected.elements[3]];
