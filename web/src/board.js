@@ -80,35 +80,44 @@ export function bindBoard(ctx) {
   };
 
   board.addEventListener('contextmenu', (e) => e.preventDefault());
-  board.addEventListener('mousedown', (e) => {
+  // Pointer events, so that a finger or a pen works the board as the mouse does; the board
+  // keeps the pointer while a button is down, so a drag ends where it is released.
+  board.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0 && e.button !== 2 && e.button !== 1) return;
     e.preventDefault();
     board.focus({ preventScroll: true });
+    if (e.button === 0) board.setPointerCapture(e.pointerId);
     ctx.storeElementPage();
     hideTip();
     const p = boardPoint(board, e);
     const buttons = e.button === 0 ? 1 : e.button === 2 ? 2 : 4;
-    run(() => session.mouseDown(p.x, p.y, buttons, e.shiftKey, e.ctrlKey, e.detail === 2));
+    run(() => session.mouseDown(p.x, p.y, buttons, e.shiftKey, e.ctrlKey, false));
   });
   // The board follows the cursor: the rubber band, a drag's or a paste's outline; no command.
-  board.addEventListener('mousemove', (e) => {
+  board.addEventListener('pointermove', (e) => {
     const p = boardPoint(board, e);
     const r = session.mouseMove(p.x, p.y);
     if (r) ctx.message(r);
-    if (e.buttons === 0) showTip(e, p);
+    if (e.buttons === 0 && e.pointerType === 'mouse') showTip(e, p);
   });
-  board.addEventListener('mouseleave', () => {
+  board.addEventListener('pointerleave', () => {
     hideTip();
-    // A drag goes on outside the board: its release decides.
     const g = session.gesture();
     if (g !== DRAG_NODE && g !== DRAG_ELEMENT) session.mouseLeave();
   });
   // A drag ends where the button is released, on the board or not (off it, it is refused).
-  window.addEventListener('mouseup', (e) => {
+  const release = (e) => {
     if (e.button !== 0) return;
     const g = session.gesture();
     if (g !== DRAG_NODE && g !== DRAG_ELEMENT) return;
     const p = boardPoint(board, e);
     run(() => session.mouseUp(p.x, p.y));
+  };
+  board.addEventListener('pointerup', release);
+  // A pointer taken away by the system (a touch turned into a gesture) drops the drag.
+  board.addEventListener('pointercancel', () => {
+    const g = session.gesture();
+    if (g === DRAG_NODE || g === DRAG_ELEMENT) run(() => session.escape());
   });
 
   document.addEventListener('keydown', (e) => {

@@ -176,6 +176,28 @@ test('the element list has the window\'s columns and units; several rows delete 
   await context.close();
 });
 
+test('a finger drags a node as the mouse does', async () => {
+  const context = await browser.newContext({ locale: 'pl-PL', viewport: { width: 1280, height: 900 }, hasTouch: true, acceptDownloads: true });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.getByLabel('Otwórz').setInputFiles(bridge);
+  await mode(page, 'Wstawianie / kasowanie węzłów');
+  const b = await page.locator('#board').boundingBox();
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: b.x + 76 + x, y: b.y + 76 + y }] });
+  await touch('touchStart', 240, 48);
+  for (let i = 1; i <= 6; ++i) await touch('touchMove', 240 + 8 * i, 48);
+  await touch('touchEnd');
+  const expected = dump(bridge);
+  expected.points[0].x = 288;
+  expected.elements[0].x = 192;
+  await save(page, 'touch-drag.uel');
+  assert.deepEqual(dump(join(shots, 'touch-drag.uel')), expected);
+  await context.close();
+});
+
 // Pixels of the rubber band's red in a box of the board canvas.
 const redPixels = (page, [x, y, w, h]) => page.evaluate(([x, y, w, h]) => {
   const d = document.getElementById('board').getContext('2d').getImageData(x, y, w, h).data;
