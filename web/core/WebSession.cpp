@@ -587,6 +587,7 @@ public:
     }
     // 0 none, 1 a node dragged, 2 an element dragged, 3 a paste waiting for its place.
     int Gesture() const { return static_cast<int>(ed_.Gesture.Kind); }
+    bool BranchOpen() const { return ed_.BranchOpen; }
 
     // The board's help: what a click does now, and after a compute the results under the
     // cursor (nothing once the circuit changed since).
@@ -717,6 +718,7 @@ EMSCRIPTEN_BINDINGS(ampernik) {
         .function("paste", &TWebSession::Paste)
         .function("escape", &TWebSession::Escape)
         .function("gesture", &TWebSession::Gesture)
+        .function("branchOpen", &TWebSession::BranchOpen)
         .function("hint", &TWebSession::Hint)
         .function("tip", &TWebSession::Tip)
         .function("setShowValues", &TWebSession::SetShowValues)

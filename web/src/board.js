@@ -124,7 +124,10 @@ export function bindBoard(ctx) {
     if (e.defaultPrevented || e.altKey || e.metaKey) return;
     const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     let command = null;
-    if (key === 'Escape') command = () => session.escape();
+    // Esc is the board's only while there is something to drop; otherwise it stays the page's.
+    if (key === 'Escape') {
+      if (session.gesture() !== 0 || session.branchOpen()) command = () => session.escape();
+    }
     else if (!typing(e.target)) {
       if (key === 'Delete' && !e.ctrlKey) command = () => session.deleteSelected();
       else if (e.ctrlKey && !e.shiftKey && key === 'c') command = () => session.copySelected();

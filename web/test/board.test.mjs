@@ -133,6 +133,12 @@ test('drags, Delete and copy and paste change the circuit as expected, one undo 
   expected.branches[2].elements = [3, 6];
   await assertOneStep(page, 'paste', expected);
   await undo(page);
+  // Esc drops a waiting paste: the next click off the circuit is no paste refused.
+  await page.keyboard.press('Control+v');
+  await page.keyboard.press('Escape');
+  await mouse.click(480, 288);
+  assert.equal(await page.locator('#message').textContent(), '');
+  assert.deepEqual(await save(page, 'paste-dropped.uel'), readFileSync(bridge));
 
   // Delete of the selected middle branch takes both loops through it, with a message.
   await mode(page, 'Określanie połączeń (gałęzi)');
