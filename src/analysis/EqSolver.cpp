@@ -888,7 +888,7 @@ private:
 #if defined(__EMSCRIPTEN__)
     // The loop of TwiceResidual where long double is the x87's arithmetic in software: the same
     // sums by SoftExtended::TTwiceSum, which forms the error terms of most products at once
-    // instead of by their sixteen operations each, to the same bits.
+    // instead of by their twenty-one operations each, to the same bits.
     void SoftTwiceResidual(const std::vector<T>* b, const std::vector<T>& x, std::vector<T>& r) {
         const auto bits = [](Extended v) { return __builtin_bit_cast(TQuadBits, v); };
         const auto value = [](TQuadBits q) { return __builtin_bit_cast(Extended, q); };

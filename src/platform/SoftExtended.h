@@ -38,7 +38,7 @@ void ToX87(TQuadBits q, unsigned char bytes[10]);
 // error), then Lo taking a·b − p by Dekker's product on halves of 32 bits (Veltkamp's split
 // by 2^32 + 1), every operation rounded as the x87 rounds it. Where the operands are ordinary
 // (normal, far from both ends of the range), both error terms are exact and are formed by
-// integer arithmetic at once, which gives the same bits as the sixteen operations; elsewhere
+// integer arithmetic at once, which gives the same bits as the twenty-one operations; elsewhere
 // the operations themselves are carried out.
 struct TTwiceSum {
     TQuadBits Hi;

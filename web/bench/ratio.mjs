@@ -54,9 +54,12 @@ for (let i = 0; i < 3; ++i) {
     });
     inBrowser = await page.evaluate(() => {
       const s = window.ampernik.session;
-      s.timeAnalysis(5);  // warm-up
+      // Warmed up long enough for the engine's optimising compiler to have replaced its first
+      // code, which on a busy machine takes more than a few runs; then the best of five, as
+      // the other two are timed over half a second or more.
+      s.timeAnalysis(100);
       let best = Infinity;
-      for (let k = 0; k < 3; ++k) best = Math.min(best, s.timeAnalysis(40));
+      for (let k = 0; k < 5; ++k) best = Math.min(best, s.timeAnalysis(100));
       return best;
     });
   }
