@@ -144,6 +144,32 @@ test('circuits with values over hundreds of decades compute as ampernik-cli comp
   assert.ok(solved >= 15, 'most wide-range circuits are solvable');
 });
 
+// Values near the top of Extended's range, whose sums overflow: refused by both builds alike,
+// the browser's explicit checks finding what the desktop's hardware flags find. (A circuit that
+// computes may still have results that JSON's doubles cannot hold, which only the command line
+// refuses to print.)
+test('circuits whose equations overflow are refused as ampernik-cli refuses them', async () => {
+  const M = await AmpernikCore({ ampCanvas: noCanvas, ampQuestion: () => true });
+  const s = new M.Session();
+  s.setLanguage('pl');
+  const dir = mkdtempSync(join(tmpdir(), 'ampernik-web-'));
+  let overflows = 0;
+  for (let n = 0; n < 10; ++n) {
+    buildRandom(s, n % 2 === 1, () => `${60 + random(40)}e4930`);
+    const message = s.compute();
+    const native = solveWithCli(s.save(), dir, `overflow-${n}`);
+    assert.notEqual(native.error, undefined, `circuit ${n}: the command line printed its results`);
+    if (native.error.includes('JSON')) {
+      assert.equal(message, '', `circuit ${n}`);
+      continue;
+    }
+    assert.notEqual(message, '', `circuit ${n}: the command line refused it: ${native.error}`);
+    assert.ok(native.error.includes(message), `circuit ${n}: "${message}" vs "${native.error}"`);
+    if (message.includes('Floating point overflow')) ++overflows;
+  }
+  assert.ok(overflows >= 3, `${overflows} overflows found by both`);
+});
+
 test('a file that is not a circuit is refused with the desktop text and changes nothing', async () => {
   const M = await AmpernikCore({ ampCanvas: noCanvas, ampQuestion: () => true });
   const s = new M.Session();
