@@ -768,6 +768,7 @@ void TAmpernikF::TerminalsBClick() {
     ed_.Terminals.clear();
     TerminalsL->setVisible(TerminalsB->isChecked());
     TerminalsL->setText(CoreTextToQString(TerminalsPrompt()));
+    SyncClickHint();
     Rys->update();
 }
 
