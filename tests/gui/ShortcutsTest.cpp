@@ -3,6 +3,7 @@
 // of them ambiguous.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <utility>
@@ -142,5 +144,30 @@ TEST(TabOrder, FollowsTheLayoutAsItReads) {
         ASSERT_NE(reading[i].second, nullptr) << reading[i].first;
         EXPECT_LT(place(reading[i - 1].second), place(reading[i].second))
             << reading[i - 1].first << " before " << reading[i].first;
+    }
+}
+
+// The menus beside "Otwórz" (the recent files) and "Zapisz" ("Zapisz jako…") open from the
+// keyboard too: Alt+Down or Down on the focused button, as a drop-down list opens.
+TEST(SplitButtons, ArrowKeysOpenTheirMenus) {
+    TAmpernikF w;
+    w.show();
+    QMenu* shown = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = menu;
+            menu->close();
+        }
+    });
+    poll.start(10);
+    for (QToolButton* b : {w.Load, w.Save}) {
+        for (const Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
+            shown = nullptr;
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Down, mods);
+            EXPECT_EQ(shown, b->menu()) << b->text().toStdString() << " " << int(mods);
+        }
     }
 }
