@@ -34,6 +34,7 @@
 #include "gui/LumoDialog.h"
 #include "gui/MainWindow.h"
 #include "platform/Numbers.h"
+#include "qt/MenuKeys.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 
@@ -142,27 +143,6 @@ private:
     }
 };
 
-// The menu beside a button ("Otwórz": the recent files, "Zapisz": "Zapisz jako…") opens from
-// the keyboard as a drop-down list does, with Down or Alt+Down on the focused button.
-class TMenuKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* b = qobject_cast<QToolButton*>(watched);
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers mods =
-            k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-        if (!b || !b->menu() || k->key() != Qt::Key_Down ||
-            (mods != Qt::NoModifier && mods != Qt::AltModifier))
-            return false;
-        b->showMenu();
-        return true;
-    }
-};
-
 }  // namespace
 
 void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxLayout* tools) {
@@ -219,9 +199,8 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     Load->setMenu(RecentMenu);
     Load->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* menuKeys = new TMenuKeys(this);
-    Load->installEventFilter(menuKeys);
-    Save->installEventFilter(menuKeys);
+    OpenMenuFromKeyboard(Load);
+    OpenMenuFromKeyboard(Save);
 
     ChangeB = new QPushButton(tr("Zmień"), this);
     ChangeB->setObjectName(QStringLiteral("ChangeB"));

@@ -23,6 +23,7 @@
 #include "gui/ListViews.h"
 #include "gui/LumoDialog.h"
 #include "gui/MainWindow.h"
+#include "gui/PreviewWindow.h"
 #include "qt/CommandGuard.h"
 
 namespace {
@@ -147,11 +148,14 @@ TEST(TabOrder, FollowsTheLayoutAsItReads) {
     }
 }
 
-// The menus beside "Otwórz" (the recent files) and "Zapisz" ("Zapisz jako…") open from the
-// keyboard too: Alt+Down or Down on the focused button, as a drop-down list opens.
+// The menus beside "Otwórz" (the recent files) and "Zapisz" ("Zapisz jako…"), and beside the
+// preview's "Drukuj" ("Drukuj wszystko"), open from the keyboard too: Alt+Down or Down on the
+// focused button, as a drop-down list opens.
 TEST(SplitButtons, ArrowKeysOpenTheirMenus) {
     TAmpernikF w;
+    TViewF view;
     w.show();
+    view.show();
     QMenu* shown = nullptr;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -161,13 +165,16 @@ TEST(SplitButtons, ArrowKeysOpenTheirMenus) {
         }
     });
     poll.start(10);
-    for (QToolButton* b : {w.Load, w.Save}) {
+    for (QToolButton* b : {w.Load, w.Save, view.PrintB}) {
         for (const Qt::KeyboardModifiers mods :
              {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
             shown = nullptr;
-            b->setFocus();
             QTest::keyClick(b, Qt::Key_Down, mods);
             EXPECT_EQ(shown, b->menu()) << b->text().toStdString() << " " << int(mods);
         }
+        // Other keys stay the button's: Ctrl+Down opens nothing.
+        shown = nullptr;
+        QTest::keyClick(b, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(shown, nullptr) << b->text().toStdString();
     }
 }
