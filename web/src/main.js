@@ -5,6 +5,7 @@ import { makeCanvasBridge } from './canvas.js';
 import { TEXTS } from './texts.js';
 import { bindBoard, syncBoardHelp } from './board.js';
 import { elementRowText } from './elementlist.js';
+import { applyHelpTexts, bindHelp } from './help.js';
 
 const $ = (id) => document.getElementById(id);
 let lang = localStorage.getItem('ampernik.lang') ||
@@ -27,6 +28,7 @@ function applyTexts() {
   $('dc').title = t('dcTitle');
   $('ac').title = t('acTitle');
   $('lang').value = lang;
+  applyHelpTexts(lang);
   buildTabs();
 }
 
@@ -324,6 +326,7 @@ function bind() {
     resultsShown: () => session.computed() && !$('results').hidden,
     recompute: compute,
   });
+  bindHelp({ lang: () => lang, mode: () => session.currentMode() });
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F9') { e.preventDefault(); compute(); }
     if (e.ctrlKey && e.key === 'z') { e.preventDefault(); run(() => { session.undo(); }); }
