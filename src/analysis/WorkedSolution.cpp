@@ -659,10 +659,7 @@ std::string BranchCurrentSymbol(int32_t b) {
 }
 
 bool ShortFraction(const TExactComplex& z) {
-    mpq_class re = z.Re, im = z.Im;
-    re.canonicalize();
-    im.canonicalize();
-    return re.get_den() <= kShownDenominator && im.get_den() <= kShownDenominator;
+    return Denominator(z.Re) <= kShownDenominator && Denominator(z.Im) <= kShownDenominator;
 }
 
 std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
@@ -681,7 +678,7 @@ std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
     }
     if (!exact || !ShortFraction(*exact)) return withUnit;
     const std::string f = FractionText(*exact);
-    if (sgn(exact->Im) == 0 && exact->Re.get_den() == 1) return f + " " + std::string(unit);
+    if (Sign(exact->Im) == 0 && Denominator(exact->Re) == 1) return f + " " + std::string(unit);
     return f + " " + std::string(unit) + " ≈ " + withUnit;
 }
 
