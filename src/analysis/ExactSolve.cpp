@@ -19,15 +19,8 @@ int32_t Count(const auto& v) {
 TExactComplex Add(const TExactComplex& a, const TExactComplex& b) {
     return {a.Re + b.Re, a.Im + b.Im};
 }
-TExactComplex Sub(const TExactComplex& a, const TExactComplex& b) {
-    return {a.Re - b.Re, a.Im - b.Im};
-}
 TExactComplex Mul(const TExactComplex& a, const TExactComplex& b) {
     return {a.Re * b.Re - a.Im * b.Im, a.Re * b.Im + a.Im * b.Re};
-}
-TExactComplex Div(const TExactComplex& a, const TExactComplex& b) {
-    const TRational d = b.Re * b.Re + b.Im * b.Im;
-    return {(a.Re * b.Re + a.Im * b.Im) / d, (a.Im * b.Re - a.Re * b.Im) / d};
 }
 TExactComplex Scaled(const TExactComplex& a, int k) {
     return {a.Re * k, a.Im * k};
@@ -67,28 +60,48 @@ bool IsZero(const TGauss& a) {
     return a.Re.is_zero() && a.Im.is_zero();
 }
 // a·b − c·d, divided exactly by p.
-TBigInt CrossDiv(const TBigInt& a, const TBigInt& b, const TBigInt& c, const TBigInt& d,
-                 const TBigInt& p) {
-    TBigInt r = a * b - c * d;
-    DivideExactly(r, p);
-    return r;
+// x / p where p divides x; in Gaussian integers x·conj(p) / |p|².
+TBigInt Quotient(TBigInt x, const TBigInt& p) {
+    DivideExactly(x, p);
+    return x;
 }
-TGauss CrossDiv(const TGauss& a, const TGauss& b, const TGauss& c, const TGauss& d,
-                const TGauss& p) {
-    const TBigInt re = a.Re * b.Re - a.Im * b.Im - (c.Re * d.Re - c.Im * d.Im);
-    const TBigInt im = a.Re * b.Im + a.Im * b.Re - (c.Re * d.Im + c.Im * d.Re);
+TGauss Quotient(TGauss x, const TGauss& p) {
     if (IsZero(p.Im)) {
-        TGauss r{re, im};
-        DivideExactly(r.Re, p.Re);
-        DivideExactly(r.Im, p.Re);
-        return r;
+        DivideExactly(x.Re, p.Re);
+        DivideExactly(x.Im, p.Re);
+        return x;
     }
-    // x / p = x·conj(p) / |p|², exact because the quotient is a Gaussian integer.
     const TBigInt n = p.Re * p.Re + p.Im * p.Im;
-    TGauss r{re * p.Re + im * p.Im, im * p.Re - re * p.Im};
+    TGauss r{x.Re * p.Re + x.Im * p.Im, x.Im * p.Re - x.Re * p.Im};
     DivideExactly(r.Re, n);
     DivideExactly(r.Im, n);
     return r;
+}
+TBigInt Product(const TBigInt& a, const TBigInt& b) {
+    return a * b;
+}
+TGauss Product(const TGauss& a, const TGauss& b) {
+    return {a.Re * b.Re - a.Im * b.Im, a.Re * b.Im + a.Im * b.Re};
+}
+TBigInt Difference(const TBigInt& a, const TBigInt& b) {
+    return a - b;
+}
+TGauss Difference(const TGauss& a, const TGauss& b) {
+    return {a.Re - b.Re, a.Im - b.Im};
+}
+// (a·b − c·d) / p, where p divides it.
+template <class G>
+G CrossDiv(const G& a, const G& b, const G& c, const G& d, const G& p) {
+    return Quotient(Difference(Product(a, b), Product(c, d)), p);
+}
+// y / d as a reduced fraction.
+TExactComplex Fraction(const TBigInt& y, const TBigInt& d) {
+    return {d < 0 ? TRational(TBigInt(-y), TBigInt(-d)) : TRational(y, d), 0};
+}
+TExactComplex Fraction(const TGauss& y, const TGauss& d) {
+    if (IsZero(d.Im)) return {Fraction(y.Re, d.Re).Re, Fraction(y.Im, d.Re).Re};
+    const TBigInt n = d.Re * d.Re + d.Im * d.Im;
+    return {TRational(y.Re * d.Re + y.Im * d.Im, n), TRational(y.Im * d.Re - y.Re * d.Im, n)};
 }
 TExactComplex ToExact(const TBigInt& a) {
     return {TRational(a), 0};
@@ -174,16 +187,23 @@ TBareiss<G> Eliminate(const TExactMatrix& A) {
     return b;
 }
 
+// With D the last pivot (the determinant of the rows as eliminated), y = D·x are Cramer's
+// numerators, (Gaussian) integers: the substitution stays in integers with exact divisions, and
+// only the n quotients y / D are reduced, which is what keeps it fast without GMP.
 template <class G>
 std::optional<std::vector<TExactComplex>> BackSubstitute(const TBareiss<G>& b) {
     if (b.Singular) return std::nullopt;
     const int32_t N = Count(b.M);
     std::vector<TExactComplex> x(static_cast<std::size_t>(N));
+    if (N == 0) return x;
+    const G& D = b.M[N - 1][N - 1];
+    std::vector<G> y(static_cast<std::size_t>(N));
     for (int32_t k = N - 1; k >= 0; --k) {
-        TExactComplex s = ToExact(b.M[k][N]);
-        for (int32_t j = k + 1; j < N; ++j) s = Sub(s, Mul(ToExact(b.M[k][j]), x[j]));
-        x[k] = Div(s, ToExact(b.M[k][k]));
+        G s = Product(D, b.M[k][N]);
+        for (int32_t j = k + 1; j < N; ++j) s = Difference(s, Product(b.M[k][j], y[j]));
+        y[k] = Quotient(std::move(s), b.M[k][k]);
     }
+    for (int32_t k = 0; k < N; ++k) x[k] = Fraction(y[k], D);
     return x;
 }
 
