@@ -19,9 +19,6 @@ int32_t Count(const auto& v) {
 TExactComplex Add(const TExactComplex& a, const TExactComplex& b) {
     return {a.Re + b.Re, a.Im + b.Im};
 }
-TExactComplex Mul(const TExactComplex& a, const TExactComplex& b) {
-    return {a.Re * b.Re - a.Im * b.Im, a.Re * b.Im + a.Im * b.Re};
-}
 TExactComplex Scaled(const TExactComplex& a, int k) {
     return {a.Re * k, a.Im * k};
 }
@@ -88,6 +85,9 @@ TBigInt Difference(const TBigInt& a, const TBigInt& b) {
 }
 TGauss Difference(const TGauss& a, const TGauss& b) {
     return {a.Re - b.Re, a.Im - b.Im};
+}
+TGauss Sum(const TGauss& a, const TGauss& b) {
+    return {a.Re + b.Re, a.Im + b.Im};
 }
 // (a·b − c·d) / p, where p divides it.
 template <class G>
@@ -190,11 +190,25 @@ TBareiss<G> Eliminate(const TExactMatrix& A) {
 // With D the last pivot (the determinant of the rows as eliminated), y = D·x are Cramer's
 // numerators, (Gaussian) integers: the substitution stays in integers with exact divisions, and
 // only the n quotients y / D are reduced, which is what keeps it fast without GMP.
+// The solution as numerators over one denominator: x = Y / D.
+struct TCommonForm {
+    std::vector<TGauss> Y;
+    TGauss D;
+    TExactComplex At(std::size_t k) const { return Fraction(Y[k], D); }
+};
+TGauss AsGauss(const TBigInt& a) {
+    return {a, 0};
+}
+TGauss AsGauss(const TGauss& a) {
+    return a;
+}
+
 template <class G>
-std::optional<std::vector<TExactComplex>> BackSubstitute(const TBareiss<G>& b) {
+std::optional<TCommonForm> BackSubstitute(const TBareiss<G>& b) {
     if (b.Singular) return std::nullopt;
     const int32_t N = Count(b.M);
-    std::vector<TExactComplex> x(static_cast<std::size_t>(N));
+    TCommonForm x;
+    x.D = {1, 0};
     if (N == 0) return x;
     const G& D = b.M[N - 1][N - 1];
     std::vector<G> y(static_cast<std::size_t>(N));
@@ -203,7 +217,8 @@ std::optional<std::vector<TExactComplex>> BackSubstitute(const TBareiss<G>& b) {
         for (int32_t j = k + 1; j < N; ++j) s = Difference(s, Product(b.M[k][j], y[j]));
         y[k] = Quotient(std::move(s), b.M[k][k]);
     }
-    for (int32_t k = 0; k < N; ++k) x[k] = Fraction(y[k], D);
+    x.D = AsGauss(D);
+    for (G& v : y) x.Y.push_back(AsGauss(v));
     return x;
 }
 
@@ -364,9 +379,20 @@ TExactMatrix ExactLoopMatrix(const TUklad& u, const TAnalysis& a) {
     return A;
 }
 
-std::optional<std::vector<TExactComplex>> SolveExactSystem(const TExactMatrix& A) {
+namespace {
+std::optional<TCommonForm> SolveCommon(const TExactMatrix& A) {
     if (HasImaginary(A)) return BackSubstitute(Eliminate<TGauss>(A));
     return BackSubstitute(Eliminate<TBigInt>(A));
+}
+}  // namespace
+
+std::optional<std::vector<TExactComplex>> SolveExactSystem(const TExactMatrix& A) {
+    const std::optional<TCommonForm> c = SolveCommon(A);
+    if (!c) return std::nullopt;
+    std::vector<TExactComplex> x;
+    x.reserve(c->Y.size());
+    for (std::size_t k = 0; k < c->Y.size(); ++k) x.push_back(c->At(k));
+    return x;
 }
 
 TExactComplex ExactDeterminant(const TExactMatrix& A) {
@@ -398,29 +424,34 @@ TExactSolution SolveExact(const TUklad& u, const TAnalysis& a) {
         s.Note = Text(TStepText::ExactTooLarge, {std::to_string(bits)});
         return s;
     }
-    auto x = SolveExactSystem(A);
+    const std::optional<TCommonForm> x = SolveCommon(A);
     if (!x) {
         s.Note = Text(TStepText::ExactSingular);
         return s;
     }
-    s.X = std::move(*x);
+    for (std::size_t k = 0; k < x->Y.size(); ++k) s.X.push_back(x->At(k));
     const int32_t n = Count(u.Oczka);
     const int32_t m = CurrentSourceCount(u);
     const int32_t branches = Count(u.Galezie);
-    s.Currents.assign(static_cast<std::size_t>(branches), {0, 0});
+    // Currents and voltages over the solution's denominator, each reduced once.
+    std::vector<TGauss> current(static_cast<std::size_t>(branches), TGauss{0, 0});
     for (int32_t l = 0; l < n; ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
-            const int32_t b = u.Oczka[l][p];
-            s.Currents[b] = Add(s.Currents[b], Scaled(s.X[l], a.Loops.Sign[l][p] < 0 ? -1 : 1));
+            TGauss& c = current[u.Oczka[l][p]];
+            c = a.Loops.Sign[l][p] < 0 ? Difference(c, x->Y[l]) : Sum(c, x->Y[l]);
         }
     const TRational w = s.Omega.Re;
     for (int32_t b = 0; b < branches; ++b) {
-        TExactComplex v = Mul(BranchImpedance(u, b, ac, w), s.Currents[b]);
+        s.Currents.push_back(Fraction(current[b], x->D));
+        // Z = (zr + j·zi) / q in integers.
+        const TExactComplex z = BranchImpedance(u, b, ac, w);
+        const TBigInt q = RowScale({z});
+        TGauss v = Product({Scaled(z.Re, q), Scaled(z.Im, q)}, current[b]);
         if (!ac)
             for (int32_t e : u.Galezie[b].Elementy)
                 if (ElementAs<TKondensator>(u.Elementy[e].get()))
-                    v = Add(v, s.X[n + m + CapacitorIndex(u, e)]);
-        s.Voltages.push_back(v);
+                    v = Sum(v, Product({q, 0}, x->Y[n + m + CapacitorIndex(u, e)]));
+        s.Voltages.push_back(Fraction(v, Product({q, 0}, x->D)));
     }
     s.Solved = true;
     return s;
