@@ -138,6 +138,8 @@ export function setupSteps(env) {
   const end = () => { if (JSON.parse(session.stepsCurrent()).open) session.stepsClose(); };
   close.addEventListener('click', () => { end(); dialog.close(); });
   dialog.addEventListener('close', end);
+  // The window's shortcuts wait while the steps are shown, as behind the desktop's dialog.
+  dialog.addEventListener('keydown', (e) => e.stopPropagation());
   method.addEventListener('change', () => show(session.stepsMethod(Number(method.value))));
   text.addEventListener('click', (e) => {
     const b = e.target.closest('.stepFocus');
