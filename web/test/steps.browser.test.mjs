@@ -68,6 +68,13 @@ for (const [locale, lang, names] of [
 ]) {
   test(`${lang}: the step-through shows the command line's steps and highlights the board`, async () => {
     const { page, context, errors } = await openPage(locale);
+    // With nothing to solve it says what "Oblicz" says, and no steps open.
+    await page.getByRole('button', { name: names.steps }).click();
+    const refused = await page.locator('#message').textContent();
+    assert.equal(await page.getByRole('dialog').count(), 0);
+    await page.getByRole('button', { name: names.compute }).click();
+    assert.ok(refused.length > 0);
+    assert.equal(await page.locator('#message').textContent(), refused);
     const file = join(root, 'examples', 'mostek.uel');
     await page.getByLabel(names.open).setInputFiles(file);
     await page.getByRole('button', { name: names.compute }).click();
@@ -84,6 +91,13 @@ for (const [locale, lang, names] of [
         for (const part of shownText(steps[k]))
           assert.ok(shown.includes(part.replace(/_([A-Za-z0-9,]+)/g, '$1')), `${lang} step ${k + 1}: "${part}"`);
         await page.screenshot({ path: join(shots, `steps-${lang}-${nodes ? 'nodes' : 'loops'}-${k + 1}.png`) });
+        if (steps[k].kind === 'branch_currents' && !nodes) {
+          // ▸ shows one item's branch alone: the step's other branches lose their highlight.
+          const whole = await boardPixels(page);
+          await dialog.locator('.stepFocus').first().click();
+          assert.notEqual(await boardPixels(page), whole, 'one branch alone');
+          await page.screenshot({ path: join(shots, `steps-${lang}-focus.png`) });
+        }
         if (k + 1 < steps.length) await dialog.getByRole('button', { name: names.next }).click();
       }
       assert.ok(await dialog.getByRole('button', { name: names.next }).isDisabled(), 'the last step');
