@@ -7,6 +7,8 @@ const TEXTS = {
     steps: 'Krok po kroku', stepsTitle: 'Rozwiązanie krok po kroku, z podświetleniem na schemacie',
     loopMethod: 'Metoda oczkowa', nodeMethod: 'Metoda potencjałów węzłowych',
     back: 'Wstecz', next: 'Dalej', close: 'Zamknij', counter: 'Krok %1 z %2',
+    backTip: 'Poprzedni krok rozwiązania', nextTip: 'Następny krok rozwiązania',
+    closeTip: 'Zamknij rozwiązanie (Esc)',
     stepPages: 'Kroki', stepPagesTitle: 'Strony rozwiązania krok po kroku w raporcie',
     method: 'Metoda', show: 'Pokaż na schemacie',
   },
@@ -14,6 +16,8 @@ const TEXTS = {
     steps: 'Step by step', stepsTitle: 'The solution step by step, highlighted on the diagram',
     loopMethod: 'Loop method', nodeMethod: 'Node-voltage method',
     back: 'Back', next: 'Next', close: 'Close', counter: 'Step %1 of %2',
+    backTip: 'The previous step of the solution', nextTip: 'The next step of the solution',
+    closeTip: 'Close the solution (Esc)',
     stepPages: 'Steps', stepPagesTitle: 'Pages of the step-by-step solution in the report',
     method: 'Method', show: 'Show on the diagram',
   },
@@ -87,6 +91,9 @@ export function setupSteps(env) {
     back.textContent = t('back');
     next.textContent = t('next');
     close.textContent = t('close');
+    back.title = t('backTip');
+    next.title = t('nextTip');
+    close.title = t('closeTip');
   }
 
   // The step shown, with `error` (why the nodal path was refused) above it.
