@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/Equivalent.h"
@@ -127,6 +129,23 @@ TEST_F(MethodPagesTest, EachMethodHasItsPageInDcAndAc) {
             << ::testing::PrintToString(Texts(8));
         EXPECT_TRUE(Has(8, FormatComplex(q.Zth, options.NumberFormat, style)));
         EXPECT_TRUE(Has(8, "P/#D/max/#-/"));
+
+        // The sources drawn as the board draws them: the EMF one ring, the Norton current
+        // source two rings round one centre.
+        std::vector<std::pair<Extended, Extended>> centres;
+        std::vector<int> rings;
+        for (const TRecorded& e : OfCode(Drawings(report->Pages().Pages().at(8)), pcEllipse)) {
+            if (e.X2 < 2) continue;  // the terminals' small circles
+            const std::pair<Extended, Extended> c{e.X1, e.Y1};
+            const auto at = std::find(centres.begin(), centres.end(), c);
+            if (at == centres.end()) {
+                centres.push_back(c);
+                rings.push_back(1);
+            } else {
+                ++rings[static_cast<size_t>(at - centres.begin())];
+            }
+        }
+        EXPECT_EQ(rings, (std::vector<int>{1, 2}));
     }
 }
 
