@@ -55,6 +55,7 @@ bool UnitSpace(const std::string& out, const std::string& s, std::size_t next) {
 // Both conversions in one walk; in text mode what needs math is wrapped in $…$.
 std::string Convert(const std::string& s, bool math) {
     auto m = [math](const std::string& t) { return math ? t : "$" + t + "$"; };
+    auto text = [math](const std::string& t) { return math ? "\\text{" + t + "}" : t; };
     std::string out;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -113,9 +114,9 @@ std::string Convert(const std::string& s, bool math) {
         else if (ch == "}")
             out += "\\}";
         else if (ch == "~")
-            out += "\\textasciitilde{}";
+            out += text("\\textasciitilde{}");
         else if (ch == "^")
-            out += "\\textasciicircum{}";
+            out += text("\\textasciicircum{}");
         else if (ch == "\\")
             out += math ? "\\backslash " : "\\textbackslash{}";
         else if (ch == "_")
@@ -124,6 +125,8 @@ std::string Convert(const std::string& s, bool math) {
             out += UnitSpace(out, s, i) ? "\\," : " ";
         else if (math && ch == ";")
             out += ";\\quad ";
+        else if (ch == "\"" || n > 1)
+            out += text(ch);  // a letter of a name (ł, €): text glyphs, wrong or refused in math
         else
             out += ch;
     }
