@@ -128,7 +128,11 @@ void TStepsWindow::ShowStep() {
             html +=
                 QStringLiteral("<a href=\"item:%1\">%2</a> ").arg(k).arg(QStringLiteral("&#9656;"));
         QStringList parts;
-        if (!it.Symbolic.empty()) parts << StepHtml(it.Symbolic);
+        // Equations and checks say whose they are, as on the report's pages.
+        const bool tagged = (st.Kind == TStepKind::Equations || st.Kind == TStepKind::Checks) &&
+                            !it.Label.empty() && !it.Symbolic.empty();
+        if (!it.Symbolic.empty())
+            parts << StepHtml((tagged ? it.Label + ": " : std::string()) + it.Symbolic);
         if (!it.Numeric.empty()) {
             QString numeric = StepHtml(it.Numeric);
             // A short fraction beside its decimal, where the text does not give it already.
