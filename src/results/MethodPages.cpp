@@ -353,11 +353,12 @@ void RecordSuperpositionPages(const TReportRecording& rec, const TUklad& u, bool
         TColor Color;
     };
     std::vector<TColumn> columns;
+    constexpr Extended kFirst = 14, kWidth = 28;
     for (const TSourceShare& share : s.Shares)
-        columns.push_back({ElementLabel(u, share.Element), &share.BranchCurrents, clBlack});
+        columns.push_back(
+            {ElementLabelWithin(u, share.Element, kWidth - 2), &share.BranchCurrents, clBlack});
     columns.push_back({P(TMethodPageText::SumColumn), &s.Sum, clGreen});
     columns.push_back({P(TMethodPageText::LoopColumn), &s.Whole, clBlue});
-    constexpr Extended kFirst = 14, kWidth = 28;
     const std::size_t perBlock = static_cast<std::size_t>((kFlowRight - kFirst) / kWidth);
     const Extended rowHeight = ac ? 6.2L : 3.8L;
     for (std::size_t first = 0; first < columns.size(); first += perBlock) {

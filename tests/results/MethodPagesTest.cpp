@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "analysis/Equivalent.h"
 #include "platform/Cp1250.h"
 #include "platform/Texts.h"
+#include "results/DrawnTexts.h"
 #include "results/PageDecoder.h"
+#include "results/PageFlow.h"
 #include "results/Report.h"
 #include "support/CircuitBuilder.h"
 #include "support/Solved.h"
@@ -146,6 +149,38 @@ TEST_F(MethodPagesTest, EachMethodHasItsPageInDcAndAc) {
             }
         }
         EXPECT_EQ(rings, (std::vector<int>{1, 2}));
+    }
+}
+
+// Names up to the file's 255 bytes: the balance's and the superposition's tables keep each
+// text clear of the others and on the sheet, a long name shortened.
+TEST_F(MethodPagesTest, LongNamesStayInTheirCells) {
+    for (bool ac : {false, true}) {
+        SCOPED_TRACE(ac ? "AC" : "DC");
+        u = TUklad();
+        TwoMeshes(ac);
+        for (std::size_t e = 0; e < u.Elementy.size(); ++e)
+            u.Elementy[e]->Nazwa = std::string(e % 2 ? 255 : 30, static_cast<char>('a' + e));
+        options.Superposition = true;
+        Build();
+        int tables = 0;
+        for (int p = 0; p < PageCount(); ++p) {
+            if (!Has(p, "BILANS MOCY") && !Has(p, "ZASADA SUPERPOZYCJI")) continue;
+            ++tables;
+            const std::vector<TDrawnText> texts = DrawnTexts(report->Pages(), p);
+            // On one line (an AC cell's two lines share their cells' leading).
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_LE(texts[i].Box.Right, kFlowRight + 1) << texts[i].Text;
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    const TBox &a = texts[i].Box, &b = texts[j].Box;
+                    const bool oneLine =
+                        std::fabs((a.Top + a.Bottom) / 2 - (b.Top + b.Bottom) / 2) < 1;
+                    EXPECT_FALSE(oneLine && a.Overlaps(b))
+                        << texts[i].Text << " / " << texts[j].Text;
+                }
+            }
+        }
+        EXPECT_EQ(tables, 2);
     }
 }
 
