@@ -18,6 +18,7 @@
 #include "results/PageDecoder.h"
 #include "results/PageFlow.h"
 #include "results/Report.h"
+#include "results/TextFit.h"
 #include "support/CircuitBuilder.h"
 #include "support/Solved.h"
 
@@ -181,6 +182,22 @@ TEST_F(MethodPagesTest, LongNamesStayInTheirCells) {
             }
         }
         EXPECT_EQ(tables, 2);
+        // The solution's values stand right of the widest unknown, U_J of J1 named by 30
+        // letters.
+        int solutions = 0;
+        for (int p = 0; p < PageCount(); ++p) {
+            if (!Has(p, Cp("RÓWNANIA OCZKOWE"))) continue;
+            const std::vector<TRecorded> all = Drawings(report->Pages().Pages().at(p));
+            for (const TRecorded& l : all) {
+                if (l.Text.rfind("U/#D/J", 0) != 0 || !l.Text.ends_with("/#-/ =")) continue;
+                for (const TRecorded& v : all)
+                    if (v.Y1 == l.Y1 && v.X1 > l.X1 && v.Text.ends_with(" V")) {
+                        ++solutions;
+                        EXPECT_LT(l.X1 + MarkupWidth(l.Text, l.FontHeight), v.X1) << l.Text;
+                    }
+            }
+        }
+        EXPECT_EQ(solutions, 1);
     }
 }
 
