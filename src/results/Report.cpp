@@ -541,7 +541,10 @@ std::string RowLabel(const std::string& head, const std::string& name, const std
     std::string label = head + MarkupLiteral(shown) + tail;
     while (!shown.empty() && MarkupWidth(label, kHeight) > room) {
         shown.pop_back();
-        label = head + MarkupLiteral(shown) + "\x85" + tail;  // Windows-1250 ellipsis
+        label = head;
+        label += MarkupLiteral(shown);
+        label += "\x85";  // Windows-1250 ellipsis
+        label += tail;
     }
     return label;
 }
