@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analysis/Analysis.h"
 #include "analysis/WorkedSolution.h"
@@ -33,6 +34,27 @@ TEST(LatexReportTest, TextsAndFormulas) {
     EXPECT_EQ(LatexMath("R^~\"€"),
               "R\\text{\\textasciicircum{}}\\text{\\textasciitilde{}}\\text{\"}\\text{€}");
     EXPECT_EQ(LatexText("R^~\"€"), "R\\textasciicircum{}\\textasciitilde{}\"€");
+}
+
+// Each loop's arrow on the drawing turns the way the loop runs, worked out by hand: the
+// divider's loop I clockwise (left, up, right, down the middle), II the other way; both of
+// the bridge's loops counterclockwise.
+TEST(LatexReportTest, LoopArrowsTurnTheWayTheLoopsRun) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arrows;
+    } cases[] = {
+        {"dzielnik_dc",
+         {"\\circlearrowright\\ I_{\\mathrm{I}}", "\\circlearrowleft\\ I_{\\mathrm{II}}"}},
+        {"mostek", {"\\circlearrowleft\\ I_{\\mathrm{I}}", "\\circlearrowleft\\ I_{\\mathrm{II}}"}},
+    };
+    for (const auto& c : cases) {
+        const TUklad u =
+            LoadCircuit(std::string(AMPERNIK_SOURCE_DIR) + "/examples/" + c.name + ".uel");
+        const std::string tex = WorkedSolutionLatex(u, WorkSolution(u, Solved(u, false)));
+        for (const std::string& arrow : c.arrows)
+            EXPECT_NE(tex.find(arrow + "$"), std::string::npos) << c.name << ": " << arrow;
+    }
 }
 
 // A program on the PATH ("" when there is none).
