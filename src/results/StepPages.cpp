@@ -1,5 +1,8 @@
 #include "results/StepPages.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,15 +51,32 @@ std::string Fraction(const TStepItem& it) {
     return "  (= " + it.Exact + ")";
 }
 
+// The characters a markup text shows (the page font is of fixed pitch).
+std::size_t ShownChars(const std::string& markup) {
+    return static_cast<std::size_t>(std::lround(MarkupWidth(markup, 1.13L / 0.6L)));
+}
+
 void RecordMatrixRows(TPageFlow& f, const std::vector<std::vector<TComplex>>& M) {
     // A matrix stays on one page (its rows are at most a few lines each).
     f.KeepTogether(static_cast<Extended>(M.size()) * 3.6L);
+    // Each column right-aligned to its widest entry, so that the columns read as columns.
+    std::vector<std::vector<std::string>> cells;
+    std::vector<std::size_t> widths;
     for (const auto& row : M) {
+        std::vector<std::string>& line = cells.emplace_back();
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            line.push_back(FormatComplex(row[j], f.Recording().NumberFormat(),
+                                         {6, true, TPrefixForm::Markup}));
+            if (widths.size() <= j) widths.push_back(0);
+            widths[j] = std::max(widths[j], ShownChars(line.back()));
+        }
+    }
+    for (const std::vector<std::string>& row : cells) {
         std::string line = "[ ";
         for (std::size_t j = 0; j < row.size(); ++j) {
             if (j + 1 == row.size()) line += "| ";
-            line +=
-                FormatComplex(row[j], f.Recording().NumberFormat(), {6, true, TPrefixForm::Markup});
+            line.append(widths[j] - ShownChars(row[j]), ' ');
+            line += row[j];
             line += "   ";
         }
         line += "]";
