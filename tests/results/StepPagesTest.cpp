@@ -102,6 +102,47 @@ TEST_F(StepPagesTest, StepsFollowTheBalanceOnlyWhenAskedFor) {
     ExpectNoOverlaps(without);
 }
 
+TEST(StepDecimalsTest, APointBetweenDigitsTakesTheSeparator) {
+    const TNumberFormat comma{','};
+    const struct {
+        const char *text, *shown;
+    } cases[] = {
+        {"(0.032948 - 0.435838j) + (-0.0913295 + 0.506358j)",
+         "(0,032948 - 0,435838j) + (-0,0913295 + 0,506358j)"},
+        {"I₁ = 12/71 A ≈ 169.014 mA", "I₁ = 12/71 A ≈ 169,014 mA"},
+        {"residual 2.9e-20", "residual 2,9e-20"},
+        {"r2 ← r2 - (0.666667)·r1", "r2 ← r2 - (0,666667)·r1"},
+        // Lists, sentence ends and step numbers keep their points and commas.
+        {"Loop I: branches 1, 2.", "Loop I: branches 1, 2."},
+        {"5. Solving the system", "5. Solving the system"},
+        {"b - n + p = 6 - 4 + 1 = 3.", "b - n + p = 6 - 4 + 1 = 3."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StepDecimals(c.text, comma), c.shown);
+        EXPECT_EQ(StepDecimals(c.text, kCNumberFormat), c.text);
+    }
+}
+
+// With the decimal comma, the steps' pages write every number with it, as the sheet does.
+TEST_F(StepPagesTest, DecimalCommaOnEveryStepPage) {
+    Bridge();
+    ed.NumberFormat.DecimalSeparator = ',';
+    BuildReport(ed);
+    const int without = ed.Page.PageCount();
+    ed.ReportSteps = true;
+    BuildReport(ed);
+    int numbers = 0;
+    for (int p = without; p < ed.Page.PageCount(); ++p)
+        for (const std::string& t : PageTexts(p))
+            for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+                const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+                if (!digit(t[i - 1]) || !digit(t[i + 1])) continue;
+                EXPECT_NE(t[i], '.') << t;
+                numbers += t[i] == ',';
+            }
+    EXPECT_GT(numbers, 10);
+}
+
 TEST_F(StepPagesTest, EnglishPages) {
     SetLanguage(TLanguage::English);
     Bridge();
