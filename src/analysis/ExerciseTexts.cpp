@@ -52,6 +52,12 @@ constexpr auto Table = MakeTextTable<T>({
     {T::AnswersTolerance,
      {"Tolerancja musi być liczbą od 0 do 1: %1.",
       "The tolerance must be a number from 0 to 1: %1."}},
+    {T::AnswersNumberRange,
+     {"Plik odpowiedzi %1 zawiera liczbę spoza zakresu: %2.",
+      "The answers file %1 holds a number out of range: %2."}},
+    {T::AnswersTwice,
+     {"Prąd %2 %1 podany dwa razy: „%3” i „%4”.",
+      "The current of %2 %1 is given twice: “%3” and “%4”."}},
 
     {T::ExerciseTitle, {"Ćwiczenie %1", "Exercise %1"}},
     {T::TaskDc,

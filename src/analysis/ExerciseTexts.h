@@ -26,6 +26,8 @@ enum class TExerciseText {
     AnswersBadNumber,
     AnswersBadKey,
     AnswersTolerance,
+    AnswersNumberRange,
+    AnswersTwice,
     // The task, the key.
     ExerciseTitle,
     TaskDc,

@@ -10,6 +10,7 @@
 #include "analysis/LoopEquations.h"
 #include "analysis/LoopNames.h"
 #include "analysis/NodalAnalysis.h"
+#include "analysis/NoiseFloor.h"
 #include "analysis/StepTexts.h"
 #include "platform/Cp1250.h"
 
@@ -442,7 +443,7 @@ void AddLoopChecks(const TContext& c, const TAnalysis& loops, Extended voltageSc
         it.Residual = size > 0 ? Modulus(diff) / size : 0;
         it.Value = diff;
         it.Symbolic = SignedSum(lsym) + " = " + SignedSum(rsym);
-        it.Numeric = Num(lhs) + " = " + Num(rhs);
+        it.Numeric = Num(Cleaned(lhs, voltageScale)) + " = " + Num(Cleaned(rhs, voltageScale));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
         st.Loops.push_back(l);
@@ -528,7 +529,7 @@ TWorkedStep CheckStep(const TContext& c, const TAnalysis* loopsOrNull) {
         it.Residual = size > 0 ? Modulus(sum) / size : 0;
         it.Value = sum;
         it.Symbolic = SignedSum(sym) + " = 0";
-        it.Numeric = SignedSum(nums) + " = " + Num(sum);
+        it.Numeric = SignedSum(nums) + " = " + Num(Cleaned(sum, currentScale));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
     }

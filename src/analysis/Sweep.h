@@ -4,10 +4,12 @@
 // each of them a point of the characteristics as well. The points are handed on in ascending ω
 // while the sweep runs, a block at a time, so that what a sweep holds does not grow with its
 // points; RunSweep(u, o) collects them for the report pages.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -118,10 +120,13 @@ void RunSweep(const TUklad& u, const TSweepOptions& o, TSweepSink& sink,
 // The same, collected.
 TSweep RunSweep(const TUklad& u, const TSweepOptions& o, const TSweepControl& control = {});
 
-// The default range: two decades either side of ω.
+// The default range: two decades either side of ω, kept within the doubles the sweep steps
+// through, so that an ω near either end of them still has a range the user need not type.
 inline Extended SweepDefaultFrom(Extended w) {
-    return w / 100;
+    return std::clamp<Extended>(w / 100, std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max());
 }
 inline Extended SweepDefaultTo(Extended w) {
-    return w * 100;
+    return std::clamp<Extended>(w * 100, std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max());
 }

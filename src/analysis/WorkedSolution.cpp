@@ -13,6 +13,7 @@
 #include "analysis/Details.h"
 #include "analysis/LoopEquations.h"
 #include "analysis/LoopNames.h"
+#include "analysis/NoiseFloor.h"
 #include "analysis/StepTexts.h"
 #include "platform/Cp1250.h"
 
@@ -531,6 +532,9 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
     st.Kind = TStepKind::Checks;
     st.Title = Text(TStepText::TitleChecks);
     st.Notes.push_back(std::string(Text(TStepText::KclIntro)));
+    // The printed sums count rounding noise as zero, as every other text does; the residuals
+    // keep it.
+    const TResultScale scale = ResultScale(u, a);
     const std::vector<TComplex>& I = a.BranchCurrents;
     std::map<int32_t, std::vector<std::pair<int32_t, int>>> at;  // node -> (branch, leaving?)
     for (int32_t b = 0; b < Count(u.Galezie); ++b) {
@@ -556,7 +560,7 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
         it.Residual = size > 0 ? Modulus(sum) / size : 0;
         it.Value = sum;
         it.Symbolic = SignedSum(sym) + " = 0";
-        it.Numeric = NumberSum(nums) + " = " + Num(sum);
+        it.Numeric = NumberSum(nums) + " = " + Num(Cleaned(sum, scale.I));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
     }
@@ -605,8 +609,8 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
         it.Residual = size > 0 ? Modulus(diff) / size : 0;
         it.Value = diff;
         it.Symbolic = SignedSum(lsym) + " = " + SignedSum(rsym);
-        it.Numeric =
-            NumberSum(lnum) + " = " + Num(lhs) + ";  " + NumberSum(rnum) + " = " + Num(rhs);
+        it.Numeric = NumberSum(lnum) + " = " + Num(Cleaned(lhs, scale.U)) + ";  " +
+                     NumberSum(rnum) + " = " + Num(Cleaned(rhs, scale.U));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
         st.Loops.push_back(l);

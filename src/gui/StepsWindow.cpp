@@ -12,6 +12,8 @@
 #include <exception>
 #include <utility>
 
+#include "results/StepPages.h"
+
 QString StepHtml(const std::string& utf8) {
     const QString s = QString::fromStdString(utf8);
     QString out;
@@ -116,9 +118,13 @@ void TStepsWindow::ShowStep() {
     const TWorkedStep& st = steps_->Step();
     TitleL->setText(QString::fromStdString(st.Title));
     CounterL->setText(tr("Krok %1 z %2").arg(steps_->Current() + 1).arg(steps_->Count()));
+    // The steps' numbers with the decimal separator of the rest of the window.
+    const auto shown = [this](const std::string& utf8) {
+        return StepHtml(StepDecimals(utf8, ed_.NumberFormat));
+    };
     QString html;
     for (const std::string& n : st.Notes)
-        html += QStringLiteral("<p style=\"color:#404040\"><i>") + StepHtml(n) +
+        html += QStringLiteral("<p style=\"color:#404040\"><i>") + shown(n) +
                 QStringLiteral("</i></p>");
     for (std::size_t k = 0; k < st.Items.size(); ++k) {
         const TStepItem& it = st.Items[k];
@@ -128,17 +134,21 @@ void TStepsWindow::ShowStep() {
             html +=
                 QStringLiteral("<a href=\"item:%1\">%2</a> ").arg(k).arg(QStringLiteral("&#9656;"));
         QStringList parts;
-        if (!it.Symbolic.empty()) parts << StepHtml(it.Symbolic);
+        // Equations and checks say whose they are, as on the report's pages.
+        const bool tagged = (st.Kind == TStepKind::Equations || st.Kind == TStepKind::Checks) &&
+                            !it.Label.empty() && !it.Symbolic.empty();
+        if (!it.Symbolic.empty())
+            parts << shown((tagged ? it.Label + ": " : std::string()) + it.Symbolic);
         if (!it.Numeric.empty()) {
-            QString numeric = StepHtml(it.Numeric);
+            QString numeric = shown(it.Numeric);
             // A short fraction beside its decimal, where the text does not give it already.
             if (it.Exact.find('/') != std::string::npos &&
                 it.Text.find(it.Exact) == std::string::npos && it.Exact.size() <= 24)
-                numeric += QStringLiteral(" &nbsp;(= ") + StepHtml(it.Exact) + QStringLiteral(")");
+                numeric += QStringLiteral(" &nbsp;(= ") + shown(it.Exact) + QStringLiteral(")");
             parts << QStringLiteral("<span style=\"color:#0000c0\">") + numeric +
                          QStringLiteral("</span>");
         }
-        if (!it.Text.empty()) parts << StepHtml(it.Text);
+        if (!it.Text.empty()) parts << shown(it.Text);
         html += parts.join(QStringLiteral("<br>"));
         html += QStringLiteral("</p>");
     }

@@ -11,6 +11,7 @@
 #include "results/DetailPages.h"
 #include "results/PageFlow.h"
 #include "results/ReportTexts.h"
+#include "results/TextFit.h"
 
 namespace {
 
@@ -108,8 +109,13 @@ void RecordGroup(TPageFlow& f, const TCircuitDetails& d, bool sources) {
             first = false;
         }
         const Extended ry = f.Take(ac ? 6.2L : 3.8L);
-        f.Text(-1, ry, std::to_string(r.Element + 1) + ". " + ElementLabel(u, r.Element));
-        f.Text(c.branch, ry, std::to_string(r.Branch + 1), tjRight);
+        // The label ends before the branch's number right of it.
+        const std::string number = std::to_string(r.Element + 1) + ". ";
+        const std::string branch = std::to_string(r.Branch + 1);
+        const Extended room =
+            (c.branch - MarkupWidth(branch, 3) - 1) - (-1 + MarkupWidth(number, 3));
+        f.Text(-1, ry, number + ElementLabelWithin(u, r.Element, room));
+        f.Text(c.branch, ry, branch, tjRight);
         Cell(f, c.u, ry, Oriented(r.Voltage, ref), ac, clBlue);
         Cell(f, c.i, ry, Oriented(r.Current, ref), ac, clGreen);
         // A source that absorbs power in red: its P is negative.

@@ -302,11 +302,32 @@ void RecordSolution(TPageFlow& f, const TUklad& u, const TLoopEquations& q) {
     const TNumberFormat& fmt = f.Recording().NumberFormat();
     const Extended y0 = f.Take(6);
     f.Text(-1, y0 + 1, PageText(TReportText::SolutionTitle), 0, fsBold);
-    for (int32_t j = 0; j < static_cast<int32_t>(q.Unknowns.size()); ++j) {
+    // The values in one column right of the widest name; a name longer than kMaxLabel mm is
+    // shortened, its end an ellipsis.
+    constexpr Extended kHeight = 3, kMaxLabel = 60;
+    const auto count = static_cast<int32_t>(q.Unknowns.size());
+    std::vector<std::string> labels;
+    Extended widest = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        std::string label = UnknownMarkup(u, q, j) + " =";
+        if (j >= q.Loops && MarkupWidth(label, kHeight) > kMaxLabel) {
+            TElement* el = u.Elementy[q.SourceElements[j - q.Loops]].get();
+            std::string name = el->Nazwa;
+            while (!name.empty() && MarkupWidth(label, kHeight) > kMaxLabel) {
+                name.pop_back();
+                label = "U/#D/" + std::string(ElementLetter(el->Kind())) + MarkupLiteral(name) +
+                        "\x85/#-/ =";  // Windows-1250 ellipsis
+            }
+        }
+        widest = std::max(widest, MarkupWidth(label, kHeight));
+        labels.push_back(std::move(label));
+    }
+    const Extended valueX = kEquationX + std::max<Extended>(16, widest + 1.5L);
+    for (int32_t j = 0; j < count; ++j) {
         const Extended y = f.Take(3.5L);
-        f.Text(kEquationX, y, UnknownMarkup(u, q, j) + " =");
-        f.Text(kEquationX + 16, y, NumberText(q.Solution[j], fmt) + (j < q.Loops ? " A" : " V"), 0,
-               fsBold, j < q.Loops ? clGreen : clBlue);
+        f.Text(kEquationX, y, labels[static_cast<std::size_t>(j)]);
+        f.Text(valueX, y, NumberText(q.Solution[j], fmt) + (j < q.Loops ? " A" : " V"), 0, fsBold,
+               j < q.Loops ? clGreen : clBlue);
     }
 }
 

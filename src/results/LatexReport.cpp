@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/LoopNames.h"
+#include "analysis/LoopShape.h"
 #include "analysis/StepTexts.h"
 #include "model/BoardGeometry.h"
 #include "platform/Cp1250.h"
@@ -55,6 +56,7 @@ bool UnitSpace(const std::string& out, const std::string& s, std::size_t next) {
 // Both conversions in one walk; in text mode what needs math is wrapped in $…$.
 std::string Convert(const std::string& s, bool math) {
     auto m = [math](const std::string& t) { return math ? t : "$" + t + "$"; };
+    auto text = [math](const std::string& t) { return math ? "\\text{" + t + "}" : t; };
     std::string out;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -113,9 +115,9 @@ std::string Convert(const std::string& s, bool math) {
         else if (ch == "}")
             out += "\\}";
         else if (ch == "~")
-            out += "\\textasciitilde{}";
+            out += text("\\textasciitilde{}");
         else if (ch == "^")
-            out += "\\textasciicircum{}";
+            out += text("\\textasciicircum{}");
         else if (ch == "\\")
             out += math ? "\\backslash " : "\\textbackslash{}";
         else if (ch == "_")
@@ -124,6 +126,8 @@ std::string Convert(const std::string& s, bool math) {
             out += UnitSpace(out, s, i) ? "\\," : " ";
         else if (math && ch == ";")
             out += ";\\quad ";
+        else if (ch == "\"" || n > 1)
+            out += text(ch);  // a letter of a name (ł, €): text glyphs, wrong or refused in math
         else
             out += ch;
     }
@@ -261,22 +265,14 @@ std::string Circuit(const TUklad& u, bool ac) {
     }
     for (int32_t p = 0; p < points; ++p)
         if (node[p]) s += "\\node[circ] at " + Coord(At(u.Punkty[p])) + " {};\n";
-    // Each loop's name at the middle of its points.
+    // Each loop's name inside it, after an arrow that turns the way the loop runs.
     for (int32_t l = 0; l < Count(u.Oczka); ++l) {
-        Extended x = 0, y = 0;
-        int32_t n = 0;
-        for (int32_t b : u.Oczka[l]) {
-            if (b < 0 || b >= Count(u.Galezie)) continue;
-            for (int32_t p : u.Galezie[b].Punkty)
-                if (p >= 0 && p < points) {
-                    const TXY q = At(u.Punkty[p]);
-                    x += q.X;
-                    y += q.Y;
-                    ++n;
-                }
-        }
-        if (n == 0) continue;
-        s += "\\node[blue] at " + Coord({x / n, y / n}) + " {$\\circlearrowright\\ " +
+        const TLoopShape shape = LoopShape(u, l);
+        if (!shape.Drawable) continue;
+        const TXY at{static_cast<Extended>(shape.CentreX) / kGridStep * 1.5L,
+                     -static_cast<Extended>(shape.CentreY) / kGridStep * 1.5L};
+        s += "\\node[blue] at " + Coord(at) + " {$" +
+             (shape.Clockwise ? "\\circlearrowright" : "\\circlearrowleft") + "\\ " +
              LatexMath(LoopCurrentLabel(l)) + "$};\n";
     }
     return s + "\\end{circuitikz}\n\\end{center}\n";

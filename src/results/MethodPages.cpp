@@ -273,15 +273,17 @@ void DrawEquivalents(TPageFlow& f, Extended y0) {
         pg.MarkupText((l + r) / 2, y0, P(TMethodPageText::NortonTitle));
         pg.Line(l, t, r, t);
         pg.Line(l, b, r, b);
-        pg.Line(l, t, l, m - 5);
+        pg.Line(l, t, l, m - 6);
+        // Two rings, as the board draws a current source, so that it is not read as an EMF.
+        pg.Ellipse(l, m, 6);
         pg.Ellipse(l, m, 5);
-        pg.Line(l, m + 5, l, b);
+        pg.Line(l, m + 6, l, b);
         // The current's arrow, towards A (up).
         pg.Line(l, m + 5, l, m - 5);
         pg.Line(l, m - 5, l - 1.2L, m - 2.5L);
         pg.Line(l, m - 5, l + 1.2L, m - 2.5L);
         pg.SetTextJustify(0);
-        pg.MarkupText(l + 6.5L, m - 1.5L, "I/#D/N/#-/");
+        pg.MarkupText(l + 7.5L, m - 1.5L, "I/#D/N/#-/");
         const Extended zx = l + 34;
         pg.Line(zx, t, zx, m - 8);
         pg.Rectangle(zx - 2.5L, m - 8, zx + 2.5L, m + 8);
@@ -351,11 +353,12 @@ void RecordSuperpositionPages(const TReportRecording& rec, const TUklad& u, bool
         TColor Color;
     };
     std::vector<TColumn> columns;
+    constexpr Extended kFirst = 14, kWidth = 28;
     for (const TSourceShare& share : s.Shares)
-        columns.push_back({ElementLabel(u, share.Element), &share.BranchCurrents, clBlack});
+        columns.push_back(
+            {ElementLabelWithin(u, share.Element, kWidth - 2), &share.BranchCurrents, clBlack});
     columns.push_back({P(TMethodPageText::SumColumn), &s.Sum, clGreen});
     columns.push_back({P(TMethodPageText::LoopColumn), &s.Whole, clBlue});
-    constexpr Extended kFirst = 14, kWidth = 28;
     const std::size_t perBlock = static_cast<std::size_t>((kFlowRight - kFirst) / kWidth);
     const Extended rowHeight = ac ? 6.2L : 3.8L;
     for (std::size_t first = 0; first < columns.size(); first += perBlock) {

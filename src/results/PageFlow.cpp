@@ -8,6 +8,7 @@
 #include "platform/Cp1250.h"
 #include "results/PageBand.h"
 #include "results/ReportTexts.h"
+#include "results/TextFit.h"
 
 namespace {
 constexpr Extended kHeadingHeight = 4;
@@ -122,4 +123,16 @@ std::string ElementLabel(const TUklad& u, int32_t e) {
     // The name as typed: a slash in it is not markup.
     if (!el->Nazwa.empty()) s += "/#D/" + MarkupLiteral(el->Nazwa) + "/#-/";
     return s;
+}
+
+std::string ElementLabelWithin(const TUklad& u, int32_t e, Extended width, Extended height) {
+    TElement* el = u.Elementy[e].get();
+    const std::string letter = ElementLetter(el->Kind());
+    std::string name = el->Nazwa;
+    std::string label = ElementLabel(u, e);
+    while (!name.empty() && MarkupWidth(label, height) > width) {
+        name.pop_back();
+        label = letter + "/#D/" + MarkupLiteral(name) + "\x85/#-/";  // Windows-1250 ellipsis
+    }
+    return label;
 }

@@ -73,3 +73,6 @@ std::string ComplexText(const TComplex& z, bool ac, const TNumberFormat& fmt);
 
 // The element's label as the results page writes it: letter and the name as a subscript.
 std::string ElementLabel(const TUklad& u, int32_t e);
+// The same, in a table's cell: no wider than `width` mm at `height`, a name too long for it
+// shortened, its end an ellipsis.
+std::string ElementLabelWithin(const TUklad& u, int32_t e, Extended width, Extended height = 3);

@@ -517,16 +517,36 @@ void RecordDiagram(TReportContext& c) {
 // line 2.5 mm below it, the imaginary part after its sign with the unit, so that the two lines
 // read as one sum ("10.000", "+ 5.000j V"). The blanks after the real part are as wide as "j"
 // and a one-glyph unit, so that the digits of both lines end under each other.
+// The first line of a value as RecordValue sets it, right-justified at its x.
+std::string ValueLine(const TReportContext& c, const TComplex& v, const std::string& unit) {
+    const TNumberFormat& fmt = c.rec.NumberFormat();
+    if (!c.ac) return FormatValue(v.re, fmt) + " " + unit;
+    return FormatComplexParts(v, fmt).Re + "   ";
+}
+
 void RecordValue(TReportContext& c, Extended x, Extended y, const TComplex& v,
                  const std::string& unit) {
-    const TNumberFormat& fmt = c.rec.NumberFormat();
-    if (!c.ac) {
-        c.pg.MarkupText(x, y, FormatValue(v.re, fmt) + " " + unit);
-        return;
+    if (c.ac)
+        c.pg.MarkupText(x, y + 2.5L, FormatComplexParts(v, c.rec.NumberFormat()).Im + " " + unit);
+    c.pg.MarkupText(x, y, ValueLine(c, v, unit));
+}
+
+// A row's label, head + name + tail in markup, from x to before the value line that ends at
+// valueX: a name too long for the room is shortened, its end an ellipsis, as on the diagram.
+std::string RowLabel(const std::string& head, const std::string& name, const std::string& tail,
+                     Extended x, Extended valueX, const std::string& valueLine) {
+    constexpr Extended kHeight = 3, kGap = 0.75L;
+    const Extended room = valueX - MarkupWidth(valueLine, kHeight) - kGap - x;
+    std::string shown = name;
+    std::string label = head + MarkupLiteral(shown) + tail;
+    while (!shown.empty() && MarkupWidth(label, kHeight) > room) {
+        shown.pop_back();
+        label = head;
+        label += MarkupLiteral(shown);
+        label += "\x85";  // Windows-1250 ellipsis
+        label += tail;
     }
-    const TComplexParts p = FormatComplexParts(v, fmt);
-    c.pg.MarkupText(x, y + 2.5L, p.Im + " " + unit);
-    c.pg.MarkupText(x, y, p.Re + "   ");
+    return label;
 }
 
 // The drawing state of a table column's rows, set again on every further page it reaches.
@@ -590,7 +610,9 @@ void RecordUnknownVoltage(TReportContext& c, const char* letter, const std::stri
     if (c.Go(at.sheet)) TableRowState(pg, kVoltageColor);
     pg.SetTextJustify(0);
     pg.SetFontColor(kVoltageColor);
-    pg.MarkupText(92, at.y, std::string("U/#D/") + letter + MarkupLiteral(name) + "/#-/ =");
+    pg.MarkupText(
+        92, at.y,
+        RowLabel(std::string("U/#D/") + letter, name, "/#-/ =", 92, 124, ValueLine(c, v, "V")));
     pg.SetTextJustify(tjRight);
     RecordValue(c, 124, at.y, v, "V");
     pg.SetFontColor(clBlack);
@@ -627,22 +649,24 @@ void RecordParameters(TReportContext& c) {
         const TRowPlace at = c.parameters[row++];
         if (c.Go(at.sheet)) TableRowState(pg, clBlack);
         const Extended yP = at.y;
-        const std::string label =
-            std::string(ElementLetter(el->Kind())) + "/#D/" + MarkupLiteral(el->Nazwa) + " /#-/=";
-        pg.SetTextJustify(0);
-        pg.MarkupText(126.5L, yP, label);
-        pg.SetTextJustify(tjRight);
         const TElementKindInfo& kind = KindInfo(el->Kind());
         const std::string unit = UnitMarkup(kind);
         const TComplex v = ElementValue(*el);
         const TNumberFormat& fmt = c.rec.NumberFormat();
+        const std::string value =
+            kind.HasDirection ? ValueLine(c, v, unit) : FormatValue(v.re, fmt) + " " + unit;
+        pg.SetTextJustify(0);
+        pg.MarkupText(126.5L, yP,
+                      RowLabel(std::string(ElementLetter(el->Kind())) + "/#D/", el->Nazwa,
+                               " /#-/=", 126.5L, 160, value));
+        pg.SetTextJustify(tjRight);
         if (kind.HasDirection) {
             // A source's value is complex: in AC its imaginary part takes a second line.
             RecordValue(c, 160, yP, v, unit);
             if (const TZrodloPr* j = ElementAs<TZrodloPr>(el); j && c.n != 0)
                 RecordSourceVoltage(c, *j, e);
         } else {
-            pg.MarkupText(160, yP, FormatValue(v.re, fmt) + " " + unit);
+            pg.MarkupText(160, yP, value);
             if (const TKondensator* cap = ElementAs<TKondensator>(el); cap && !c.ac && c.n != 0)
                 RecordCapacitorVoltage(c, *cap, e);
         }

@@ -1,5 +1,8 @@
 #include "results/StepPages.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,15 +51,32 @@ std::string Fraction(const TStepItem& it) {
     return "  (= " + it.Exact + ")";
 }
 
+// The characters a markup text shows (the page font is of fixed pitch).
+std::size_t ShownChars(const std::string& markup) {
+    return static_cast<std::size_t>(std::lround(MarkupWidth(markup, 1.13L / 0.6L)));
+}
+
 void RecordMatrixRows(TPageFlow& f, const std::vector<std::vector<TComplex>>& M) {
     // A matrix stays on one page (its rows are at most a few lines each).
     f.KeepTogether(static_cast<Extended>(M.size()) * 3.6L);
+    // Each column right-aligned to its widest entry, so that the columns read as columns.
+    std::vector<std::vector<std::string>> cells;
+    std::vector<std::size_t> widths;
     for (const auto& row : M) {
+        std::vector<std::string>& line = cells.emplace_back();
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            line.push_back(FormatComplex(row[j], f.Recording().NumberFormat(),
+                                         {6, true, TPrefixForm::Markup}));
+            if (widths.size() <= j) widths.push_back(0);
+            widths[j] = std::max(widths[j], ShownChars(line.back()));
+        }
+    }
+    for (const std::vector<std::string>& row : cells) {
         std::string line = "[ ";
         for (std::size_t j = 0; j < row.size(); ++j) {
             if (j + 1 == row.size()) line += "| ";
-            line +=
-                FormatComplex(row[j], f.Recording().NumberFormat(), {6, true, TPrefixForm::Markup});
+            line.append(widths[j] - ShownChars(row[j]), ' ');
+            line += row[j];
             line += "   ";
         }
         line += "]";
@@ -154,14 +174,27 @@ std::string StepMarkup(const std::string& utf8) {
     return out;
 }
 
+std::string StepDecimals(const std::string& utf8, const TNumberFormat& fmt) {
+    std::string out = utf8;
+    if (fmt.DecimalSeparator == '.') return out;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < out.size(); ++i)
+        if (out[i] == '.' && digit(out[i - 1]) && digit(out[i + 1])) out[i] = fmt.DecimalSeparator;
+    return out;
+}
+
 void RecordStepPages(const TReportRecording& rec, const TWorkedSolution& w) {
-    TPageFlow f(rec, StepMarkup(std::string(Text(TStepText::PagesHeading))));
+    // The steps' numbers with the separator of the rest of the report.
+    const auto markup = [&rec](const std::string& utf8) {
+        return StepMarkup(StepDecimals(utf8, rec.NumberFormat()));
+    };
+    TPageFlow f(rec, markup(std::string(Text(TStepText::PagesHeading))));
     for (const TWorkedStep& st : w.Steps) {
         (void)f.Take(1.5L);
         f.KeepTogether(16);
-        Lines(f, -1, StepMarkup(st.Title), fsBold, clBlack, 3.5L);
+        Lines(f, -1, markup(st.Title), fsBold, clBlack, 3.5L);
         for (const std::string& n : st.Notes)
-            Lines(f, -1, StepMarkup(n), 0, kNoteColor, kNoteHeight - 0.4L);
+            Lines(f, -1, markup(n), 0, kNoteColor, kNoteHeight - 0.4L);
         for (const TStepItem& it : st.Items) {
             const bool result =
                 st.Kind == TStepKind::Solution || st.Kind == TStepKind::BranchCurrents;
@@ -170,15 +203,14 @@ void RecordStepPages(const TReportRecording& rec, const TWorkedSolution& w) {
             const bool tagged = (st.Kind == TStepKind::Equations || st.Kind == TStepKind::Checks) &&
                                 !it.Label.empty() && !it.Symbolic.empty();
             if (!it.Symbolic.empty())
-                Lines(f, kIndent, StepMarkup((tagged ? it.Label + ": " : "") + it.Symbolic), 0,
-                      clBlack, kLine);
-            if (!it.Numeric.empty())
-                Lines(f, kIndent, StepMarkup(it.Numeric + (result ? "" : fraction)), 0, clBlue,
+                Lines(f, kIndent, markup((tagged ? it.Label + ": " : "") + it.Symbolic), 0, clBlack,
                       kLine);
+            if (!it.Numeric.empty())
+                Lines(f, kIndent, markup(it.Numeric + (result ? "" : fraction)), 0, clBlue, kLine);
             if (!it.Text.empty()) {
                 const bool prose = it.Symbolic.empty() && it.Numeric.empty() && !result;
                 std::string text = it.Text;
-                Lines(f, prose ? kIndent : kIndent * 2, StepMarkup(text), result ? fsBold : 0,
+                Lines(f, prose ? kIndent : kIndent * 2, markup(text), result ? fsBold : 0,
                       result ? clGreen : clBlack, kLine);
             }
             // The elimination's matrix after each of its columns.

@@ -179,6 +179,10 @@ TEST(WorkedSolutionTest, RandomCircuitsStepsAreTheSolvesNumbers) {
         for (const TStepItem& it : Step(w, TStepKind::Checks).Items) {
             ASSERT_GE(it.Residual, 0) << it.Label;
             EXPECT_LE(it.Residual, 1e-12) << it.Label << ": " << it.Numeric;
+            // A node's currents sum to a printed 0, never to their rounding noise.
+            if (it.Point >= 0) {
+                EXPECT_TRUE(it.Numeric.ends_with(" = 0")) << it.Numeric;
+            }
         }
     }
     EXPECT_GT(solved, 50);

@@ -33,7 +33,7 @@ public:
 };
 
 struct TSeen {
-    QString title, counter;
+    QString title, counter, text;
     std::vector<int32_t> branches;  // selected on the board
     std::vector<int32_t> loops;
     bool back = false, next = false;
@@ -67,6 +67,7 @@ protected:
     TSeen Look(TStepsWindow& s) {
         TSeen seen{s.TitleL->text(),
                    s.CounterL->text(),
+                   s.TextT->toPlainText(),
                    ed().Lista.SelectedIndices(),
                    ed().ListaO.SelectedIndices(),
                    s.BackB->isEnabled(),
@@ -142,6 +143,14 @@ TEST_P(StepsWindowTest, EveryExampleThroughEveryStep) {
             EXPECT_EQ(forth[k].loops, steps[k].Loops);
             EXPECT_EQ(forth[k].back, k > 0);
             EXPECT_EQ(forth[k].next, k < 6);
+            // Each equation and check names its loop, source or node, as the pages do.
+            if (steps[k].Kind == TStepKind::Equations || steps[k].Kind == TStepKind::Checks)
+                for (const TStepItem& it : steps[k].Items)
+                    if (!it.Label.empty() && !it.Symbolic.empty()) {
+                        EXPECT_TRUE(forth[k].text.contains(QString::fromStdString(it.Label + ": ")))
+                            << it.Label << "\n"
+                            << forth[k].text.toStdString();
+                    }
             // "Wstecz" shows the same steps again.
             if (k < 6) {
                 EXPECT_EQ(back[5 - k].title, forth[k].title);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analysis/Analysis.h"
 #include "analysis/WorkedSolution.h"
@@ -28,6 +29,32 @@ TEST(LatexReportTest, TextsAndFormulas) {
     EXPECT_EQ(LatexText("50% of R₁ & R_2"), "50\\% of R$_{1}$ \\& R$_{2}$");
     EXPECT_EQ(LatexText("12/71 A ≈ 169 mA"), "12/71 A $\\approx$ 169 mA");
     EXPECT_EQ(LatexText("a_b{c}"), "a$_{\\mathrm{b}}$\\{c\\}");
+    // What a name may hold beyond ASCII letters stays text inside a formula.
+    EXPECT_EQ(LatexMath("Rł₁ = 5 Ω"), "R\\text{ł}_{1} = 5\\,\\Omega");
+    EXPECT_EQ(LatexMath("R^~\"€"),
+              "R\\text{\\textasciicircum{}}\\text{\\textasciitilde{}}\\text{\"}\\text{€}");
+    EXPECT_EQ(LatexText("R^~\"€"), "R\\textasciicircum{}\\textasciitilde{}\"€");
+}
+
+// Each loop's arrow on the drawing turns the way the loop runs, worked out by hand: the
+// divider's loop I clockwise (left, up, right, down the middle), II the other way; both of
+// the bridge's loops counterclockwise.
+TEST(LatexReportTest, LoopArrowsTurnTheWayTheLoopsRun) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arrows;
+    } cases[] = {
+        {"dzielnik_dc",
+         {"\\circlearrowright\\ I_{\\mathrm{I}}", "\\circlearrowleft\\ I_{\\mathrm{II}}"}},
+        {"mostek", {"\\circlearrowleft\\ I_{\\mathrm{I}}", "\\circlearrowleft\\ I_{\\mathrm{II}}"}},
+    };
+    for (const auto& c : cases) {
+        const TUklad u =
+            LoadCircuit(std::string(AMPERNIK_SOURCE_DIR) + "/examples/" + c.name + ".uel");
+        const std::string tex = WorkedSolutionLatex(u, WorkSolution(u, Solved(u, false)));
+        for (const std::string& arrow : c.arrows)
+            EXPECT_NE(tex.find(arrow + "$"), std::string::npos) << c.name << ": " << arrow;
+    }
 }
 
 // A program on the PATH ("" when there is none).
@@ -86,6 +113,27 @@ TEST(LatexReportTest, TheExamplesCompile) {
             EXPECT_NE(
                 text.out.find(language == TLanguage::Polish ? "7. Sprawdzenie" : "7. The checks"),
                 std::string::npos);
+        }
+    }
+    // Names with what TeX reads as commands, and letters beyond ASCII: every one compiles
+    // without a complaint about math mode and reads back as typed.
+    {
+        SetLanguage(TLanguage::Polish);
+        TUklad u = LoadCircuit(std::string(AMPERNIK_SOURCE_DIR) + "/examples/dzielnik_dc.uel");
+        const char* names[] = {"a\\b{c}", "$x$&#", "^_%~", "\xb3\x80\xb9\xca\"<>"};  // ł€ąĘ
+        for (std::size_t e = 0; e < u.Elementy.size() && e < std::size(names); ++e)
+            u.Elementy[e]->Nazwa = names[e];
+        const std::string tex = WorkedSolutionLatex(u, WorkSolution(u, Solved(u, false)));
+        std::ofstream(dir / "names.tex") << tex;
+        std::string log;
+        ASSERT_TRUE(Compile(dir, "names.tex", log))
+            << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        EXPECT_EQ(log.find("invalid in math mode"), std::string::npos) << log;
+        if (!Which("pdftotext").empty()) {
+            const ProcessResult text =
+                RunProcess(Which("pdftotext"), {(dir / "names.pdf").string(), "-"});
+            for (const char* typed : {"^_%~", "\u0142\u20ac\u0105\u0118"})
+                EXPECT_NE(text.out.find(typed), std::string::npos) << typed << "\n" << text.out;
         }
     }
     SetLanguage(TLanguage::Polish);

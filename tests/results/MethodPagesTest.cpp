@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/Equivalent.h"
 #include "platform/Cp1250.h"
 #include "platform/Texts.h"
+#include "results/DrawnTexts.h"
 #include "results/PageDecoder.h"
+#include "results/PageFlow.h"
 #include "results/Report.h"
+#include "results/TextFit.h"
 #include "support/CircuitBuilder.h"
 #include "support/Solved.h"
 
@@ -127,6 +133,71 @@ TEST_F(MethodPagesTest, EachMethodHasItsPageInDcAndAc) {
             << ::testing::PrintToString(Texts(8));
         EXPECT_TRUE(Has(8, FormatComplex(q.Zth, options.NumberFormat, style)));
         EXPECT_TRUE(Has(8, "P/#D/max/#-/"));
+
+        // The sources drawn as the board draws them: the EMF one ring, the Norton current
+        // source two rings round one centre.
+        std::vector<std::pair<Extended, Extended>> centres;
+        std::vector<int> rings;
+        for (const TRecorded& e : OfCode(Drawings(report->Pages().Pages().at(8)), pcEllipse)) {
+            if (e.X2 < 2) continue;  // the terminals' small circles
+            const std::pair<Extended, Extended> c{e.X1, e.Y1};
+            const auto at = std::find(centres.begin(), centres.end(), c);
+            if (at == centres.end()) {
+                centres.push_back(c);
+                rings.push_back(1);
+            } else {
+                ++rings[static_cast<size_t>(at - centres.begin())];
+            }
+        }
+        EXPECT_EQ(rings, (std::vector<int>{1, 2}));
+    }
+}
+
+// Names up to the file's 255 bytes: the balance's and the superposition's tables keep each
+// text clear of the others and on the sheet, a long name shortened.
+TEST_F(MethodPagesTest, LongNamesStayInTheirCells) {
+    for (bool ac : {false, true}) {
+        SCOPED_TRACE(ac ? "AC" : "DC");
+        u = TUklad();
+        TwoMeshes(ac);
+        for (std::size_t e = 0; e < u.Elementy.size(); ++e)
+            u.Elementy[e]->Nazwa = std::string(e % 2 ? 255 : 30, static_cast<char>('a' + e));
+        options.Superposition = true;
+        Build();
+        int tables = 0;
+        for (int p = 0; p < PageCount(); ++p) {
+            if (!Has(p, "BILANS MOCY") && !Has(p, "ZASADA SUPERPOZYCJI")) continue;
+            ++tables;
+            const std::vector<TDrawnText> texts = DrawnTexts(report->Pages(), p);
+            // On one line (an AC cell's two lines share their cells' leading).
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_LE(texts[i].Box.Right, kFlowRight + 1) << texts[i].Text;
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    const TBox &a = texts[i].Box, &b = texts[j].Box;
+                    const bool oneLine =
+                        std::fabs((a.Top + a.Bottom) / 2 - (b.Top + b.Bottom) / 2) < 1;
+                    EXPECT_FALSE(oneLine && a.Overlaps(b))
+                        << texts[i].Text << " / " << texts[j].Text;
+                }
+            }
+        }
+        EXPECT_EQ(tables, 2);
+        // The solution's values stand right of the widest unknown, U_J of J1 named by 30
+        // letters.
+        int solutions = 0;
+        for (int p = 0; p < PageCount(); ++p) {
+            if (!Has(p, Cp("RÓWNANIA OCZKOWE"))) continue;
+            const std::vector<TRecorded> all = Drawings(report->Pages().Pages().at(p));
+            for (const TRecorded& l : all) {
+                if (l.Text.rfind("U/#D/J", 0) != 0 || !l.Text.ends_with("/#-/ =")) continue;
+                for (const TRecorded& v : all)
+                    if (v.Y1 == l.Y1 && v.X1 > l.X1 && v.Text.ends_with(" V")) {
+                        ++solutions;
+                        EXPECT_LT(l.X1 + MarkupWidth(l.Text, l.FontHeight), v.X1) << l.Text;
+                    }
+            }
+        }
+        EXPECT_EQ(solutions, 1);
     }
 }
 

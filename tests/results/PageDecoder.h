@@ -63,6 +63,15 @@ inline std::vector<TRecorded> Drawings(const TPgF& page) {
                 out.push_back(r);
                 break;
             }
+            case pcEllipse: {  // centre (X1, Y1), radius X2
+                TRecorded r = state;
+                r.Code = el.Code;
+                r.X1 = GetExt(d, 0);
+                r.Y1 = GetExt(d, 10);
+                r.X2 = GetExt(d, 20);
+                out.push_back(r);
+                break;
+            }
             case pcTextOut:
             case pcMarkupText: {
                 TRecorded r = state;

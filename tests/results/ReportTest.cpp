@@ -653,6 +653,27 @@ namespace {
 // either language.
 class ReportRowWidthTest : public ::testing::TestWithParam<std::tuple<bool, TLanguage>> {};
 
+// The labels of the tables' rows checked against the values right of them; their count.
+int LabelsClearingTheirValues(const TReportBench& ed) {
+    int labels = 0;
+    for (const int32_t p : ResultsPages(ed.Page)) {
+        const std::vector<TRecorded> texts = OfCode(Drawings(ed.Page.Pages()[p]), pcMarkupText);
+        for (const TRecorded& l : texts) {
+            if (l.Justify & tjRight || (l.Text.find("/#-/ =") == std::string::npos &&
+                                        l.Text.find("/#-/=") == std::string::npos))
+                continue;
+            ++labels;
+            const Extended end = l.X1 + MarkupWidth(l.Text, l.FontHeight);
+            for (const TRecorded& v : texts)
+                if (v.Y1 == l.Y1 && v.X1 > l.X1 && v.X1 < l.X1 + 40 && (v.Justify & tjRight)) {
+                    const Extended begin = v.X1 - MarkupWidth(v.Text, v.FontHeight);
+                    EXPECT_LT(end + 0.5L, begin) << l.Text << " | " << v.Text;
+                }
+        }
+    }
+    return labels;
+}
+
 TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
     const TLanguage saved = CurrentLanguage();
     SetLanguage(std::get<1>(GetParam()));
@@ -667,21 +688,35 @@ TEST_P(ReportRowWidthTest, LabelsClearTheirValues) {
     ed.Analysis.BranchVoltages.assign(n, {-0.999999L, -0.999999L});
     ed.Analysis.BranchImpedances.assign(n, {-0.999999L, -0.999999L});
     BuildReport(ed);
-    int labels = 0;
-    for (const int32_t p : ResultsPages(ed.Page)) {
-        const std::vector<TRecorded> texts = OfCode(Drawings(ed.Page.Pages()[p]), pcMarkupText);
-        for (const TRecorded& l : texts) {
-            if (l.Justify & tjRight || l.Text.find("/#-/ =") == std::string::npos) continue;
-            ++labels;
-            const Extended end = l.X1 + MarkupWidth(l.Text, l.FontHeight);
-            for (const TRecorded& v : texts)
-                if (v.Y1 == l.Y1 && v.X1 > l.X1 && v.X1 < l.X1 + 40 && (v.Justify & tjRight)) {
-                    const Extended begin = v.X1 - MarkupWidth(v.Text, v.FontHeight);
-                    EXPECT_LT(end + 0.5L, begin) << l.Text << " | " << v.Text;
-                }
-        }
+    EXPECT_GE(LabelsClearingTheirValues(ed), static_cast<int>(2 * n));
+    SetLanguage(saved);
+}
+
+// Element names of every length up to the file's 255 bytes: the parameters' and the current
+// sources' labels end before their values, a long name shortened.
+TEST_P(ReportRowWidthTest, NamedLabelsClearTheirValues) {
+    const TLanguage saved = CurrentLanguage();
+    SetLanguage(std::get<1>(GetParam()));
+    TReportBench ed;
+    ed.AcMode = std::get<0>(GetParam());
+    CircuitBuilder b(ed.Uklad);
+    const int32_t a = b.Node(0, 0), c = b.Node(96, 0);
+    const std::string names[] = {
+        "1", "obc", "wewnetrzny", "zrodlo_glowne", std::string(40, 'x'), std::string(255, 'W')};
+    for (const std::string& name : names) {
+        const int32_t g = b.Branch({a, c});
+        b.Source(g, {-999.999L, -999.999L}, name);
+        b.Resistor(g, 999.999L, name);
+        b.CurrentSource(g, {-0.999999L, -0.999999L}, name);
     }
-    EXPECT_GE(labels, static_cast<int>(2 * n));
+    const std::size_t n = std::size(names);
+    ed.Analysis.BranchCurrents.assign(n, {-0.999999L, -0.999999L});
+    ed.Analysis.BranchVoltages.assign(n, {-0.999999L, -0.999999L});
+    ed.Analysis.BranchImpedances.assign(n, {-0.999999L, -0.999999L});
+    ed.Analysis.SourceVoltages.assign(n, {-999.999L, -999.999L});
+    BuildReport(ed);
+    // Branch rows, three parameters and a source voltage for each name.
+    EXPECT_GE(LabelsClearingTheirValues(ed), static_cast<int>(5 * n));
     SetLanguage(saved);
 }
 

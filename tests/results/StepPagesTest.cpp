@@ -15,6 +15,7 @@
 #include "results/PageDecoder.h"
 #include "results/Report.h"
 #include "results/ReportBench.h"
+#include "results/TextFit.h"
 #include "support/CircuitBuilder.h"
 #include "support/Solved.h"
 
@@ -101,6 +102,47 @@ TEST_F(StepPagesTest, StepsFollowTheBalanceOnlyWhenAskedFor) {
     ExpectNoOverlaps(without);
 }
 
+TEST(StepDecimalsTest, APointBetweenDigitsTakesTheSeparator) {
+    const TNumberFormat comma{','};
+    const struct {
+        const char *text, *shown;
+    } cases[] = {
+        {"(0.032948 - 0.435838j) + (-0.0913295 + 0.506358j)",
+         "(0,032948 - 0,435838j) + (-0,0913295 + 0,506358j)"},
+        {"I₁ = 12/71 A ≈ 169.014 mA", "I₁ = 12/71 A ≈ 169,014 mA"},
+        {"residual 2.9e-20", "residual 2,9e-20"},
+        {"r2 ← r2 - (0.666667)·r1", "r2 ← r2 - (0,666667)·r1"},
+        // Lists, sentence ends and step numbers keep their points and commas.
+        {"Loop I: branches 1, 2.", "Loop I: branches 1, 2."},
+        {"5. Solving the system", "5. Solving the system"},
+        {"b - n + p = 6 - 4 + 1 = 3.", "b - n + p = 6 - 4 + 1 = 3."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StepDecimals(c.text, comma), c.shown);
+        EXPECT_EQ(StepDecimals(c.text, kCNumberFormat), c.text);
+    }
+}
+
+// With the decimal comma, the steps' pages write every number with it, as the sheet does.
+TEST_F(StepPagesTest, DecimalCommaOnEveryStepPage) {
+    Bridge();
+    ed.NumberFormat.DecimalSeparator = ',';
+    BuildReport(ed);
+    const int without = ed.Page.PageCount();
+    ed.ReportSteps = true;
+    BuildReport(ed);
+    int numbers = 0;
+    for (int p = without; p < ed.Page.PageCount(); ++p)
+        for (const std::string& t : PageTexts(p))
+            for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+                const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+                if (!digit(t[i - 1]) || !digit(t[i + 1])) continue;
+                EXPECT_NE(t[i], '.') << t;
+                numbers += t[i] == ',';
+            }
+    EXPECT_GT(numbers, 10);
+}
+
 TEST_F(StepPagesTest, EnglishPages) {
     SetLanguage(TLanguage::English);
     Bridge();
@@ -110,6 +152,45 @@ TEST_F(StepPagesTest, EnglishPages) {
     EXPECT_TRUE(AnyPageHas(4, "1. The number of loops"));
     EXPECT_FALSE(AnyPageHas(4, Utf8ToCp1250Lossy("1. Liczba oczek")));
     SetLanguage(TLanguage::Polish);
+}
+
+// Four meshes in a row, E1 in the first: four unknowns, solved by elimination step by step.
+// Each matrix after a step lines its columns up: the bar before the right side stands at one
+// place in all its rows, and so does every row's end.
+TEST_F(StepPagesTest, EliminationMatricesKeepTheirColumns) {
+    CircuitBuilder b(ed.Uklad);
+    int32_t top = b.Node(0, 0), bottom = b.Node(0, 96);
+    int32_t left = b.Branch({bottom, top});
+    b.Source(left, {10, 0}, "1");
+    const Extended values[] = {1, 1234.5L, 0.001L, 47, 3.3L};
+    for (int32_t k = 1; k <= 4; ++k) {
+        const int32_t t = b.Node(96 * k, 0), d = b.Node(96 * k, 96);
+        const int32_t gt = b.Branch({top, t}), gv = b.Branch({t, d}), gb = b.Branch({d, bottom});
+        b.Resistor(gt, values[k], std::to_string(3 * k - 2));
+        b.Resistor(gv, values[k - 1] + values[k], std::to_string(3 * k - 1));
+        b.Resistor(gb, 2 * values[k], std::to_string(3 * k));
+        b.Loop({left, gt, gv, gb});
+        left = gv;
+        top = t;
+        bottom = d;
+    }
+    ed.Analysis = Solved(ed.Uklad, false);
+    ed.ReportSteps = true;
+    BuildReport(ed);
+    std::vector<std::string> rows;
+    for (int p = 4; p < ed.Page.PageCount(); ++p)
+        for (const std::string& t : PageTexts(p))
+            if (t.rfind("[ ", 0) == 0 && t.find("| ") != std::string::npos) rows.push_back(t);
+    ASSERT_GE(rows.size(), 8u);  // at least two steps of four rows
+    ASSERT_EQ(rows.size() % 4, 0u);
+    for (std::size_t m = 0; m < rows.size(); m += 4)
+        for (std::size_t r = m + 1; r < m + 4; ++r) {
+            EXPECT_EQ(MarkupWidth(rows[r].substr(0, rows[r].find('|')), 1),
+                      MarkupWidth(rows[m].substr(0, rows[m].find('|')), 1))
+                << rows[m] << "\n"
+                << rows[r];
+            EXPECT_EQ(MarkupWidth(rows[r], 1), MarkupWidth(rows[m], 1));
+        }
 }
 
 // The full board: seventy loops, the result alone, the steps over many pages.

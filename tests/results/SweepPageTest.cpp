@@ -227,6 +227,16 @@ TEST_F(SweepPageTest, RangeFromTheFieldsAndItsRefusals) {
         EXPECT_ANY_THROW((void)SolveForCompute(ed)) << from;
         EXPECT_EQ(ed.Uklad.Pulsacja, 300);
     }
+    // An ω near either end of the doubles keeps a default range the sweep can use: with
+    // nothing typed in the fields nothing is refused, and the fields show numbers.
+    ed.SweepFromText = ed.SweepToText = "";
+    for (const Extended w : {1e307L, 1e-306L}) {
+        ed.PSValueText = FloatToStr(w, ed.NumberFormat);
+        EXPECT_NO_THROW((void)SolveForCompute(ed)) << ed.PSValueText;
+        for (const std::string& t :
+             {SweepDefaultFromText(w, ed.NumberFormat), SweepDefaultToText(w, ed.NumberFormat)})
+            EXPECT_EQ(t.find_first_of("INFinf"), std::string::npos) << t;
+    }
 }
 
 TEST_F(SweepPageTest, NoPageInDcOrWithoutSelection) {

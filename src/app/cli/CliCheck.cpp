@@ -36,14 +36,28 @@ TComplex AnswerValue(const json& v, const std::string& key) {
 
 std::map<int32_t, TComplex> AnswerList(const json& list, int32_t count, TExerciseText what) {
     std::map<int32_t, TComplex> out;
+    std::map<int32_t, std::string> keys;
     for (const auto& [key, value] : list.items()) {
         const std::optional<int32_t> n = ReadCount(key);
         if (!n || *n < 1 || *n > count)
             throw CliError(
                 Text(TExerciseText::AnswersBadKey, {key, Text(what), std::to_string(count)}));
+        // "1" and "01" name one branch: keeping either answer would drop the other unsaid.
+        if (const auto seen = keys.find(*n); seen != keys.end())
+            throw CliError(Text(TExerciseText::AnswersTwice,
+                                {std::to_string(*n), Text(what), seen->second, key}));
+        keys[*n] = key;
         out[*n] = AnswerValue(value, key);
     }
     return out;
+}
+
+// The number's text as the parser quotes it ("number overflow parsing '1e400'").
+std::string QuotedToken(const std::string& what) {
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    if (open == std::string::npos || close <= open) return what;
+    return what.substr(open + 1, close - open - 1);
 }
 
 int RunCheck(const CheckOptions& o) {
@@ -60,6 +74,9 @@ int RunCheck(const CheckOptions& o) {
         j = json::parse(bytes.begin(), bytes.end());
     } catch (const json::parse_error& e) {
         throw CliError(Text(TExerciseText::AnswersNotJson, {o.answers, e.what()}));
+    } catch (const json::out_of_range& e) {
+        // Valid JSON, but a number beyond the double range (1e400).
+        throw CliError(Text(TExerciseText::AnswersNumberRange, {o.answers, QuotedToken(e.what())}));
     }
     if (!j.is_object() || !j.contains("branches") || !j["branches"].is_object() ||
         (j.contains("loops") && !j["loops"].is_object()))

@@ -170,6 +170,10 @@ TEST_F(CliExerciseTest, CheckRefusesBadAnswersFiles) {
         {"{\"branches\": {\"99\": 1}}", "„99” nie jest numerem gałęzi"},
         {"{\"branches\": {\"1\": \"a\"}}", "„1” nie jest liczbą"},
         {"{\"branches\": {\"1\": [1]}}", "„1” nie jest liczbą"},
+        {"{\"branches\": {\"1\": 1e400}}", "liczbę spoza zakresu: 1e400."},
+        {"{\"branches\": {\"1\": [0, -2e308]}}", "liczbę spoza zakresu: -2e308."},
+        {"{\"branches\": {\"1\": 1, \"01\": 2}}", "Prąd gałęzi 1 podany dwa razy: „1” i „01”."},
+        {"{\"branches\": {}, \"loops\": {\" 2\": 1, \"2\": 1}}", "Prąd oczka 2 podany dwa razy"},
     };
     for (const auto& b : bad) {
         WriteText("bad.json", b.answers);
