@@ -52,58 +52,44 @@ int CellCount(Extended extent) {
 
 TLabelSpace::TLabelSpace(const TBox& bounds)
     : bounds_(bounds), cols_(CellCount(bounds.Width())), rows_(CellCount(bounds.Height())) {
-    originX_ = static_cast<double>(bounds.Left);
-    originY_ = static_cast<double>(bounds.Top);
-    if (cols_ > 1) perCellX_ = static_cast<double>(cols_ / bounds.Width());
-    if (rows_ > 1) perCellY_ = static_cast<double>(rows_ / bounds.Height());
+    if (cols_ > 1) perCellX_ = cols_ / bounds.Width();
+    if (rows_ > 1) perCellY_ = rows_ / bounds.Height();
     boxCells_.resize(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
     lineCells_.resize(boxCells_.size());
 }
 
-namespace {
-
-// The nearest double at or below (above) v.
-inline double Down(Extended v) {
-    const double d = static_cast<double>(v);
-    return d > v ? std::nextafter(d, -std::numeric_limits<double>::infinity()) : d;
-}
-inline double Up(Extended v) {
-    const double d = static_cast<double>(v);
-    return d < v ? std::nextafter(d, std::numeric_limits<double>::infinity()) : d;
-}
-
-}  // namespace
-
-inline TLabelSpace::TSpan TLabelSpace::SpanOf(Extended left, Extended top, Extended right,
-                                              Extended bottom) {
-    // A value that is not a number compares false with everything, so nothing overlaps it;
-    // it still spans everything, which can only mean more looking.
-    constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
-    if (std::isnan(left) || std::isnan(right)) left = -kInf, right = kInf;
-    if (std::isnan(top) || std::isnan(bottom)) top = -kInf, bottom = kInf;
-    // A box given the wrong way round still overlaps some boxes by the comparisons of
-    // TBox::Overlaps, all of them within its coordinates' span.
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    return {Down(left), Down(top), Up(right), Up(bottom)};
-}
-
-inline int TLabelSpace::Cell(double v, double origin, double perCell, int count) {
+inline int TLabelSpace::Cell(Extended v, Extended origin, Extended perCell, int count) {
     if (count == 1) return 0;
     // Monotonic in v (each step rounds monotonically), so that a point between two values
-    // falls between their cells.
-    const double at = (v - origin) * perCell;
+    // falls between their cells; through double, whose conversion to int is the quick one.
+    const double at = static_cast<double>((v - origin) * perCell);
     if (!(at >= 0)) return 0;
     if (at >= count - 1) return count - 1;
     return static_cast<int>(at);
 }
 
-inline TLabelSpace::TCells TLabelSpace::CellsOf(const TSpan& s) const {
-    return {Cell(s.Left, originX_, perCellX_, cols_), Cell(s.Right, originX_, perCellX_, cols_),
-            Cell(s.Top, originY_, perCellY_, rows_), Cell(s.Bottom, originY_, perCellY_, rows_)};
+inline TLabelSpace::TCells TLabelSpace::CellsOf(Extended left, Extended top, Extended right,
+                                                Extended bottom) const {
+    // A box given the wrong way round still overlaps some boxes by the comparisons of
+    // TBox::Overlaps, all of them within its coordinates' span.
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    return {Cell(left, bounds_.Left, perCellX_, cols_), Cell(right, bounds_.Left, perCellX_, cols_),
+            Cell(top, bounds_.Top, perCellY_, rows_), Cell(bottom, bounds_.Top, perCellY_, rows_)};
 }
 
-TLabelSpace::TSpan TLabelSpace::LineSpan(Extended x1, Extended y1, Extended x2, Extended y2) {
+TLabelSpace::TCells TLabelSpace::FiledCells(Extended left, Extended top, Extended right,
+                                            Extended bottom) const {
+    // A value that is not a number compares false with everything, so nothing overlaps it;
+    // it still takes every cell, which can only mean more looking.
+    constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+    if (std::isnan(left) || std::isnan(right)) left = -kInf, right = kInf;
+    if (std::isnan(top) || std::isnan(bottom)) top = -kInf, bottom = kInf;
+    return CellsOf(left, top, right, bottom);
+}
+
+TLabelSpace::TCells TLabelSpace::LineCells(Extended x1, Extended y1, Extended x2,
+                                           Extended y2) const {
     // A coordinate that is not a number leaves that axis out of SegmentCrossesBox's
     // clipping, so the line may cross a box anywhere along it.
     constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
@@ -112,45 +98,40 @@ TLabelSpace::TSpan TLabelSpace::LineSpan(Extended x1, Extended y1, Extended x2, 
     // Grown by far more than the rounding of the clipping, which may find a crossing where
     // the line ends on a box's edge.
     constexpr Extended kPad = 1e-6L;
-    return SpanOf(std::min(x1, x2) - kPad, std::min(y1, y2) - kPad, std::max(x1, x2) + kPad,
-                  std::max(y1, y2) + kPad);
+    return CellsOf(std::min(x1, x2) - kPad, std::min(y1, y2) - kPad, std::max(x1, x2) + kPad,
+                   std::max(y1, y2) + kPad);
 }
 
 std::size_t TLabelSpace::Block(const TBox& box, bool crossable) {
     const std::size_t n = taken_.size();
     taken_.push_back(box);
     crossable_.push_back(crossable);
-    const TSpan span = SpanOf(box.Left, box.Top, box.Right, box.Bottom);
-    const TCells c = CellsOf(span);
+    const TCells c = FiledCells(box.Left, box.Top, box.Right, box.Bottom);
     for (int r = c.r0; r <= c.r1; ++r)
         for (int k = c.c0; k <= c.c1; ++k)
-            boxCells_[static_cast<std::size_t>(r) * cols_ + k].push_back({span, box, n});
+            boxCells_[static_cast<std::size_t>(r) * cols_ + k].push_back({box, n});
     return n;
 }
 
 void TLabelSpace::BlockLine(Extended x1, Extended y1, Extended x2, Extended y2) {
     const std::size_t n = lines_.size();
     lines_.push_back({x1, y1, x2, y2});
-    const TCells c = CellsOf(LineSpan(x1, y1, x2, y2));
+    const TCells c = LineCells(x1, y1, x2, y2);
     for (int r = c.r0; r <= c.r1; ++r)
         for (int k = c.c0; k <= c.c1; ++k)
             lineCells_[static_cast<std::size_t>(r) * cols_ + k].push_back(n);
 }
 
 bool TLabelSpace::Free(const TBox& box) const {
+    // Within the bounds, none of its coordinates is NaN. A box or line filed under several
+    // of its cells is looked at more than once; the answer is the same.
     if (!box.Within(bounds_)) return false;
-    // Two boxes that overlap have spans that overlap; the spans' comparisons in double
-    // precision pass over most of the boxes of a cell. A box or line filed under several of
-    // these cells is looked at more than once; the answer is the same.
-    const TSpan q = SpanOf(box.Left, box.Top, box.Right, box.Bottom);
-    const TCells c = CellsOf(q);
+    const TCells c = CellsOf(box.Left, box.Top, box.Right, box.Bottom);
     for (int r = c.r0; r <= c.r1; ++r)
         for (int k = c.c0; k <= c.c1; ++k) {
             const std::size_t cell = static_cast<std::size_t>(r) * cols_ + k;
             for (const TFiled& t : boxCells_[cell])
-                if (t.Span.Left < q.Right && q.Left < t.Span.Right && t.Span.Top < q.Bottom &&
-                    q.Top < t.Span.Bottom && t.Box.Overlaps(box))
-                    return false;
+                if (t.Box.Overlaps(box)) return false;
             for (const std::size_t l : lineCells_[cell]) {
                 const TLine& s = lines_[l];
                 if (SegmentCrossesBox(s.x1, s.y1, s.x2, s.y2, box)) return false;
@@ -162,7 +143,7 @@ bool TLabelSpace::Free(const TBox& box) const {
 bool TLabelSpace::LineFree(Extended x1, Extended y1, Extended x2, Extended y2,
                            std::size_t own) const {
     // A line that crosses a box has a point in it, which lies within the line's own span.
-    const TCells c = CellsOf(LineSpan(x1, y1, x2, y2));
+    const TCells c = LineCells(x1, y1, x2, y2);
     for (int r = c.r0; r <= c.r1; ++r)
         for (int k = c.c0; k <= c.c1; ++k)
             for (const TFiled& t : boxCells_[static_cast<std::size_t>(r) * cols_ + k])

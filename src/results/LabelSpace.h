@@ -61,26 +61,20 @@ private:
     struct TLine {
         Extended x1, y1, x2, y2;
     };
-    // A box's span in double precision, rounded outwards and the right way round: boxes that
-    // overlap (or share a point) have spans that do.
-    struct TSpan {
-        double Left, Top, Right, Bottom;
-    };
-    static TSpan SpanOf(Extended left, Extended top, Extended right, Extended bottom);
-    static TSpan LineSpan(Extended x1, Extended y1, Extended x2, Extended y2);
-    // The cells of the grid over the bounds that a span touches (those of the edge for what
-    // lies beyond it). Spans that share a point share a cell, so a question needs to look only
-    // at what was filed under its own cells: a placement asks hundreds of them for every label
-    // of a full board.
+    // The cells of the grid over the bounds that a box's closed area touches (those of the
+    // edge for what lies beyond it). Boxes that share a point share a cell, so a question
+    // needs to look only at what was filed under its own cells: a placement asks hundreds of
+    // them for every label of a full board.
     struct TCells {
         int c0, c1, r0, r1;
     };
-    TCells CellsOf(const TSpan& span) const;
-    static int Cell(double v, double origin, double perCell, int count);
+    TCells CellsOf(Extended left, Extended top, Extended right, Extended bottom) const;
+    TCells FiledCells(Extended left, Extended top, Extended right, Extended bottom) const;
+    TCells LineCells(Extended x1, Extended y1, Extended x2, Extended y2) const;
+    static int Cell(Extended v, Extended origin, Extended perCell, int count);
 
-    // A box as filed under a cell.
+    // A box as filed under a cell: a copy, read without going through taken_.
     struct TFiled {
-        TSpan Span;
         TBox Box;
         std::size_t Number;
     };
@@ -90,7 +84,7 @@ private:
     std::vector<bool> crossable_;
     std::vector<TLine> lines_;
     int cols_ = 1, rows_ = 1;
-    double originX_ = 0, originY_ = 0, perCellX_ = 1, perCellY_ = 1;  // cells per mm
+    Extended perCellX_ = 1, perCellY_ = 1;  // cells per mm
     std::vector<std::vector<TFiled>> boxCells_;
     std::vector<std::vector<std::size_t>> lineCells_;  // numbers into lines_
 };
