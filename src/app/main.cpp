@@ -13,6 +13,7 @@
 #include "gui/MainWindow.h"
 #include "gui/PreviewWindow.h"
 #include "qt/AfterFirstPaint.h"
+#include "qt/FontConfigAhead.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 
@@ -126,12 +127,14 @@ int main(int argc, char** argv) {
         case TInfoRequest::None:
             break;
     }
+    TFontConfigAhead fontConfig;
     TAmpernikApplication app(argc, argv);
     SetApplicationNames();
     const TLanguageArguments arguments = SplitLanguageArgument(app.arguments());
     TTranslations translations;
     if (!InstallLanguage(arguments, translations)) return 2;
 
+    fontConfig.Wait();  // before the first widget asks for a font
     TAmpernikF mainWindow;
     app.Guard = &mainWindow.Guard();
     // The element list and the preview are hidden at start: made when first asked for.
