@@ -9,11 +9,13 @@
 #include <memory>
 #include <string_view>
 
+#include "editor/DrawCircuit.h"
 #include "gui/ElementListWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/PreviewWindow.h"
 #include "qt/AfterFirstPaint.h"
-#include "qt/FontConfigAhead.h"
+#include "qt/Ahead.h"
+#include "qt/QtFonts.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
         case TInfoRequest::None:
             break;
     }
-    TFontConfigAhead fontConfig;
+    TAhead fontConfig(ReadFontConfiguration);
     TAmpernikApplication app(argc, argv);
     SetApplicationNames();
     const TLanguageArguments arguments = SplitLanguageArgument(app.arguments());
@@ -135,7 +137,12 @@ int main(int argc, char** argv) {
     if (!InstallLanguage(arguments, translations)) return 2;
 
     fontConfig.Wait();  // before the first widget asks for a font
+    // The board's fonts are probed on the side while the window's controls are built.
+    TAhead boardFonts([] {
+        for (const TFont& f : BoardTextFonts()) PrepareFontFamily(f);
+    });
     TAmpernikF mainWindow;
+    boardFonts.Wait();
     app.Guard = &mainWindow.Guard();
     // The element list and the preview are hidden at start: made when first asked for.
     std::unique_ptr<TElmF> elementList;
