@@ -15,6 +15,9 @@
 #include "commands/EditorCommands.h"
 #include "commands/LoopListCommands.h"
 #include "editor/BoardEditing.h"
+#include "editor/BoardGestures.h"
+#include "editor/BoardTips.h"
+#include "editor/ClickHints.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
 #include "editor/ElementEditing.h"
@@ -22,6 +25,7 @@
 #include "editor/UndoStack.h"
 #include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
+#include "model/ElementKinds.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Cp1250.h"
@@ -227,6 +231,48 @@ TBitmap ReadBmp24(const std::string& bytes) {
     return b;
 }
 
+// RGBA pixels, top row first (a canvas's image data), as a 24-bit Windows bitmap: the form the
+// desktop's exports write (bottom-up rows padded to four bytes, 96 dots per inch). Empty when
+// the pixels are not width x height.
+std::vector<uint8_t> EncodeBmp24(const std::string& rgba, int32_t w, int32_t h) {
+    std::vector<uint8_t> out;
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) return out;
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
+    const size_t image = stride * static_cast<size_t>(h);
+    out.assign(54 + image, 0);
+    auto put16 = [&](size_t at, uint32_t v) {
+        out[at] = static_cast<uint8_t>(v);
+        out[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, static_cast<uint32_t>(image));
+    put32(38, 3780);  // 96 dots per inch
+    put32(42, 3780);
+    for (int32_t y = 0; y < h; ++y) {
+        const auto* src =
+            reinterpret_cast<const unsigned char*>(rgba.data()) + static_cast<size_t>(y) * w * 4;
+        uint8_t* dst = out.data() + 54 + stride * static_cast<size_t>(h - 1 - y);
+        for (int32_t x = 0; x < w; ++x, src += 4, dst += 3) {
+            dst[0] = src[2];
+            dst[1] = src[1];
+            dst[2] = src[0];
+        }
+    }
+    return out;
+}
+
 std::string Utf8Of(const std::string& cp1250) {
     return Cp1250ToUtf8(cp1250);
 }
@@ -318,6 +364,7 @@ public:
             undo_.Reset(ed_);
             report_.reset();
             computed_ = false;
+            resultsKey_.clear();
         });
     }
     // The circuit as a .uel file, Pulsacja from the field as saving takes it; empty with the
@@ -355,7 +402,8 @@ public:
             s.Shift = shift;
             s.Ctrl = ctrl;
             s.Double = dbl;
-            RysMouseDown(ed_, s, x, y);
+            // A waiting paste takes the press; otherwise it is the board's own click.
+            BoardMouseDown(ed_, s, x, y);
         });
     }
     std::string SetDC(bool dc) {
@@ -445,6 +493,7 @@ public:
             // Every page at once: the page list shows them all, and printing takes them.
             report_->Complete();
             computed_ = true;
+            resultsKey_ = ed_.Analysis.Solved() ? EditorStateKey(ed_) : std::string();
         });
         if (!r.empty()) {
             computed_ = false;
@@ -510,6 +559,71 @@ public:
                ",\"loopsOk\":" + (st.Ok ? "true" : "false") + "}";
     }
 
+    // The board's direct manipulation, as the window wires it: the cursor's moves only redraw
+    // (no undo step); a release ends a drag, which is one step like every other gesture.
+    std::string MouseMove(int x, int y) {
+        return Guard([&] { BoardMouseMove(ed_, x, y); });
+    }
+    std::string MouseUp(int x, int y) {
+        if (ed_.Gesture.Kind != TGestureKind::DragNode &&
+            ed_.Gesture.Kind != TGestureKind::DragElement)
+            return {};
+        return Command([&] { BoardMouseUp(ed_, x, y); });
+    }
+    std::string MouseLeave() {
+        return Guard([&] { BoardMouseLeave(ed_); });
+    }
+    std::string DeleteSelected() {
+        return Command([&] { DeleteSelection(ed_); });
+    }
+    std::string CopySelected() {
+        return Command([&] { CopySelection(ed_); });
+    }
+    std::string Paste() {
+        return Command([&] { BeginPaste(ed_); });
+    }
+    std::string Escape() {
+        return Command([&] { CancelGesture(ed_); });
+    }
+    // 0 none, 1 a node dragged, 2 an element dragged, 3 a paste waiting for its place.
+    int Gesture() const { return static_cast<int>(ed_.Gesture.Kind); }
+    bool BranchOpen() const { return ed_.BranchOpen; }
+
+    // The board's help: what a click does now, and after a compute the results under the
+    // cursor (nothing once the circuit changed since).
+    std::string Hint() const { return ClickHint(ed_); }
+    std::string Tip(int x, int y) const {
+        if (resultsKey_.empty() || EditorStateKey(ed_) != resultsKey_) return {};
+        return BoardResultTip(ed_, x, y);
+    }
+    void SetShowValues(bool on) {
+        ed_.ShowValues = on;
+        Redraw();
+    }
+    bool ShowValues() const { return ed_.ShowValues; }
+    // The unit each row of the element list ends in, as the element list window shows it.
+    std::string ElementUnits() const {
+        std::string out = "[";
+        for (size_t i = 0; i < ed_.Uklad.Elementy.size(); ++i) {
+            const auto& e = ed_.Uklad.Elementy[i];
+            out += (i ? "," : "") + JsonText(e ? KindInfo(e->Kind()).Unit : "");
+        }
+        return out + "]";
+    }
+    // The board as its outputs show it, without the editor's highlights; the page reads the
+    // canvas between the two calls.
+    void SetPrintMode(bool on) {
+        ed_.PrintMode = on;
+        Redraw();
+    }
+    // A canvas's RGBA pixels as a 24-bit Windows bitmap.
+    emscripten::val EncodeBmp(const std::string& rgba, int width, int height) const {
+        const std::vector<uint8_t> out = EncodeBmp24(rgba, width, height);
+        return emscripten::val::global("Uint8Array")
+            .new_(emscripten::typed_memory_view(out.size(), out.data()))
+            .call<emscripten::val>("slice");
+    }
+
 private:
     // The report's views as the preview's page list names them.
     TListData PageList() const {
@@ -551,6 +665,7 @@ private:
     TUndoStack undo_;
     bool computed_ = false;
     std::string lastError_;
+    std::string resultsKey_;  // the editor's state the last results belong to
 };
 
 EMSCRIPTEN_BINDINGS(ampernik) {
@@ -594,5 +709,21 @@ EMSCRIPTEN_BINDINGS(ampernik) {
         .function("timeAnalysis", &TWebSession::TimeAnalysis)
         .function("drawPage", &TWebSession::DrawPage)
         .function("setReportOptions", &TWebSession::SetReportOptions)
-        .function("lists", &TWebSession::Lists);
+        .function("lists", &TWebSession::Lists)
+        .function("mouseMove", &TWebSession::MouseMove)
+        .function("mouseUp", &TWebSession::MouseUp)
+        .function("mouseLeave", &TWebSession::MouseLeave)
+        .function("deleteSelected", &TWebSession::DeleteSelected)
+        .function("copySelected", &TWebSession::CopySelected)
+        .function("paste", &TWebSession::Paste)
+        .function("escape", &TWebSession::Escape)
+        .function("gesture", &TWebSession::Gesture)
+        .function("branchOpen", &TWebSession::BranchOpen)
+        .function("hint", &TWebSession::Hint)
+        .function("tip", &TWebSession::Tip)
+        .function("setShowValues", &TWebSession::SetShowValues)
+        .function("showValues", &TWebSession::ShowValues)
+        .function("elementUnits", &TWebSession::ElementUnits)
+        .function("setPrintMode", &TWebSession::SetPrintMode)
+        .function("encodeBmp", &TWebSession::EncodeBmp);
 }

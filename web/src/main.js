@@ -3,6 +3,8 @@
 import AmpernikCore from '../../build/wasm/web/ampernik-core.js';
 import { makeCanvasBridge } from './canvas.js';
 import { TEXTS } from './texts.js';
+import { bindBoard, syncBoardHelp } from './board.js';
+import { elementRowText } from './elementlist.js';
 
 const $ = (id) => document.getElementById(id);
 let lang = localStorage.getItem('ampernik.lang') ||
@@ -15,6 +17,7 @@ const t = (k) => TEXTS[lang][k];
 function applyTexts() {
   document.documentElement.lang = lang;
   for (const el of document.querySelectorAll('[data-t]')) el.textContent = t(el.dataset.t);
+  for (const el of document.querySelectorAll('[data-tip]')) el.title = t(el.dataset.tip);
   for (const el of document.querySelectorAll('[data-label]')) {
     el.setAttribute('aria-label', t(el.dataset.label));
     el.title = t('rangeHint');
@@ -51,7 +54,7 @@ function fillSelect(select, items, label) {
   items.forEach((it, i) => {
     const o = document.createElement('option');
     o.value = String(i);
-    o.textContent = label(it);
+    o.textContent = label(it, i);
     o.selected = it.selected;
     select.appendChild(o);
   });
@@ -62,7 +65,8 @@ function refresh() {
   const lists = JSON.parse(session.lists());
   fillSelect($('branchList'), lists.branches, (b) => [b.caption, ...b.sub].join('  '));
   fillSelect($('loopList'), lists.loops, (l) => `${l.caption}: ${l.sub.join(' ')}`);
-  fillSelect($('elementList'), lists.elements, (e) => [e.caption, ...e.sub].join('  '));
+  const units = JSON.parse(session.elementUnits());
+  fillSelect($('elementList'), lists.elements, (e, i) => elementRowText(e, units[i]));
   $('branchList').setAttribute('aria-labelledby', 'branchesTitle');
   $('loopList').setAttribute('aria-labelledby', 'loopsTitle');
   $('elementList').setAttribute('aria-labelledby', 'elementsTitle');
@@ -78,6 +82,7 @@ function refresh() {
   $('redo').disabled = !session.canRedo();
   $('elementPages').hidden = mode !== 3;
   showElementPage();
+  syncBoardHelp(session);
 }
 
 function buildTabs() {
@@ -295,6 +300,8 @@ function bind() {
   });
   $('elementList').addEventListener('change', () => {
     session.selectElements(intVector(Module, selected($('elementList'))));
+    // The selected elements are marked on the board, as the element list window marks them.
+    session.redraw();
     refresh();
   });
   $('addLoop').addEventListener('click', () => run(() => session.addLoop()));
@@ -310,15 +317,12 @@ function bind() {
     session.setReportOptions($('impedance').checked, true, true);
     compute();
   });
-  const board = $('board');
-  board.addEventListener('contextmenu', (e) => e.preventDefault());
-  board.addEventListener('mousedown', (e) => {
-    e.preventDefault();
-    storeElementPage();
-    const x = Math.round(e.offsetX * board.width / board.clientWidth);
-    const y = Math.round(e.offsetY * board.height / board.clientHeight);
-    const buttons = e.button === 0 ? 1 : e.button === 2 ? 2 : 4;
-    run(() => session.mouseDown(x, y, buttons, e.shiftKey, e.ctrlKey, e.detail === 2));
+  // The board's mouse and keys, its help and its exports: board.js.
+  bindBoard({
+    session, run, message, storeElementPage, download,
+    fileName: () => fileName,
+    resultsShown: () => session.computed() && !$('results').hidden,
+    recompute: compute,
   });
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F9') { e.preventDefault(); compute(); }
