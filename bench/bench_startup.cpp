@@ -2,8 +2,9 @@
 // window with a label) from this folder are started in turns, each ending once its main
 // window's first paint is done (AMPERNIK_EXIT_AFTER_FIRST_PAINT), so that a change of load on a
 // shared machine falls on both. Counters: the medians of the two whole-process wall times and
-// their ratio (goal ≤ 1.2 on an X display). On $DISPLAY when there is one (bench/startup.sh
-// GBENCH=1 makes a private Xvfb with openbox), else headless; the label says which.
+// their ratio (goal ≤ 1.2 on an X display), and the ratio of the times a tenth of the runs beat. On
+// $DISPLAY when there is one (bench/startup.sh GBENCH=1 makes a private Xvfb with openbox), else
+// headless; the label says which.
 //   bench_startup [--benchmark_filter=...]      the argument is the number of pairs
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -55,6 +56,13 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The time a tenth of the runs beat: on a loaded machine, near what a run without others'
+// work in its way takes.
+double FirstTenth(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 10];
+}
+
 void BM_StartupAgainstHello(benchmark::State& state) {
     const std::string dir = OwnFolder();
     const std::string hello = dir + "/startup_hello", program = dir + "/ampernik";
@@ -86,6 +94,7 @@ void BM_StartupAgainstHello(benchmark::State& state) {
     state.counters["hello_ms"] = h;
     state.counters["program_ms"] = p;
     state.counters["ratio"] = p / h;
+    state.counters["ratio_p10"] = FirstTenth(programMs) / FirstTenth(helloMs);
 }
 
 BENCHMARK(BM_StartupAgainstHello)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
