@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "WebJson.h"
+#include "WebSteps.h"
 #include "analysis/Analysis.h"
 #include "commands/ComputeCommand.h"
 #include "commands/EditorCommands.h"
@@ -277,30 +279,6 @@ std::string Utf8Of(const std::string& cp1250) {
     return Cp1250ToUtf8(cp1250);
 }
 
-// Numbers for the page in the C form, every digit a double keeps (what the command line prints).
-std::string CNumber(Extended v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", static_cast<double>(v));
-    return buf;
-}
-
-std::string JsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 std::string JsonList(const TListData& list) {
     std::string out = "[";
     for (int32_t i = 0; i < list.Count(); ++i) {
@@ -488,6 +466,7 @@ public:
             TReportOptions options = ReportOptionsFor(ed_, impedances_);
             options.Equations = equations_;
             options.Balance = balance_;
+            options.Steps = stepPages_;
             report_.reset();
             report_ = std::make_unique<TReport>(ed_.Uklad, ed_.Analysis, std::move(options));
             // Every page at once: the page list shows them all, and printing takes them.
@@ -541,6 +520,37 @@ public:
                                   a4 ? kA4Sheet : kPreviewSheet);
         });
     }
+    // "Kroki": the report's pages of the worked solution.
+    void SetStepPages(bool on) { stepPages_ = on; }
+    // "Krok po kroku" (WebSteps.h).
+    std::string StepsStart() {
+        std::string r = steps_.Start();
+        Redraw();
+        return r;
+    }
+    std::string StepsMethod(int method) {
+        std::string r = steps_.Method(method);
+        Redraw();
+        return r;
+    }
+    void StepsNext() {
+        steps_.Next();
+        Redraw();
+    }
+    void StepsBack() {
+        steps_.Back();
+        Redraw();
+    }
+    void StepsFocus(int item) {
+        steps_.Focus(item);
+        Redraw();
+    }
+    void StepsClose() {
+        steps_.Close();
+        Redraw();
+    }
+    std::string StepsCurrent() const { return steps_.Current(); }
+    std::string WorkedSolution(int method) { return steps_.Whole(method); }
     void SetReportOptions(bool impedance, bool equations, bool balance) {
         impedances_ = impedance;
         equations_ = equations;
@@ -661,6 +671,8 @@ private:
     bool impedances_ = true;
     bool equations_ = true;
     bool balance_ = true;
+    bool stepPages_ = false;
+    TWebSteps steps_{ed_};
     TWebHost host_;
     TUndoStack undo_;
     bool computed_ = false;
@@ -710,6 +722,15 @@ EMSCRIPTEN_BINDINGS(ampernik) {
         .function("drawPage", &TWebSession::DrawPage)
         .function("setReportOptions", &TWebSession::SetReportOptions)
         .function("lists", &TWebSession::Lists)
+        .function("setStepPages", &TWebSession::SetStepPages)
+        .function("stepsStart", &TWebSession::StepsStart)
+        .function("stepsMethod", &TWebSession::StepsMethod)
+        .function("stepsNext", &TWebSession::StepsNext)
+        .function("stepsBack", &TWebSession::StepsBack)
+        .function("stepsFocus", &TWebSession::StepsFocus)
+        .function("stepsClose", &TWebSession::StepsClose)
+        .function("stepsCurrent", &TWebSession::StepsCurrent)
+        .function("workedSolution", &TWebSession::WorkedSolution)
         .function("mouseMove", &TWebSession::MouseMove)
         .function("mouseUp", &TWebSession::MouseUp)
         .function("mouseLeave", &TWebSession::MouseLeave)

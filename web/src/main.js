@@ -3,8 +3,10 @@
 import AmpernikCore from '../../build/wasm/web/ampernik-core.js';
 import { makeCanvasBridge } from './canvas.js';
 import { TEXTS } from './texts.js';
+import { setupSteps } from './steps.js';
 import { bindBoard, syncBoardHelp } from './board.js';
 import { elementRowText } from './elementlist.js';
+import { applyHelpTexts, bindHelp } from './help.js';
 
 const $ = (id) => document.getElementById(id);
 let lang = localStorage.getItem('ampernik.lang') ||
@@ -12,6 +14,7 @@ let lang = localStorage.getItem('ampernik.lang') ||
 let session = null;
 let fileName = 'obwod.uel';
 let elementPage = 0;
+let steps = null;
 const t = (k) => TEXTS[lang][k];
 
 function applyTexts() {
@@ -27,6 +30,7 @@ function applyTexts() {
   $('dc').title = t('dcTitle');
   $('ac').title = t('acTitle');
   $('lang').value = lang;
+  applyHelpTexts(lang);
   buildTabs();
 }
 
@@ -287,6 +291,7 @@ function bind() {
     localStorage.setItem('ampernik.lang', lang);
     session.setLanguage(lang);
     applyTexts();
+    steps.texts();
     run(() => session.redraw());
     if (session.computed() && !$('results').hidden) compute();
   });
@@ -324,6 +329,7 @@ function bind() {
     resultsShown: () => session.computed() && !$('results').hidden,
     recompute: compute,
   });
+  bindHelp({ lang: () => lang, mode: () => session.currentMode() });
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F9') { e.preventDefault(); compute(); }
     if (e.ctrlKey && e.key === 'z') { e.preventDefault(); run(() => { session.undo(); }); }
@@ -346,6 +352,14 @@ async function start() {
   if (pic.ok) session.setBoardPicture(new Uint8Array(await pic.arrayBuffer()));
   session.redraw();
   bind();
+  steps = setupSteps({
+    session, lang: () => lang, message, recompute: compute,
+    prepare: () => {
+      storeElementPage();
+      session.setOmegaText($('omega').value);
+      session.setSweepRange($('sweepFrom').value, $('sweepTo').value);
+    },
+  });
   refresh();
   buildTabs();
   window.ampernik = { session, Module };
