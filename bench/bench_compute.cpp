@@ -100,6 +100,16 @@ void ReportOnly(benchmark::State& state, bool allBranches) {
         benchmark::DoNotOptimize(report.Pages().PageCount());
     }
 }
+// The results sheet alone (with the circuit's drawing and its labels placed), which the preview
+// waits for; the rest of the report is recorded after its first paint.
+void BM_AC_Plain_SheetOnly(benchmark::State& state) {
+    TSession s(true);
+    s.Ed->Analysis = SolveForCompute(*s.Ed);
+    for (auto _ : state) {
+        TReport report(s.Ed->Uklad, s.Ed->Analysis, ReportOptionsFor(*s.Ed, true));
+        benchmark::DoNotOptimize(report.Pages().PageCount());
+    }
+}
 void RenderOnly(benchmark::State& state, bool allBranches) {
     TSession s(true);
     if (allBranches) SelectAllBranches(s);
@@ -137,6 +147,7 @@ AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_AllBranches_Cold);
 AMPERNIK_COMPUTE_BENCH(BM_ComputeToPreviewAC_AllBranches_Warm);
 AMPERNIK_COMPUTE_BENCH(BM_AC_Plain_SolveOnly);
 AMPERNIK_COMPUTE_BENCH(BM_AC_Plain_ReportOnly);
+AMPERNIK_COMPUTE_BENCH(BM_AC_Plain_SheetOnly);
 AMPERNIK_COMPUTE_BENCH(BM_AC_Plain_RenderOnly);
 AMPERNIK_COMPUTE_BENCH(BM_AC_AllBranches_SolveOnly);
 AMPERNIK_COMPUTE_BENCH(BM_AC_AllBranches_ReportOnly);

@@ -7,7 +7,8 @@
 # The two programs are started in turns (RUNS pairs, default 60), so that a change of load
 # on a shared machine falls on both; the medians and their ratio are printed. COUNT=1 also
 # counts the instructions of one run of each with callgrind, which repeat exactly. PROGRAM
-# names another build of the program in BUILD_DIR to compare (default ampernik).
+# names another build of the program in BUILD_DIR to compare (default ampernik). GBENCH=1 runs
+# the Google Benchmark of the same comparison (bench_startup) on that display instead.
 set -euo pipefail
 build=${1:-build/release}
 platform=${PLATFORM:-xcb}
@@ -35,6 +36,10 @@ if [ "$platform" = xcb ] && [ -z "${DISPLAY:-}" ]; then
 fi
 export QT_QPA_PLATFORM=$platform
 export AMPERNIK_EXIT_AFTER_FIRST_PAINT=1
+if [ "${GBENCH:-0}" = 1 ]; then
+  ./bench_startup
+  exit
+fi
 
 python3 - "${RUNS:-60}" "./$program" <<'EOF'
 import statistics, subprocess, sys, time

@@ -9,10 +9,13 @@
 #include <memory>
 #include <string_view>
 
+#include "editor/DrawCircuit.h"
 #include "gui/ElementListWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/PreviewWindow.h"
 #include "qt/AfterFirstPaint.h"
+#include "qt/Ahead.h"
+#include "qt/QtFonts.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 
@@ -126,13 +129,20 @@ int main(int argc, char** argv) {
         case TInfoRequest::None:
             break;
     }
+    TAhead fontConfig(ReadFontConfiguration);
     TAmpernikApplication app(argc, argv);
     SetApplicationNames();
     const TLanguageArguments arguments = SplitLanguageArgument(app.arguments());
     TTranslations translations;
     if (!InstallLanguage(arguments, translations)) return 2;
 
+    fontConfig.Wait();  // before the first widget asks for a font
+    // The board's fonts are probed on the side while the window's controls are built.
+    TAhead boardFonts([] {
+        for (const TFont& f : BoardTextFonts()) PrepareFontFamily(f);
+    });
     TAmpernikF mainWindow;
+    boardFonts.Wait();
     app.Guard = &mainWindow.Guard();
     // The element list and the preview are hidden at start: made when first asked for.
     std::unique_ptr<TElmF> elementList;

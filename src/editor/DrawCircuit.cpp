@@ -16,6 +16,10 @@
 
 namespace {
 
+// The board's texts: the page's font, and the title's style.
+constexpr const char* kBoardFontName = "Courier New CE";
+constexpr TFontStyles kBoardTitleStyle = fsBold | fsUnderline;
+
 // Windows-1250: "…", the end of a name too long for the board.
 const char* const kEllipsis = "\x85";
 // The edge numbers' and the values' font heights (mm); the names' is 6 mm.
@@ -99,7 +103,7 @@ void RecordFrameAndBanner(const TDrawing& ed) {
     page.SetBrushStyle(bsClear);
     page.SetTextJustify(tjCenter | tjMiddle);
     page.SetFontColor(clBlack);
-    page.SetFontStyle(fsBold | fsUnderline);
+    page.SetFontStyle(kBoardTitleStyle);
     page.SetFontHeight(5);
     page.TextOut(80, -7.5L, Utf8ToCp1250Lossy(Text(TEditorText::BoardTitle)));
     page.SetFontStyle(0);
@@ -518,7 +522,7 @@ bool BranchArrowAt(const TUklad& u, int32_t b, TBranchArrow& arrow) {
 
 void SetupBoardPage(TLumoPage& page) {
     page.SetFontStyle(0);
-    page.SetFontName("Courier New CE");
+    page.SetFontName(kBoardFontName);
     page.SetFontHeight(10);
     page.SetFontSize(10);
     page.SetFontColor(0);
@@ -534,6 +538,15 @@ void SetupBoardPage(TLumoPage& page) {
     page.SetBrushStyle(bsSolid);
     page.SetPageNumber(0);
     page.ColorDisplay = cdColor;
+}
+
+std::vector<TFont> BoardTextFonts() {
+    TFont title;
+    title.Name = kBoardFontName;
+    title.Style = kBoardTitleStyle;
+    TFont plain = title;
+    plain.Style = 0;
+    return {title, plain};
 }
 
 void RecordBoardGrid(TLumoPage& page) {

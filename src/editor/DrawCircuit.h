@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/BoardGeometry.h"
 #include "model/Uklad.h"
+#include "platform/Canvas.h"
 
 struct TEditor;
 struct TBitmap;
@@ -18,6 +20,9 @@ class TListData;
 // The board's page component as the window designs it: Courier New CE, black pen 0.18 mm,
 // black solid brush, left/top, colour output. Applied before the grid is recorded.
 void SetupBoardPage(TLumoPage& page);
+// The fonts the board's own texts ask its canvas for (the title's, the edge numbers'), but for
+// their size: for preparing them ahead.
+std::vector<TFont> BoardTextFonts();
 
 // Empties `page` and records the grid of points on page 0, then opens pages 1 to 3.
 void RecordBoardGrid(TLumoPage& page);

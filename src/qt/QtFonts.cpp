@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -18,10 +19,13 @@ std::string Lower(std::string s) {
 }
 
 // Cell height per pixel of size, per family and style: the font's own ascent/descent ratio.
+// Worked out at most once, also when a thread prepares it while another asks.
 qreal CellRatio(const QFont& f) {
+    static std::mutex mutex;
     static std::map<std::pair<QString, int>, qreal> ratios;
     const auto key =
         std::make_pair(f.family(), int(f.bold()) | (int(f.italic()) << 1) | (f.weight() << 2));
+    const std::lock_guard<std::mutex> lock(mutex);
     auto it = ratios.find(key);
     if (it != ratios.end()) return it->second;
     QFont probe(f);
@@ -158,16 +162,10 @@ TQtLaidText& TQtFontEntry::Lay(const std::string& text, TTextCoding coding, bool
     return t;
 }
 
-TQtFontEntry& TQtFontCache::Get(const TFont& font) {
-    std::string key = font.Name;
-    key += '|' + std::to_string(font.Height) + '|' + std::to_string(font.Width) + '|' +
-           std::to_string(font.Weight) + '|' + std::to_string(font.Style) + '|' +
-           std::to_string(static_cast<int>(font.Pitch)) + '|' + std::to_string(font.Charset);
-    auto it = FEntries.find(key);
-    if (it != FEntries.end()) return *it->second;
-    // Fonts and, all fonts together, laid texts (each with its sprite) are bounded.
-    if (FEntries.size() > 256 || FTexts > 32768) Clear();
+namespace {
 
+// The font before its size: family, weight and style.
+QFont FamilyFont(const TFont& font) {
     QFont f(MapFontFamily(font.Name));
     if (font.Weight != 0)
         f.setWeight(static_cast<QFont::Weight>(std::clamp(font.Weight, 1, 1000)));
@@ -178,6 +176,26 @@ TQtFontEntry& TQtFontCache::Get(const TFont& font) {
     f.setStrikeOut(font.Style & fsStrikeOut);
     if (font.Pitch == fpFixed) f.setFixedPitch(true);
     f.setKerning(false);  // segment widths must add up to the width of the whole text
+    return f;
+}
+
+}  // namespace
+
+void PrepareFontFamily(const TFont& font) {
+    CellRatio(FamilyFont(font));
+}
+
+TQtFontEntry& TQtFontCache::Get(const TFont& font) {
+    std::string key = font.Name;
+    key += '|' + std::to_string(font.Height) + '|' + std::to_string(font.Width) + '|' +
+           std::to_string(font.Weight) + '|' + std::to_string(font.Style) + '|' +
+           std::to_string(static_cast<int>(font.Pitch)) + '|' + std::to_string(font.Charset);
+    auto it = FEntries.find(key);
+    if (it != FEntries.end()) return *it->second;
+    // Fonts and, all fonts together, laid texts (each with its sprite) are bounded.
+    if (FEntries.size() > 256 || FTexts > 32768) Clear();
+
+    QFont f = FamilyFont(font);
 
     // GDI heights: positive is the cell (ascent + descent), negative the character height,
     // which is what Qt's pixel size gives; 0 asks for the font's default.

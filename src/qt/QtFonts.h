@@ -68,6 +68,11 @@ struct TQtFontEntry {
     TQtLaidText& Lay(const std::string& text, TTextCoding coding, bool shaped);
 };
 
+// Works out what the first font of `font`'s family and style with a cell height needs (its
+// cell height per pixel, from a large probe of the font), on any thread: the program does it
+// for the board's fonts while the window is built.
+void PrepareFontFamily(const TFont& font);
+
 class TQtFontCache {
 public:
     // The entry for the font attributes that shape glyphs (name, height, width, weight, style,

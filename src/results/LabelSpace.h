@@ -39,20 +39,14 @@ bool SegmentCrossesBox(Extended x1, Extended y1, Extended x2, Extended y2, const
 class TLabelSpace {
 public:
     // Labels must stay within `bounds`.
-    explicit TLabelSpace(const TBox& bounds) : bounds_(bounds) {}
+    explicit TLabelSpace(const TBox& bounds);
 
     // A box no label may overlap: a label placed, an axis name, an arrow head. A line that
     // ties a label to its mark may cross a `crossable` one (a mark, not a text). Returns its
     // number.
-    std::size_t Block(const TBox& box, bool crossable = false) {
-        taken_.push_back(box);
-        crossable_.push_back(crossable);
-        return taken_.size() - 1;
-    }
+    std::size_t Block(const TBox& box, bool crossable = false);
     // A line no label may lie over: one that ties a label to its mark.
-    void BlockLine(Extended x1, Extended y1, Extended x2, Extended y2) {
-        lines_.push_back({x1, y1, x2, y2});
-    }
+    void BlockLine(Extended x1, Extended y1, Extended x2, Extended y2);
     // Within the bounds and clear of every blocked box and line.
     bool Free(const TBox& box) const;
     // Whether a line keeps clear of every blocked box that is not crossable, but the one
@@ -67,10 +61,32 @@ private:
     struct TLine {
         Extended x1, y1, x2, y2;
     };
+    // The cells of the grid over the bounds that a box's closed area touches (those of the
+    // edge for what lies beyond it). Boxes that share a point share a cell, so a question
+    // needs to look only at what was filed under its own cells: a placement asks hundreds of
+    // them for every label of a full board.
+    struct TCells {
+        int c0, c1, r0, r1;
+    };
+    TCells CellsOf(Extended left, Extended top, Extended right, Extended bottom) const;
+    TCells FiledCells(Extended left, Extended top, Extended right, Extended bottom) const;
+    TCells LineCells(Extended x1, Extended y1, Extended x2, Extended y2) const;
+    static int Cell(Extended v, Extended origin, Extended perCell, int count);
+
+    // A box as filed under a cell: a copy, read without going through taken_.
+    struct TFiled {
+        TBox Box;
+        std::size_t Number;
+    };
+
     TBox bounds_;
     std::vector<TBox> taken_;
     std::vector<bool> crossable_;
     std::vector<TLine> lines_;
+    int cols_ = 1, rows_ = 1;
+    Extended perCellX_ = 1, perCellY_ = 1;  // cells per mm
+    std::vector<std::vector<TFiled>> boxCells_;
+    std::vector<std::vector<std::size_t>> lineCells_;  // numbers into lines_
 };
 
 // A box found for a label: `gap` from its anchor, in the direction `angle`.
@@ -84,8 +100,8 @@ struct TLabelSpot {
 // The free box of w × h mm nearest to the anchor (x, y): on rings `gaps` mm from the anchor
 // (ascending), in 24 directions each, 15 degrees apart, beginning at `angle` (radians,
 // counter-clockwise on the page) and going alternately either way of it. A box scores its gap,
-// `turnCost` mm for every 45 degrees it turns away from `angle`, and what `cost` adds (infinity
-// rejects it); the lowest score wins.
+// `turnCost` mm for every 45 degrees it turns away from `angle`, and what `cost` adds (zero or
+// more; infinity rejects it); the lowest score wins.
 TLabelSpot NearestFreeBox(const TLabelSpace& space, Extended x, Extended y, Extended w, Extended h,
                           Extended angle, std::span<const Extended> gaps, Extended turnCost,
                           const std::function<Extended(const TBox&, Extended gap)>& cost);
