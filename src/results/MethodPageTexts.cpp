@@ -16,6 +16,8 @@ constexpr auto Table = MakeTextTable<T>({
     {T::NodalReference,
      {"Węzeł odniesienia (potencjał 0 V): %1; niewiadome to potencjały pozostałych węzłów.",
       "Reference node (at 0 V): %1; the unknowns are the potentials of the other nodes."}},
+    {T::NodalPlaces,
+     {"Węzły na płytce (kolumna, wiersz): %1.", "The nodes on the board (column, row): %1."}},
     {T::NodalRowsNote,
      {"Równanie węzła: suma prądów z niego wypływających równa zeru; prąd gałęzi k od jej "
       "początku do końca to %1/#D/k/#-/·(V/#D/pocz./#-/ - V/#D/kon./#-/ + E/#D/k/#-/), gdzie "

@@ -13,6 +13,7 @@ enum class TMethodPageText {
     NodalMethodDc,
     NodalMethodAc,
     NodalReference,
+    NodalPlaces,
     NodalRowsNote,
     AdmittancesTitle,
     EquationsTitle,

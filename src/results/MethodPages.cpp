@@ -8,6 +8,7 @@
 
 #include "analysis/NodalTexts.h"
 #include "editor/ElementValues.h"
+#include "model/BoardGeometry.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "results/MethodPageTexts.h"
@@ -309,6 +310,18 @@ void RecordNodalPages(const TReportRecording& rec, const TUklad& u, const TNodal
     std::string refs;
     for (int32_t p : q.References) refs += (refs.empty() ? "" : ", ") + Number(p);
     f.Paragraph(-1, P(TMethodPageText::NodalReference, {refs}), 0, clBlack, 2.8L);
+    // The numbers are the points': the board shows columns and rows, so say where each node is.
+    std::vector<int32_t> all = q.References;
+    all.insert(all.end(), q.Nodes.begin(), q.Nodes.end());
+    std::sort(all.begin(), all.end());
+    std::string places;
+    for (int32_t p : all) {
+        const TPkt& pt = u.Punkty[static_cast<std::size_t>(p)];
+        places += (places.empty() ? "" : "; ") + Number(p) + " (" +
+                  std::to_string(pt.X / kGridStep + 1) + ", " +
+                  std::to_string(pt.Y / kGridStep + 1) + ")";
+    }
+    f.Paragraph(-1, P(TMethodPageText::NodalPlaces, {places}), 0, clBlack, 2.8L);
     f.Paragraph(-1, P(TMethodPageText::NodalRowsNote, {ac ? "Y" : "G"}), 0, clBlack, 2.8L);
     for (int32_t b : q.Wires)
         f.Paragraph(-1,

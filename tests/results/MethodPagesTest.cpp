@@ -104,6 +104,9 @@ TEST_F(MethodPagesTest, EachMethodHasItsPageInDcAndAc) {
         // Node 1 is the reference; node 2's row holds the admittances of R1, R3 and R4.
         EXPECT_TRUE(Has(6, Cp("METODA POTENCJAŁÓW WĘZŁOWYCH")));
         EXPECT_TRUE(Has(6, Cp("Węzeł odniesienia (potencjał 0 V): 1;")));
+        // Point numbers appear on no drawing: the page says where each node is on the board.
+        EXPECT_TRUE(Has(6, Cp("Węzły na płytce (kolumna, wiersz): 1 (1, 1); 2 (3, 1); 3 (3, 3);")))
+            << ::testing::PrintToString(Texts(6));
         EXPECT_TRUE(Has(6, "(" + sub(Y, "2") + " + " + sub(Y, "3") + " + " + sub(Y, "5") + ")" +
                                dot + "V/#D/2/#-/"))
             << ::testing::PrintToString(Texts(6));
