@@ -30,6 +30,20 @@ std::string Number(int32_t i) {
     return std::to_string(i + 1);
 }
 
+// Node numbers are the points', which no drawing shows: "3 (3, 3); 4 (1, 3)" says where each
+// node is on the board, as (column, row) like the board's scales and the editor's messages.
+std::string NodePlaces(const TUklad& u, std::vector<int32_t> points) {
+    std::sort(points.begin(), points.end());
+    std::string places;
+    for (int32_t p : points) {
+        const TPkt& pt = u.Punkty[static_cast<std::size_t>(p)];
+        places += (places.empty() ? "" : "; ") + Number(p) + " (" +
+                  std::to_string(pt.X / kGridStep + 1) + ", " +
+                  std::to_string(pt.Y / kGridStep + 1) + ")";
+    }
+    return places;
+}
+
 bool IsZero(const TComplex& z) {
     return z.re == 0 && z.im == 0;
 }
@@ -310,17 +324,9 @@ void RecordNodalPages(const TReportRecording& rec, const TUklad& u, const TNodal
     std::string refs;
     for (int32_t p : q.References) refs += (refs.empty() ? "" : ", ") + Number(p);
     f.Paragraph(-1, P(TMethodPageText::NodalReference, {refs}), 0, clBlack, 2.8L);
-    // The numbers are the points': the board shows columns and rows, so say where each node is.
     std::vector<int32_t> all = q.References;
     all.insert(all.end(), q.Nodes.begin(), q.Nodes.end());
-    std::sort(all.begin(), all.end());
-    std::string places;
-    for (int32_t p : all) {
-        const TPkt& pt = u.Punkty[static_cast<std::size_t>(p)];
-        places += (places.empty() ? "" : "; ") + Number(p) + " (" +
-                  std::to_string(pt.X / kGridStep + 1) + ", " +
-                  std::to_string(pt.Y / kGridStep + 1) + ")";
-    }
+    const std::string places = NodePlaces(u, all);
     f.Paragraph(-1, P(TMethodPageText::NodalPlaces, {places}), 0, clBlack, 2.8L);
     f.Paragraph(-1, P(TMethodPageText::NodalRowsNote, {ac ? "Y" : "G"}), 0, clBlack, 2.8L);
     for (int32_t b : q.Wires)
@@ -408,6 +414,8 @@ void RecordTheveninPage(const TReportRecording& rec, bool ac, const TEquivalent&
                     ? P(TMethodPageText::TerminalsLoad, {Number(q.Load), Number(q.A), Number(q.B)})
                     : P(TMethodPageText::TerminalsBetween, {Number(q.A), Number(q.B)}),
                 0, clBlack, 3);
+    f.Paragraph(-1, P(TMethodPageText::NodalPlaces, {NodePlaces(rec.Uklad, {q.A, q.B})}), 0,
+                clBlack, 2.8L);
     f.Paragraph(-1, P(TMethodPageText::TheveninNote), 0, clBlack, 2.8L);
     (void)f.Take(3);
     f.KeepTogether(50);

@@ -129,6 +129,7 @@ TEST_F(MethodPagesTest, EachMethodHasItsPageInDcAndAc) {
             EquivalentBetween(u, ac ? TAnalysisMode::AC : TAnalysisMode::DC, 100, 2, 3);
         EXPECT_TRUE(Has(8, Cp("SCHEMAT ZASTĘPCZY THEVENINA I NORTONA")));
         EXPECT_TRUE(Has(8, Cp("Zaciski: A = węzeł 3, B = węzeł 4.")));
+        EXPECT_TRUE(Has(8, Cp("Węzły na płytce (kolumna, wiersz): 3 (3, 3); 4 (1, 3).")));
         const TComplexStyle style{6, true, TPrefixForm::Markup};
         EXPECT_TRUE(Has(
             8,
