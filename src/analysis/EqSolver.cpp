@@ -557,6 +557,11 @@ constexpr Extended kLowTiny = 0x1p-36L;
 constexpr Extended kConverged = 0x1p-62L;
 constexpr Extended kStagnant = 0x1p-56L;
 constexpr int kMaxSteps = 12;
+// The double precision factors alone are trusted to this share of the unknowns' largest scaled
+// size where no pivot of the equilibrated matrix is below kDoublePivot: the error of such
+// factors is some n / pivot times double's rounding (about 1e-16), far below.
+constexpr Extended kDoubleBound = 1e-6L;
+constexpr double kDoublePivot = 1e-6;
 
 template <class T>
 class TSolver {
@@ -651,8 +656,34 @@ public:
         return true;
     }
 
+    // The solutions through the double precision factors alone, with a bound on each
+    // unknown's error: kDoubleBound of the unknowns' largest scaled size, brought to the
+    // unknown's own scale. False where that is not to be had: no banded double precision
+    // factors, or a pivot so small that the bound could fail.
+    bool SolveDoubleMany(const std::vector<std::vector<T>>& B, std::vector<std::vector<T>>& X,
+                         std::vector<std::vector<Extended>>& bound) {
+        if (!lowOk_ || dense_ || B.empty() || !(lowPivot_ >= kDoublePivot)) return false;
+        if (!LowSolveBlock(B, X)) return false;
+        bound.resize(B.size());
+        for (std::size_t j = 0; j < B.size(); ++j) {
+            Extended m = 0;
+            for (std::size_t i = 0; i < n_; ++i) {
+                TPow2 inverse;
+                inverse.Set(-scaling_.col[i].e);
+                m = Max(m, Abs1(Scaled(X[j][i], inverse)));
+            }
+            bound[j].resize(n_);
+            for (std::size_t i = 0; i < n_; ++i)
+                bound[j][i] = Scaled(kDoubleBound * m, scaling_.col[i]);
+        }
+        return true;
+    }
+
     int32_t HighSingular() const {
         return highSingular_;
+    }
+    std::size_t Size() const {
+        return n_;
     }
 
     // Per row, ascending, the columns (below N) that may be non-zero.
@@ -724,6 +755,7 @@ private:
     }
 
     bool FactorLow() {
+        lowPivot_ = 0;
         if (n_ == 0) return true;
         const TFlagsKept kept;
         const std::size_t n = n_;
@@ -760,6 +792,9 @@ private:
             }
         }
         if (Eliminate(low_, s, kLowTiny) >= 0 || TFlagsKept::Faulted()) return false;
+        lowPivot_ = 1;
+        for (std::size_t i = 0; i < n; ++i)
+            lowPivot_ = std::min(lowPivot_, Abs1(low_.lu[i * n + i]));
         low_.Pack();
         return true;
     }
@@ -966,6 +1001,7 @@ private:
     Extended an_ = 0;
     TScaling scaling_;
     bool lowOk_ = false, dense_ = false;
+    double lowPivot_ = 0;  // the smallest pivot of the banded double precision factors
     Factors<L> low_;
 #if AMPERNIK_EIGEN
     Eigen::PartialPivLU<EigenMatrix> eigen_;
@@ -1093,6 +1129,21 @@ TSolveReport LuSolveC(const TEqMatrixC& A, TEqSolveC& X, TLuKeptC& kept) {
     const TSolveReport r = SolveOne(kept.impl_->Solver, A, X, "LuSolveC");
     kept.impl_->Factored = r.SingularColumn < 0;
     return r;
+}
+
+bool LuSolveCManyDouble(const TLuKeptC& kept, const std::vector<TEqSolveC>& B,
+                        std::vector<TEqSolveC>& X, std::vector<std::vector<Extended>>& bound) {
+    X.clear();
+    bound.clear();
+    if (!kept.impl_ || !kept.impl_->Factored) return false;
+    TSolver<TComplex>& solver = kept.impl_->Solver;
+    for (const TEqSolveC& b : B)
+        if (b.size() != solver.Size())
+            throw std::invalid_argument("LuSolveCManyDouble: a right-hand side is not N");
+    if (solver.SolveDoubleMany(B, X, bound)) return true;
+    X.clear();
+    bound.clear();
+    return false;
 }
 
 TSolveReport LuSolveCMany(const TLuKeptC& kept, const TEqMatrixC& A,

@@ -734,7 +734,9 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     const TUklad& u = u_;
     const int32_t n = n_;
     const int32_t branches = Count(u.Galezie);
-    std::vector<TComplex> Z(branches);
+    // Formed into the solution's own vectors, whose room is kept from one ω to the next.
+    std::vector<TComplex>& Z = r.Impedances;
+    Z.resize(static_cast<std::size_t>(branches));
     for (int32_t b = 0; b < branches; ++b) Z[b] = BranchImpedanceAC(u, b, w);
 
     for (const Entry& en : entries_) {
@@ -742,12 +744,19 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
         a = Cmplx(0, 0);
         for (std::size_t t = en.First; t < en.Last; ++t)
             a = CAdd(a, CMul(Z[termBranch_[t]], Cmplx(termSign_[t], 0)));
+        // Every other entry is the sources', whose faults were noted once, when formed.
+        NoteFpuResult(a.re);
+        NoteFpuResult(a.im);
     }
     RaiseFpuErrors(sourceFaults_);
-    CheckFormedEquations(u, true, A_);
+    if (const int raised = RaisedFpuErrors(); raised != 0)
+        ThrowFpuError(raised, Text(TAnalysisText::ValueTooLarge, {LargestValueElement(u, true)}));
     SolveEquations(u, A_, n, A_.RowCount() - n, true, X_, &kept_);
 
-    std::vector<TComplex> current(branches, Cmplx(0, 0)), voltage(branches);
+    std::vector<TComplex>& current = r.Currents;
+    std::vector<TComplex>& voltage = r.Voltages;
+    current.assign(static_cast<std::size_t>(branches), Cmplx(0, 0));
+    voltage.resize(static_cast<std::size_t>(branches));
     for (int32_t l = 0; l < n; ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
             const int32_t b = u.Oczka[l][p];
@@ -757,9 +766,5 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     NoteFpuResults(current);
     NoteFpuResults(voltage);
     CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
-
-    r.Impedances = std::move(Z);
-    r.Currents = std::move(current);
-    r.Voltages = std::move(voltage);
     r.SourceVoltages.assign(X_.begin() + n, X_.end());
 }

@@ -55,7 +55,8 @@ public:
     // Refuses the circuit as the AC analysis does (CheckCircuitForAnalysis).
     explicit TAcEquations(const TUklad& u);
     // The steady state at ω, with the AC analysis' refusals and faults; the circuit is not
-    // changed.
+    // changed. `r` keeps its room from one call to the next; after a throw it holds nothing
+    // to be read.
     void Solve(Extended w, TAcSolution& r);
     // After a Solve: the sign table, the augmented matrix and the unknowns it solved for.
     const TEqMatrixE& Signs() const { return sign_; }

@@ -196,6 +196,44 @@ Extended InputValue(const TWatched& s, const TEqSolveC& x, std::size_t n, bool f
     return PowerSine(x[n + static_cast<std::size_t>(s.CurrentSource)], s.Value, floor);
 }
 
+// Whether InputValue(s, x, n, true) has the sign of InputValue(s, y, n, true) for every y
+// within `bound` of x (each part of each unknown): the floors and the sign decided far from
+// where the errors could move them.
+bool InputSignClear(const TWatched& s, const TEqSolveC& x, const std::vector<Extended>& bound,
+                    std::size_t n) {
+    TComplex v = s.Value, i{0, 0};
+    Extended d = 0;  // how far each part of the side solved for may lie from its value here
+    if (s.CurrentSource < 0) {
+        Extended largest = 0, spread = 0;
+        for (std::size_t l = 0; l < n; ++l) {
+            largest = std::max(largest, std::fabs(x[l].re) + std::fabs(x[l].im));
+            spread = std::max(spread, bound[l]);
+        }
+        for (const auto& [l, sign] : s.Loops) {
+            const TComplex& c = x[static_cast<std::size_t>(l)];
+            i = TComplex{i.re + c.re * sign, i.im + c.im * sign};
+            d += bound[static_cast<std::size_t>(l)];
+        }
+        // The floor under the current moves it by up to its share of the largest loop current.
+        d += kNoiseFloor * (largest + 2 * spread);
+    } else {
+        const std::size_t k = n + static_cast<std::size_t>(s.CurrentSource);
+        i = s.Value;
+        v = x[k];
+        d = bound[k];
+    }
+    // The sign of Q = v.im·i.re − v.re·i.im over the parts within d of the solved side.
+    const TComplex fixed = s.CurrentSource < 0 ? v : i;
+    const TComplex solved = s.CurrentSource < 0 ? i : v;
+    const Extended q = v.im * i.re - v.re * i.im;
+    const Extended fixedSize = std::fabs(fixed.re) + std::fabs(fixed.im);
+    const Extended shift = fixedSize * d;
+    const Extended size = fixedSize * (std::fabs(solved.re) + std::fabs(solved.im) + 2 * d);
+    const Extended least = std::fabs(q) - shift;
+    return std::isfinite(least) && std::isfinite(size) && least > 0 &&
+           least >= 2 * kNoiseFloor * size;
+}
+
 // The circuit with every source but `keep` set to zero (voltage sources shorted, current
 // sources open) and `keep` given a value if it has none: what the source alone sees.
 std::unique_ptr<TUklad> AloneCircuit(const TUklad& u, int32_t keep) {
@@ -226,6 +264,7 @@ struct TWorker {
     TAcEquations Main;
     TAcSolution S, A;
     std::vector<TEqSolveC> X;
+    std::vector<std::vector<Extended>> Bound;  // of X, when solved in double precision alone
     const std::atomic<bool>* Cancel = nullptr;
 
     TWorker(const TUklad& u, const std::atomic<bool>* cancel) : Main(u), Cancel(cancel) {}
@@ -366,6 +405,26 @@ bool SolveAlone(TWorker& w, const TAcEquations& eq, const std::vector<TEqSolveC>
     return ok && w.X.size() == rhs.size();
 }
 
+// SolveAlone unrefined, in double precision alone where that tells every watched source's
+// sign at this point beyond doubt; true when w.X holds solutions that tell them.
+bool SolveAloneForSigns(const TSweepSetup& st, TWorker& w) {
+    if (LuSolveCManyDouble(w.Main.Factors(), st.AloneRhs, w.X, w.Bound)) {
+        bool clear = RaisedFpuErrors() == 0;
+        for (const TEqSolveC& x : w.X)
+            for (const TComplex& z : x) clear = clear && std::isfinite(z.re) && std::isfinite(z.im);
+        const std::size_t n = st.U.Oczka.size();
+        for (std::size_t s = 0; s < st.Watched.size() && clear; ++s) {
+            const int32_t a = st.Watched[s].Alone;
+            if (a >= 0)
+                clear = InputSignClear(st.Watched[s], w.X[static_cast<std::size_t>(a)],
+                                       w.Bound[static_cast<std::size_t>(a)], n);
+        }
+        ClearFpuErrors();
+        if (clear) return true;
+    }
+    return SolveAlone(w, w.Main, st.AloneRhs, false);
+}
+
 // The input value of watched source s at ω, from the circuit's solution `main` at ω (its
 // largest values `scale`) and, for a source with a circuit of its own, x its unknowns.
 Extended InputFrom(const TSweepSetup& st, std::size_t s, const TAcSolution& main,
@@ -414,7 +473,7 @@ void SolveRecord(const TSweepSetup& st, TWorker& w, Extended omega, TRecord& r) 
         r.X[k] =
             static_cast<int8_t>(SignOf(ReactanceValue(st.U, st.Branches[st.Reactive[k]], omega)));
     r.Q.assign(st.Watched.size(), static_cast<int8_t>(kNoSign));
-    const bool alone = solved && (st.AloneRhs.empty() || SolveAlone(w, w.Main, st.AloneRhs, false));
+    const bool alone = solved && (st.AloneRhs.empty() || SolveAloneForSigns(st, w));
     for (std::size_t s = 0; s < st.Watched.size() && solved; ++s) {
         const int32_t a = st.Watched[s].Alone;
         if (a >= 0 && !alone) continue;
