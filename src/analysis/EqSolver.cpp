@@ -440,13 +440,12 @@ struct Twice {
         lo = a - hi;
     }
     Extended Value() const { return hi + lo; }
-    // AddProduct for a = ah + al split before and operands known to be below the split's
-    // bound: the same operations, without the check.
-    void AddSplitProduct(Extended a, Extended ah, Extended al, Extended b) {
+    // AddProduct for a = ah + al and b = bh + bl split before and operands known to be below
+    // the split's bound: the same operations, without the check.
+    void AddSplitProduct(Extended a, Extended ah, Extended al, Extended b, Extended bh,
+                         Extended bl) {
         const Extended p = a * b;
         Add(p);
-        Extended bh, bl;
-        Split(b, bh, bl);
         lo += ((ah * bh - p) + ah * bl + al * bh) + al * bl;
     }
 };
@@ -665,13 +664,11 @@ public:
         if (!lowOk_ || dense_ || B.empty() || !(lowPivot_ >= kDoublePivot)) return false;
         if (!LowSolveBlock(B, X)) return false;
         bound.resize(B.size());
+        inverse_.resize(n_);
+        for (std::size_t i = 0; i < n_; ++i) inverse_[i].Set(-scaling_.col[i].e);
         for (std::size_t j = 0; j < B.size(); ++j) {
             Extended m = 0;
-            for (std::size_t i = 0; i < n_; ++i) {
-                TPow2 inverse;
-                inverse.Set(-scaling_.col[i].e);
-                m = Max(m, Abs1(Scaled(X[j][i], inverse)));
-            }
+            for (std::size_t i = 0; i < n_; ++i) m = Max(m, Abs1(Scaled(X[j][i], inverse_[i])));
             bound[j].resize(n_);
             for (std::size_t i = 0; i < n_; ++i)
                 bound[j][i] = Scaled(kDoubleBound * m, scaling_.col[i]);
@@ -891,6 +888,15 @@ private:
             if (splitState_ == 1 && Largest(x) < kLarge / 2) {
                 const std::size_t n = n_;
                 r.resize(n);
+                // Each unknown split once, not once for every entry that multiplies it.
+                xSplits_.resize(n);
+                for (std::size_t c = 0; c < n; ++c) {
+                    TSplitEntry& e = xSplits_[c];
+                    e.re = x[c].re;
+                    e.im = x[c].im;
+                    Twice::Split(e.re, e.reH, e.reL);
+                    Twice::Split(e.im, e.imH, e.imL);
+                }
                 for (std::size_t i = 0; i < n; ++i) {
                     Twice re, im;
                     const TComplex rhs = b ? (*b)[i] : (*a_)[static_cast<int32_t>(i)][n];
@@ -898,11 +904,11 @@ private:
                     im.hi = rhs.im;
                     for (std::size_t p = nz_.start[i]; p < nz_.start[i + 1]; ++p) {
                         const TSplitEntry& a = splits_[p];
-                        const TComplex v = x[nz_.cols[p]];
-                        re.AddSplitProduct(a.re, a.reH, a.reL, v.re);
-                        re.AddSplitProduct(a.im, a.imH, a.imL, v.im);
-                        im.AddSplitProduct(a.re, a.reH, a.reL, v.im);
-                        im.AddSplitProduct(-a.im, -a.imH, -a.imL, v.re);
+                        const TSplitEntry& v = xSplits_[nz_.cols[p]];
+                        re.AddSplitProduct(a.re, a.reH, a.reL, v.re, v.reH, v.reL);
+                        re.AddSplitProduct(a.im, a.imH, a.imL, v.im, v.imH, v.imL);
+                        im.AddSplitProduct(a.re, a.reH, a.reL, v.im, v.imH, v.imL);
+                        im.AddSplitProduct(-a.im, -a.imH, -a.imL, v.re, v.reH, v.reL);
                     }
                     r[i] = {re.Value(), im.Value()};
                 }
@@ -1001,7 +1007,8 @@ private:
     Extended an_ = 0;
     TScaling scaling_;
     bool lowOk_ = false, dense_ = false;
-    double lowPivot_ = 0;  // the smallest pivot of the banded double precision factors
+    double lowPivot_ = 0;         // the smallest pivot of the banded double precision factors
+    std::vector<TPow2> inverse_;  // the column scaling undone
     Factors<L> low_;
 #if AMPERNIK_EIGEN
     Eigen::PartialPivLU<EigenMatrix> eigen_;
@@ -1015,7 +1022,7 @@ private:
     // many entries to keep, or too large to split).
     static constexpr std::size_t kMaxSplits = 1 << 15;
     int splitState_ = 0;
-    std::vector<TSplitEntry> splits_;
+    std::vector<TSplitEntry> splits_, xSplits_;
     std::vector<std::vector<std::size_t>> candidates_;
 };
 
