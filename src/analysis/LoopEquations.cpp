@@ -768,3 +768,39 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
     r.SourceVoltages.assign(X_.begin() + n, X_.end());
 }
+
+bool TAcEquations::Slope(Extended w, TEqSolveC& dx) {
+    const TUklad& u = u_;
+    const int32_t branches = Count(u.Galezie);
+    // dZ/dω of each branch: j·(Σ L + Σ 1/(ω²C)).
+    slopeZ_.assign(static_cast<std::size_t>(branches), 0);
+    for (int32_t b = 0; b < branches; ++b)
+        for (int32_t e : u.Galezie[b].Elementy) {
+            TElement* el = ElementAt(u, e);
+            if (const TKondensator* c = ElementAs<TKondensator>(el))
+                slopeZ_[b] += 1 / (w * w * c->Wartosc);
+            else if (const TCewka* l = ElementAs<TCewka>(el))
+                slopeZ_[b] += l->Wartosc;
+        }
+    // A·dX/dω = −(dA/dω)·X: the sources' entries do not change with ω.
+    const int32_t N = A_.RowCount();
+    slopeRhs_.assign(1, TEqSolveC(static_cast<std::size_t>(N), Cmplx(0, 0)));
+    TEqSolveC& rhs = slopeRhs_.front();
+    for (const Entry& en : entries_) {
+        Extended d = 0;
+        for (std::size_t t = en.First; t < en.Last; ++t)
+            d += slopeZ_[termBranch_[t]] * termSign_[t];
+        const TComplex x = X_[en.Col];
+        // −(j·d)·x
+        rhs[en.Row] = CAdd(rhs[en.Row], Cmplx(d * x.im, -d * x.re));
+    }
+    std::vector<TEqSolveC> out;
+    const TSolveReport r = LuSolveCMany(kept_, A_, slopeRhs_, out, false);
+    bool ok = r.SingularColumn < 0 && out.size() == 1;
+    if (ok) {
+        dx = std::move(out.front());
+        for (const TComplex& z : dx) ok = ok && std::isfinite(z.re) && std::isfinite(z.im);
+    }
+    ClearFpuErrors();
+    return ok;
+}

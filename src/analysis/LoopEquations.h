@@ -64,6 +64,10 @@ public:
     const TEqSolveC& Unknowns() const { return X_; }
     // After a Solve that solved: the factors of Matrix(), for other right-hand sides.
     const TLuKeptC& Factors() const { return kept_; }
+    // After a Solve at ω that solved: dX/dω, how the unknowns change with ω there (the
+    // impedances' slopes through the kept factors, unrefined); false where it could not be
+    // formed or solved.
+    bool Slope(Extended w, TEqSolveC& dx);
 
 private:
     struct Entry {
@@ -80,6 +84,8 @@ private:
     int sourceFaults_ = 0;  // floating-point faults (kFpu* bits) of the sources' entries
     TEqSolveC X_;
     TLuKeptC kept_;
+    std::vector<Extended> slopeZ_;  // Slope's room
+    std::vector<TEqSolveC> slopeRhs_;
 };
 
 // Refuses an angular frequency that is not a normal positive number (ECircuitError).
