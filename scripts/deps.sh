@@ -5,8 +5,10 @@
 set -euo pipefail
 if [ "${1:-}" = web ]; then
   # emcmake and Node.js for the WebAssembly core, npm for the page's bundler and the browser
-  # tests, Debian's Chromium for them, the fonts the page ships.
-  PKGS=(cmake ninja-build emscripten node-acorn chromium chromium-driver fonts-liberation2)
+  # tests, Debian's Chromium for them, the fonts the page ships, Boost's headers for the exact
+  # fractions.
+  PKGS=(cmake ninja-build emscripten node-acorn chromium chromium-driver fonts-liberation2
+        libboost-dev)
   # Debian's Node.js and npm, unless a Node.js of another origin is already there (its npm
   # comes with it, and Debian's npm would not go with it).
   command -v node >/dev/null || PKGS+=(nodejs)
@@ -26,7 +28,7 @@ if [ "${1:-}" = web ]; then
 fi
 PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev libgl-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
-      nlohmann-json3-dev libcli11-dev libpng-dev libgmp-dev libeigen3-dev
+      nlohmann-json3-dev libcli11-dev libpng-dev libgmp-dev libboost-dev libeigen3-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
       texlive-latex-base texlive-pictures lmodern

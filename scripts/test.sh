@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layer order and the formatting, then builds and runs the
-# whole suite (normal build, the browser edition against it, then clang-tidy and clazy, a clang Release build, a GCC
-# Release build without the GUI, and AddressSanitizer + UndefinedBehaviorSanitizer), with a
-# bounded fuzzing run in between and, before the sanitizers, the Debian package built, installed,
-# used and purged.
+# whole suite: the normal build (and, from it, the Debian package built, installed, used and
+# purged), the browser edition against it, clang-tidy and clazy, a GCC Release build without the
+# GUI, and a clang Release build with AddressSanitizer + UndefinedBehaviorSanitizer whose fuzzers
+# then run for a bounded time. Each configuration is built once (the test command stays well
+# within 45 minutes on two cores).
 # A private print server with a cups-pdf queue serves both test runs (as root; without it the
 # printer queue tests are skipped).
 set -euo pipefail
@@ -40,32 +41,6 @@ JOBS=$JOBS bash scripts/web.sh --build-only
 echo "== clang-tidy and clazy"
 JOBS=$JOBS bash scripts/tidy.sh build/release
 
-echo "== clang build (Release)"
-# The whole program with the other compiler and full optimisation, its own warnings as errors.
-cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
-cmake --build build/clang -j "$JOBS"
-(cd build/clang && ctest --output-on-failure -j "$JOBS")
-
-echo "== fuzzing (bounded)"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPERNIK_FUZZ=ON \
-      -DAMPERNIK_GUI=OFF -DAMPERNIK_TESTS=OFF -DAMPERNIK_BENCH=OFF \
-      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-# The fuzzers alone: the tools of this configuration are built and checked elsewhere.
-cmake --build build/fuzz -j "$JOBS" --target $(basename -s .cpp fuzz/fuzz_*.cpp)
-FUZZ_SECONDS=${FUZZ_SECONDS:-40}
-for f in build/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
-  name=$(basename "$f")
-  corpus=$(mktemp -d)
-  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
-  echo "-- $name for ${FUZZ_SECONDS}s"
-  "$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-       "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
-  test "${PIPESTATUS[0]}" -eq 0 || { echo "fuzzer $name found a fault"; exit 1; }
-  rm -rf "$corpus"
-done
-
 echo "== GCC Release build without the GUI"
 # What only this configuration checks: the core and ampernik-cli configure and build without Qt,
 # and the report subcommand says that it is missing (the tests of results/ are the only ones
@@ -85,9 +60,12 @@ echo "== Debian package"
 # From the normal build: CPack on its install rules, then installed, used and purged.
 bash scripts/package.sh --check build/release
 
-echo "== sanitizer build"
+echo "== clang build (Release) with the sanitizers and the fuzzers"
+# The whole program with the other compiler, full optimisation and its own warnings as errors,
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the coverage the fuzzers steer by: one
+# configuration that runs the whole suite and then the fuzzers for a bounded time.
 # Exported before the build: test discovery runs the test programs right after linking.
-# intercept_tls_get_addr=0: GCC 12's sanitizer runtime guesses the size of a thread's dynamic TLS
+# intercept_tls_get_addr=0: the sanitizer runtime guesses the size of a thread's dynamic TLS
 # block from the 16 bytes before it whenever the block starts 16 bytes past a 4 KiB boundary, a
 # layout of an old glibc. With glibc 2.36 those bytes are whatever lies there, so at times
 # LeakSanitizer scanned a made-up range and crashed in its tracer ("Tracer caught signal 11") after
@@ -97,11 +75,24 @@ echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMPERNIK_SANITIZE=ON \
-      -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF
-cmake --build build/asan -j "$JOBS"
-cd build/asan
-ctest --output-on-failure -j "$JOBS" -E '^PrintQueue\.'
+cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+      -DAMPERNIK_SANITIZE=ON -DAMPERNIK_FUZZ=ON -DAMPERNIK_WERROR=ON -DAMPERNIK_BENCH=OFF >/dev/null
+cmake --build build/clang -j "$JOBS"
+(cd build/clang && ctest --output-on-failure -j "$JOBS" -E '^PrintQueue\.')
 # The print-server tests wait on cupsd and Ghostscript under the sanitizers' slowdown: one that
 # fails gets a second run, and a real fault fails both. Every other test gets one.
-ctest --output-on-failure -j "$JOBS" -R '^PrintQueue\.' --repeat until-pass:2
+(cd build/clang && ctest --output-on-failure -j "$JOBS" -R '^PrintQueue\.' --repeat until-pass:2)
+
+echo "== fuzzing (bounded)"
+FUZZ_SECONDS=${FUZZ_SECONDS:-40}
+for f in build/clang/fuzz_*; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f")
+  corpus=$(mktemp -d)
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+  echo "-- $name for ${FUZZ_SECONDS}s"
+  "$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -artifact_prefix=build/clang/ \
+       "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
+  test "${PIPESTATUS[0]}" -eq 0 || { echo "fuzzer $name found a fault"; exit 1; }
+  rm -rf "$corpus"
+done

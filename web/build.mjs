@@ -20,6 +20,8 @@ await build({
   // The module's Node.js branch asks for these; the page never runs it.
   external: ['fs', 'path'],
   outfile: join(out, 'main.js'),
+  // The guide's Markdown pages go into the script as strings (help.js).
+  loader: { '.md': 'text' },
   logLevel: 'warning',
 });
 for (const f of ['index.html', 'style.css']) copyFileSync(join(root, 'web', 'src', f), join(out, f));

@@ -20,6 +20,10 @@
 #include <variant>
 
 #include "platform/Errors.h"
+#include "platform/ExtendedBits.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/SoftExtended.h"
+#endif
 
 // Gaussian elimination with partial pivoting on R·A·C, where the diagonal matrices R and C
 // scale every row and then every column of A by powers of two so that each has its largest
@@ -104,7 +108,7 @@ bool IsZeroBits(const Extended& v) {
         std::memcpy(&signExponent, bytes + 8, 2);
         return significand == 0 && (signExponent & 0x7fff) == 0;
     } else {
-        return v == 0;
+        return IsZeroExtended(v);
     }
 }
 bool IsZeroBits(const TComplex& v) {
@@ -888,6 +892,10 @@ private:
             if (splitState_ == 1 && Largest(x) < kLarge / 2) {
                 const std::size_t n = n_;
                 r.resize(n);
+#if defined(__EMSCRIPTEN__)
+                SoftTwiceResidual(b, x, r);
+                return;
+#endif
                 // Each unknown split once, not once for every entry that multiplies it.
                 xSplits_.resize(n);
                 for (std::size_t c = 0; c < n; ++c) {
@@ -918,6 +926,30 @@ private:
         Residual(*a_, nz_, x, b, r);
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The loop of TwiceResidual where long double is the x87's arithmetic in software: the same
+    // sums by SoftExtended::TTwiceSum, which forms the error terms of most products at once
+    // instead of by their twenty-one operations each, to the same bits.
+    void SoftTwiceResidual(const std::vector<T>* b, const std::vector<T>& x, std::vector<T>& r) {
+        const auto bits = [](Extended v) { return __builtin_bit_cast(TQuadBits, v); };
+        const auto value = [](TQuadBits q) { return __builtin_bit_cast(Extended, q); };
+        const std::size_t n = n_;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TComplex rhs = b ? (*b)[i] : (*a_)[static_cast<int32_t>(i)][n];
+            SoftExtended::TTwiceSum re{bits(rhs.re), {}}, im{bits(rhs.im), {}};
+            for (std::size_t p = nz_.start[i]; p < nz_.start[i + 1]; ++p) {
+                const TSplitEntry& a = splits_[p];
+                const TComplex v = x[nz_.cols[p]];
+                re.AddProduct(bits(a.re), bits(v.re));
+                re.AddProduct(bits(a.im), bits(v.im));
+                im.AddProduct(bits(a.re), bits(v.im));
+                im.AddProduct(bits(-a.im), bits(v.re));
+            }
+            r[i] = {value(re.Value()), value(im.Value())};
+        }
+    }
+#endif
+
     void MakeSplits(Extended large) {
         splitState_ = 2;
         if (nz_.cols.size() > kMaxSplits) return;
@@ -930,8 +962,10 @@ private:
                 TSplitEntry& e = splits_[p];
                 e.re = -a.re;
                 e.im = a.im;
+#if !defined(__EMSCRIPTEN__)  // SoftTwiceResidual needs the entries, not their halves
                 Twice::Split(e.re, e.reH, e.reL);
                 Twice::Split(e.im, e.imH, e.imL);
+#endif
             }
         }
         splitState_ = 1;

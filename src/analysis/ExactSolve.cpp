@@ -1,7 +1,6 @@
 #include "analysis/ExactSolve.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -9,6 +8,7 @@
 
 #include "analysis/LoopEquations.h"
 #include "analysis/StepTexts.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -18,16 +18,6 @@ int32_t Count(const auto& v) {
 
 TExactComplex Add(const TExactComplex& a, const TExactComplex& b) {
     return {a.Re + b.Re, a.Im + b.Im};
-}
-TExactComplex Sub(const TExactComplex& a, const TExactComplex& b) {
-    return {a.Re - b.Re, a.Im - b.Im};
-}
-TExactComplex Mul(const TExactComplex& a, const TExactComplex& b) {
-    return {a.Re * b.Re - a.Im * b.Im, a.Re * b.Im + a.Im * b.Re};
-}
-TExactComplex Div(const TExactComplex& a, const TExactComplex& b) {
-    const mpq_class d = b.Re * b.Re + b.Im * b.Im;
-    return {(a.Re * b.Re + a.Im * b.Im) / d, (a.Im * b.Re - a.Re * b.Im) / d};
 }
 TExactComplex Scaled(const TExactComplex& a, int k) {
     return {a.Re * k, a.Im * k};
@@ -41,7 +31,7 @@ TExactComplex Exact(const TComplex& z) {
 }
 
 // The exact impedance of branch b: Σ R (DC), Σ R + jωL − j/(ωC) (AC).
-TExactComplex BranchImpedance(const TUklad& u, int32_t b, bool ac, const mpq_class& w) {
+TExactComplex BranchImpedance(const TUklad& u, int32_t b, bool ac, const TRational& w) {
     TExactComplex z{0, 0};
     for (int32_t e : u.Galezie[b].Elementy) {
         TElement* el = u.Elementy[e].get();
@@ -49,8 +39,8 @@ TExactComplex BranchImpedance(const TUklad& u, int32_t b, bool ac, const mpq_cla
         if (!ac) continue;
         if (const auto* l = ElementAs<TCewka>(el)) z.Im += w * Exact(l->Wartosc).Re;
         if (const auto* c = ElementAs<TKondensator>(el)) {
-            const mpq_class wc = w * Exact(c->Wartosc).Re;
-            if (sgn(wc) != 0) z.Im -= 1 / wc;
+            const TRational wc = w * Exact(c->Wartosc).Re;
+            if (Sign(wc) != 0) z.Im -= 1 / wc;
         }
     }
     return z;
@@ -58,54 +48,92 @@ TExactComplex BranchImpedance(const TUklad& u, int32_t b, bool ac, const mpq_cla
 
 // Gaussian integers, and plain integers for DC, with the operations the elimination needs.
 struct TGauss {
-    mpz_class Re, Im;
+    TBigInt Re, Im;
 };
-bool IsZero(const mpz_class& a) {
-    return sgn(a) == 0;
+bool IsZero(const TBigInt& a) {
+    return a.is_zero();
 }
 bool IsZero(const TGauss& a) {
-    return sgn(a.Re) == 0 && sgn(a.Im) == 0;
+    return a.Re.is_zero() && a.Im.is_zero();
 }
 // a·b − c·d, divided exactly by p.
-mpz_class CrossDiv(const mpz_class& a, const mpz_class& b, const mpz_class& c, const mpz_class& d,
-                   const mpz_class& p) {
-    mpz_class r = a * b - c * d;
-    mpz_divexact(r.get_mpz_t(), r.get_mpz_t(), p.get_mpz_t());
-    return r;
+// x / p where p divides x; in Gaussian integers x·conj(p) / |p|².
+TBigInt Quotient(TBigInt x, const TBigInt& p) {
+    DivideExactly(x, p);
+    return x;
 }
-TGauss CrossDiv(const TGauss& a, const TGauss& b, const TGauss& c, const TGauss& d,
-                const TGauss& p) {
-    const mpz_class re = a.Re * b.Re - a.Im * b.Im - (c.Re * d.Re - c.Im * d.Im);
-    const mpz_class im = a.Re * b.Im + a.Im * b.Re - (c.Re * d.Im + c.Im * d.Re);
+TGauss Quotient(TGauss x, const TGauss& p) {
     if (IsZero(p.Im)) {
-        TGauss r{re, im};
-        mpz_divexact(r.Re.get_mpz_t(), r.Re.get_mpz_t(), p.Re.get_mpz_t());
-        mpz_divexact(r.Im.get_mpz_t(), r.Im.get_mpz_t(), p.Re.get_mpz_t());
-        return r;
+        DivideExactly(x.Re, p.Re);
+        DivideExactly(x.Im, p.Re);
+        return x;
     }
-    // x / p = x·conj(p) / |p|², exact because the quotient is a Gaussian integer.
-    const mpz_class n = p.Re * p.Re + p.Im * p.Im;
-    TGauss r{re * p.Re + im * p.Im, im * p.Re - re * p.Im};
-    mpz_divexact(r.Re.get_mpz_t(), r.Re.get_mpz_t(), n.get_mpz_t());
-    mpz_divexact(r.Im.get_mpz_t(), r.Im.get_mpz_t(), n.get_mpz_t());
+    const TBigInt n = p.Re * p.Re + p.Im * p.Im;
+    TGauss r{x.Re * p.Re + x.Im * p.Im, x.Im * p.Re - x.Re * p.Im};
+    DivideExactly(r.Re, n);
+    DivideExactly(r.Im, n);
     return r;
 }
-TExactComplex ToExact(const mpz_class& a) {
-    return {mpq_class(a), 0};
+TBigInt Product(const TBigInt& a, const TBigInt& b) {
+    return a * b;
+}
+TGauss Product(const TGauss& a, const TGauss& b) {
+    return {a.Re * b.Re - a.Im * b.Im, a.Re * b.Im + a.Im * b.Re};
+}
+TBigInt Difference(const TBigInt& a, const TBigInt& b) {
+    return a - b;
+}
+TGauss Difference(const TGauss& a, const TGauss& b) {
+    return {a.Re - b.Re, a.Im - b.Im};
+}
+TGauss Sum(const TGauss& a, const TGauss& b) {
+    return {a.Re + b.Re, a.Im + b.Im};
+}
+// (a·b − c·d) / p, where p divides it.
+template <class G>
+G CrossDiv(const G& a, const G& b, const G& c, const G& d, const G& p) {
+    return Quotient(Difference(Product(a, b), Product(c, d)), p);
+}
+// y / d as a reduced fraction.
+TExactComplex Fraction(const TBigInt& y, const TBigInt& d) {
+    return {d < 0 ? TRational(TBigInt(-y), TBigInt(-d)) : TRational(y, d), 0};
+}
+TExactComplex Fraction(const TGauss& y, const TGauss& d) {
+    if (IsZero(d.Im)) return {Fraction(y.Re, d.Re).Re, Fraction(y.Im, d.Re).Re};
+    const TBigInt n = d.Re * d.Re + d.Im * d.Im;
+    return {TRational(y.Re * d.Re + y.Im * d.Im, n), TRational(y.Im * d.Re - y.Re * d.Im, n)};
+}
+TExactComplex ToExact(const TBigInt& a) {
+    return {TRational(a), 0};
 }
 TExactComplex ToExact(const TGauss& a) {
-    return {mpq_class(a.Re), mpq_class(a.Im)};
+    return {TRational(a.Re), TRational(a.Im)};
 }
-void FromRow(const std::vector<TExactComplex>& row, const mpz_class& scale,
-             std::vector<mpz_class>& out) {
+// q · scale, where scale is a multiple of q's denominator.
+TBigInt Scaled(const TRational& q, const TBigInt& scale) {
+    TBigInt s = scale;
+    DivideExactly(s, Denominator(q));
+    return Numerator(q) * s;
+}
+void FromRow(const std::vector<TExactComplex>& row, const TBigInt& scale,
+             std::vector<TBigInt>& out) {
     out.clear();
-    for (const TExactComplex& z : row) out.emplace_back(mpq_class(z.Re * scale).get_num());
+    for (const TExactComplex& z : row) out.push_back(Scaled(z.Re, scale));
 }
-void FromRow(const std::vector<TExactComplex>& row, const mpz_class& scale,
+void FromRow(const std::vector<TExactComplex>& row, const TBigInt& scale,
              std::vector<TGauss>& out) {
     out.clear();
+    for (const TExactComplex& z : row) out.push_back({Scaled(z.Re, scale), Scaled(z.Im, scale)});
+}
+// The least common multiple of the denominators of a row.
+TBigInt RowScale(const std::vector<TExactComplex>& row) {
+    TBigInt l = 1;
     for (const TExactComplex& z : row)
-        out.push_back({mpq_class(z.Re * scale).get_num(), mpq_class(z.Im * scale).get_num()});
+        for (const TRational* q : {&z.Re, &z.Im}) {
+            const TBigInt d = Denominator(*q);
+            if (d != 1) l = boost::multiprecision::lcm(l, d);
+        }
+    return l;
 }
 
 // The rows scaled to integers (each by the least common multiple of its denominators), then
@@ -114,7 +142,7 @@ void FromRow(const std::vector<TExactComplex>& row, const mpz_class& scale,
 template <class G>
 struct TBareiss {
     std::vector<std::vector<G>> M;
-    std::vector<mpz_class> Scale;
+    std::vector<TBigInt> Scale;
     int Sign = 1;
     bool Singular = false;
 };
@@ -125,16 +153,12 @@ TBareiss<G> Eliminate(const TExactMatrix& A) {
     const int32_t N = Count(A);
     b.M.resize(A.size());
     for (int32_t i = 0; i < N; ++i) {
-        mpz_class l = 1;
-        for (const TExactComplex& z : A[i]) {
-            mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), z.Re.get_den_mpz_t());
-            mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), z.Im.get_den_mpz_t());
-        }
+        const TBigInt l = RowScale(A[i]);
         b.Scale.push_back(l);
         FromRow(A[i], l, b.M[i]);
     }
     G prev{};
-    if constexpr (std::is_same_v<G, mpz_class>)
+    if constexpr (std::is_same_v<G, TBigInt>)
         prev = 1;
     else
         prev.Re = 1;
@@ -163,23 +187,45 @@ TBareiss<G> Eliminate(const TExactMatrix& A) {
     return b;
 }
 
+// With D the last pivot (the determinant of the rows as eliminated), y = D·x are Cramer's
+// numerators, (Gaussian) integers: the substitution stays in integers with exact divisions, and
+// only the n quotients y / D are reduced, which is what keeps it fast without GMP.
+// The solution as numerators over one denominator: x = Y / D.
+struct TCommonForm {
+    std::vector<TGauss> Y;
+    TGauss D;
+    TExactComplex At(std::size_t k) const { return Fraction(Y[k], D); }
+};
+TGauss AsGauss(const TBigInt& a) {
+    return {a, 0};
+}
+TGauss AsGauss(const TGauss& a) {
+    return a;
+}
+
 template <class G>
-std::optional<std::vector<TExactComplex>> BackSubstitute(const TBareiss<G>& b) {
+std::optional<TCommonForm> BackSubstitute(const TBareiss<G>& b) {
     if (b.Singular) return std::nullopt;
     const int32_t N = Count(b.M);
-    std::vector<TExactComplex> x(static_cast<std::size_t>(N));
+    TCommonForm x;
+    x.D = {1, 0};
+    if (N == 0) return x;
+    const G& D = b.M[N - 1][N - 1];
+    std::vector<G> y(static_cast<std::size_t>(N));
     for (int32_t k = N - 1; k >= 0; --k) {
-        TExactComplex s = ToExact(b.M[k][N]);
-        for (int32_t j = k + 1; j < N; ++j) s = Sub(s, Mul(ToExact(b.M[k][j]), x[j]));
-        x[k] = Div(s, ToExact(b.M[k][k]));
+        G s = Product(D, b.M[k][N]);
+        for (int32_t j = k + 1; j < N; ++j) s = Difference(s, Product(b.M[k][j], y[j]));
+        y[k] = Quotient(std::move(s), b.M[k][k]);
     }
+    x.D = AsGauss(D);
+    for (G& v : y) x.Y.push_back(AsGauss(v));
     return x;
 }
 
 bool HasImaginary(const TExactMatrix& A) {
     for (const auto& row : A)
         for (const TExactComplex& z : row)
-            if (sgn(z.Im) != 0) return true;
+            if (Sign(z.Im) != 0) return true;
     return false;
 }
 
@@ -188,19 +234,15 @@ bool HasImaginary(const TExactMatrix& A) {
 int64_t ExactDeterminantBits(const TExactMatrix& A) {
     double bits = 0;
     for (const auto& row : A) {
-        mpz_class l = 1;
-        for (const TExactComplex& z : row) {
-            mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), z.Re.get_den_mpz_t());
-            mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), z.Im.get_den_mpz_t());
-        }
+        const TBigInt l = RowScale(row);
         // ‖row‖₂ ≤ √k · its largest entry, in bits.
         std::size_t largest = 0, entries = 0;
         for (std::size_t j = 0; j + 1 < row.size(); ++j) {
             const TExactComplex& z = row[j];
-            for (const mpq_class* q : {&z.Re, &z.Im}) {
-                if (sgn(*q) == 0) continue;
-                const mpz_class v = mpq_class(*q * l).get_num();
-                largest = std::max(largest, mpz_sizeinbase(v.get_mpz_t(), 2));
+            for (const TRational* q : {&z.Re, &z.Im}) {
+                if (Sign(*q) == 0) continue;
+                const TBigInt v = abs(Scaled(*q, l));
+                largest = std::max(largest, static_cast<std::size_t>(msb(v)) + 1);
                 ++entries;
             }
         }
@@ -212,16 +254,19 @@ int64_t ExactDeterminantBits(const TExactMatrix& A) {
 
 std::string ShortestDecimal(Extended v) {
     if (!std::isfinite(v)) return {};
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return r.ec == std::errc{} ? std::string(buf, r.ptr) : std::string();
+    // The core's own conversions both ways, so that every build reads the same decimal.
+    for (int digits = 1;; ++digits) {
+        std::string s = FormatC(v, digits);
+        Extended back = 0;
+        if (digits >= 21 || (TryStrToFloat(s, back, kCNumberFormat) && back == v)) return s;
+    }
 }
 
-std::optional<mpq_class> ExactDecimal(Extended v) {
+std::optional<TRational> ExactDecimal(Extended v) {
     const std::string s = ShortestDecimal(v);
     if (s.empty()) return std::nullopt;
     // "-4.7", "1e-06", "1.5e+20": digits, a point, an exponent.
-    mpz_class digits = 0;
+    TBigInt digits = 0;
     long exp10 = 0;
     bool negative = false, point = false;
     std::size_t i = 0;
@@ -241,44 +286,54 @@ std::optional<mpq_class> ExactDecimal(Extended v) {
         }
     }
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) exp10 += std::stol(s.substr(i + 1));
-    mpz_class ten;
-    mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(exp10 < 0 ? -exp10 : exp10));
-    mpq_class q = exp10 < 0 ? mpq_class(digits, ten) : mpq_class(digits * ten);
-    q.canonicalize();
-    return negative ? mpq_class(-q) : q;
+    const TBigInt ten = pow(TBigInt(10), static_cast<unsigned>(exp10 < 0 ? -exp10 : exp10));
+    const TRational q = exp10 < 0 ? TRational(digits, ten) : TRational(digits * ten);
+    return negative ? TRational(-q) : q;
 }
 
-std::string FractionText(const mpq_class& q) {
-    mpq_class r = q;
-    r.canonicalize();
-    return r.get_str();
+std::string FractionText(const TRational& q) {
+    const TBigInt d = Denominator(q);
+    return Numerator(q).str() + (d == 1 ? std::string() : "/" + d.str());
 }
 
 std::string FractionText(const TExactComplex& z) {
-    if (sgn(z.Im) == 0) return FractionText(z.Re);
+    if (Sign(z.Im) == 0) return FractionText(z.Re);
     std::string im = FractionText(z.Im) + "j";
-    if (sgn(z.Re) == 0) return im;
-    return FractionText(z.Re) + (sgn(z.Im) > 0 ? "+" : "") + im;
+    if (Sign(z.Re) == 0) return im;
+    return FractionText(z.Re) + (Sign(z.Im) > 0 ? "+" : "") + im;
 }
 
 TComplex ToComplex(const TExactComplex& z) {
-    // Through the decimal text of enough digits: mpq's own conversion stops at double.
-    auto part = [](const mpq_class& q) -> Extended {
-        if (sgn(q) == 0) return 0;
-        mpf_class f(q, 128);
-        mp_exp_t e = 0;
-        const std::string d = f.get_str(e, 10, 24);
-        const bool neg = d[0] == '-';
-        const std::string m = neg ? d.substr(1) : d;
-        const std::string text = (neg ? "-0." : "0.") + m + "e" + std::to_string(e);
-        return std::strtold(text.c_str(), nullptr);
+    // Through 30 significant decimal digits read by the core's parser, which rounds them to the
+    // nearest Extended.
+    auto part = [](const TRational& q) -> Extended {
+        if (Sign(q) == 0) return 0;
+        TBigInt n = abs(Numerator(q));
+        const TBigInt d = Denominator(q);
+        // 10^e ≤ n/d < 10^(e+1), then the digits of n/d · 10^(29−e).
+        long e = static_cast<long>(n.str().size()) - static_cast<long>(d.str().size());
+        auto scaled = [&](long k) {
+            const TBigInt p = pow(TBigInt(10), static_cast<unsigned>(k < 0 ? -k : k));
+            return k >= 0 ? TBigInt(n * p / d) : TBigInt(n / (d * p));
+        };
+        TBigInt m = scaled(29 - e);
+        if (m.str().size() > 30) {
+            ++e;
+            m = scaled(29 - e);
+        } else if (m.str().size() < 30) {
+            --e;
+            m = scaled(29 - e);
+        }
+        const std::string text =
+            std::string(Sign(q) < 0 ? "-" : "") + m.str() + "e" + std::to_string(e - 29);
+        return StrToFloat(text, kCNumberFormat);
     };
     return {part(z.Re), part(z.Im)};
 }
 
 TExactMatrix ExactLoopMatrix(const TUklad& u, const TAnalysis& a) {
     const bool ac = a.Mode == TAnalysisMode::AC;
-    const mpq_class w = ac ? ExactDecimal(a.Omega).value_or(0) : mpq_class(0);
+    const TRational w = ac ? ExactDecimal(a.Omega).value_or(0) : TRational(0);
     const int32_t n = Count(u.Oczka);
     const int32_t m = CurrentSourceCount(u);
     const int32_t N = a.Loops.A.RowCount();
@@ -324,9 +379,20 @@ TExactMatrix ExactLoopMatrix(const TUklad& u, const TAnalysis& a) {
     return A;
 }
 
-std::optional<std::vector<TExactComplex>> SolveExactSystem(const TExactMatrix& A) {
+namespace {
+std::optional<TCommonForm> SolveCommon(const TExactMatrix& A) {
     if (HasImaginary(A)) return BackSubstitute(Eliminate<TGauss>(A));
-    return BackSubstitute(Eliminate<mpz_class>(A));
+    return BackSubstitute(Eliminate<TBigInt>(A));
+}
+}  // namespace
+
+std::optional<std::vector<TExactComplex>> SolveExactSystem(const TExactMatrix& A) {
+    const std::optional<TCommonForm> c = SolveCommon(A);
+    if (!c) return std::nullopt;
+    std::vector<TExactComplex> x;
+    x.reserve(c->Y.size());
+    for (std::size_t k = 0; k < c->Y.size(); ++k) x.push_back(c->At(k));
+    return x;
 }
 
 TExactComplex ExactDeterminant(const TExactMatrix& A) {
@@ -334,13 +400,13 @@ TExactComplex ExactDeterminant(const TExactMatrix& A) {
     if (N == 0) return {1, 0};
     auto finish = [&](const auto& b) -> TExactComplex {
         if (b.Singular) return {0, 0};
-        mpz_class scales = 1;
-        for (const mpz_class& s : b.Scale) scales *= s;
+        TBigInt scales = 1;
+        for (const TBigInt& s : b.Scale) scales *= s;
         const TExactComplex d = ToExact(b.M[N - 1][N - 1]);
         return {d.Re * b.Sign / scales, d.Im * b.Sign / scales};
     };
     if (HasImaginary(A)) return finish(Eliminate<TGauss>(A));
-    return finish(Eliminate<mpz_class>(A));
+    return finish(Eliminate<TBigInt>(A));
 }
 
 TExactSolution SolveExact(const TUklad& u, const TAnalysis& a) {
@@ -358,29 +424,34 @@ TExactSolution SolveExact(const TUklad& u, const TAnalysis& a) {
         s.Note = Text(TStepText::ExactTooLarge, {std::to_string(bits)});
         return s;
     }
-    auto x = SolveExactSystem(A);
+    const std::optional<TCommonForm> x = SolveCommon(A);
     if (!x) {
         s.Note = Text(TStepText::ExactSingular);
         return s;
     }
-    s.X = std::move(*x);
+    for (std::size_t k = 0; k < x->Y.size(); ++k) s.X.push_back(x->At(k));
     const int32_t n = Count(u.Oczka);
     const int32_t m = CurrentSourceCount(u);
     const int32_t branches = Count(u.Galezie);
-    s.Currents.assign(static_cast<std::size_t>(branches), {0, 0});
+    // Currents and voltages over the solution's denominator, each reduced once.
+    std::vector<TGauss> current(static_cast<std::size_t>(branches), TGauss{0, 0});
     for (int32_t l = 0; l < n; ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
-            const int32_t b = u.Oczka[l][p];
-            s.Currents[b] = Add(s.Currents[b], Scaled(s.X[l], a.Loops.Sign[l][p] < 0 ? -1 : 1));
+            TGauss& c = current[u.Oczka[l][p]];
+            c = a.Loops.Sign[l][p] < 0 ? Difference(c, x->Y[l]) : Sum(c, x->Y[l]);
         }
-    const mpq_class w = s.Omega.Re;
+    const TRational w = s.Omega.Re;
     for (int32_t b = 0; b < branches; ++b) {
-        TExactComplex v = Mul(BranchImpedance(u, b, ac, w), s.Currents[b]);
+        s.Currents.push_back(Fraction(current[b], x->D));
+        // Z = (zr + j·zi) / q in integers.
+        const TExactComplex z = BranchImpedance(u, b, ac, w);
+        const TBigInt q = RowScale({z});
+        TGauss v = Product({Scaled(z.Re, q), Scaled(z.Im, q)}, current[b]);
         if (!ac)
             for (int32_t e : u.Galezie[b].Elementy)
                 if (ElementAs<TKondensator>(u.Elementy[e].get()))
-                    v = Add(v, s.X[n + m + CapacitorIndex(u, e)]);
-        s.Voltages.push_back(v);
+                    v = Sum(v, Product({q, 0}, x->Y[n + m + CapacitorIndex(u, e)]));
+        s.Voltages.push_back(Fraction(v, Product({q, 0}, x->D)));
     }
     s.Solved = true;
     return s;

@@ -6,29 +6,28 @@
 // rows and eliminated fraction-free (Bareiss), so the numbers stay as small as the minors they
 // are; a system whose elimination would take more than kMaxExactWork is left unsolved with a
 // note.
-#include <gmpxx.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "analysis/Rational.h"
 #include "model/Uklad.h"
 
 struct TExactComplex {
-    mpq_class Re, Im;
+    TRational Re, Im;
     friend bool operator==(const TExactComplex&, const TExactComplex&) = default;
 };
 
-// The shortest decimal text ("%.*Lg", C form) that reads back to v by strtold; empty for a value
-// that is not finite.
+// The shortest decimal text ("%.*Lg", C form) that reads back to v by the core's number parser;
+// empty for a value that is not finite.
 std::string ShortestDecimal(Extended v);
 // That decimal as an exact rational; nothing for a value that is not finite.
-std::optional<mpq_class> ExactDecimal(Extended v);
+std::optional<TRational> ExactDecimal(Extended v);
 
 // Reduced fractions in C form: "12/71", "-3", "0", "-3/7+5/14j", "5/14j".
-std::string FractionText(const mpq_class& q);
+std::string FractionText(const TRational& q);
 std::string FractionText(const TExactComplex& z);
 // The nearest Extended of an exact value.
 TComplex ToComplex(const TExactComplex& z);

@@ -11,6 +11,7 @@
 #include "analysis/AnalysisTexts.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
+#include "platform/ExtendedBits.h"
 
 namespace {
 
@@ -401,15 +402,16 @@ void CheckCircuitForAnalysis(const TUklad& u) {
     const int32_t branches = Count(u.Galezie);
     for (int32_t l = 0; l < Count(u.Oczka); ++l) {
         const TWsk& loop = u.Oczka[l];
-        const std::string name = LoopName(l);
-        if (loop.empty()) throw ECircuitError(Text(TAnalysisText::LoopEmpty, {name}));
+        // The name only for a message: formed for every loop, it costs more than the checks.
+        if (loop.empty()) throw ECircuitError(Text(TAnalysisText::LoopEmpty, {LoopName(l)}));
         for (int32_t b : loop) {
             if (b < 0 || b >= branches)
-                throw ECircuitError(Text(TAnalysisText::LoopStaleBranch,
-                                         {name, std::to_string(static_cast<int64_t>(b) + 1)}));
-            if (u.Galezie[b].Punkty.empty())
                 throw ECircuitError(
-                    Text(TAnalysisText::LoopBranchWithoutPoints, {name, std::to_string(b + 1)}));
+                    Text(TAnalysisText::LoopStaleBranch,
+                         {LoopName(l), std::to_string(static_cast<int64_t>(b) + 1)}));
+            if (u.Galezie[b].Punkty.empty())
+                throw ECircuitError(Text(TAnalysisText::LoopBranchWithoutPoints,
+                                         {LoopName(l), std::to_string(b + 1)}));
         }
     }
     // The file reader guarantees this; a circuit built any other way is checked here as well,
@@ -721,7 +723,7 @@ TAcEquations::TAcEquations(const TUklad& u) : u_(u) {
     for (const Entry& en : entries_) candidates[static_cast<std::size_t>(en.Row)].push_back(en.Col);
     for (int32_t r = 0; r < N; ++r)
         for (int32_t c = 0; c < N; ++c)
-            if (A_[r][c].re != 0 || A_[r][c].im != 0)
+            if (!IsZeroExtended(A_[r][c].re) || !IsZeroExtended(A_[r][c].im))
                 candidates[static_cast<std::size_t>(r)].push_back(c);
     kept_.SetCandidates(std::move(candidates));
     ClearFpuErrors();

@@ -316,107 +316,20 @@ TWorkedStep MatrixStep(const TNodeEquations& q) {
     return st;
 }
 
-// ---- 5. the solution: Cramer's rule, Gaussian elimination or the result alone, as the loop
-// path shows it ----
+// ---- 5. the solution ----
 
-TWorkedStep SolutionStep(const TContext& c, std::string& method) {
+TWorkedStep NodalSolutionStep(const TContext& c, std::string& method) {
     const TNodeEquations& q = c.n.Nodal.Equations;
-    TWorkedStep st;
-    st.Kind = TStepKind::Solution;
-    st.Title = Text(TStepText::TitleSolution);
-    const int32_t N = Count(q.Unknowns);
-    const std::vector<std::vector<TComplex>> M = Augmented(q);
-    auto result = [&](int32_t k, std::string symbolic, std::string numeric) {
-        TStepItem it;
-        it.Label = q.Unknowns[k];
-        it.Symbolic = std::move(symbolic);
-        it.Numeric = std::move(numeric);
-        it.Value = q.Solution[k];
-        it.Text = q.Unknowns[k] + " = " + ValueWithFraction(q.Solution[k], nullptr, c.Unit(k));
+    TShownSystem s;
+    s.Matrix = Augmented(q);
+    s.Unknowns = &q.Unknowns;
+    s.Solution = &q.Solution;
+    s.BracketNegatives = true;
+    s.Mark = [&c, &q](int32_t k, TStepItem& it) {
         if (k < Count(q.Nodes)) it.Point = q.Nodes[k];
-        return it;
+        return c.Unit(k);
     };
-    if (N <= kCramerMax) {
-        method = "cramer";
-        st.Notes.push_back(std::string(Text(TStepText::CramerIntro)));
-        const TComplex d = SmallDeterminant(M, N);
-        TStepItem det;
-        det.Label = "Δ";
-        det.Numeric = "Δ = " + Num(d);
-        det.Value = d;
-        det.Matrix = M;
-        st.Items.push_back(det);
-        std::vector<TComplex> dk;
-        for (int32_t k = 0; k < N; ++k) {
-            std::vector<std::vector<TComplex>> Mk = M;
-            for (int32_t i = 0; i < N; ++i) Mk[i][k] = M[i][N];
-            TStepItem it;
-            it.Label = "Δ" + Sub(k);
-            dk.push_back(SmallDeterminant(Mk, N));
-            it.Numeric = it.Label + " = " + Num(dk.back());
-            it.Value = dk.back();
-            it.Matrix = Mk;
-            st.Items.push_back(it);
-        }
-        for (int32_t k = 0; k < N; ++k)
-            st.Items.push_back(result(k, q.Unknowns[k] + " = Δ" + Sub(k) + " / Δ",
-                                      q.Unknowns[k] + " = " + Factor(dk[k]) + " / " + Factor(d) +
-                                          " = " + Num(q.Solution[k])));
-    } else if (N <= kGaussMax) {
-        method = "gauss";
-        st.Notes.push_back(std::string(Text(TStepText::GaussIntro)));
-        std::vector<std::vector<TComplex>> W = M;
-        for (int32_t k = 0; k < N; ++k) {
-            int32_t p = k;
-            for (int32_t i = k + 1; i < N; ++i)
-                if (Modulus(W[i][k]) > Modulus(W[p][k])) p = i;
-            if (p != k) {
-                std::swap(W[p], W[k]);
-                TStepItem sw;
-                sw.Symbolic =
-                    Text(TStepText::GaussSwap, {std::to_string(k + 1), std::to_string(p + 1)});
-                sw.Matrix = W;
-                st.Items.push_back(sw);
-            }
-            if (Modulus(W[k][k]) == 0) continue;
-            bool any = false;
-            for (int32_t i = k + 1; i < N; ++i) {
-                if (Modulus(W[i][k]) == 0) continue;
-                const TComplex f = CDiv(W[i][k], W[k][k]);
-                for (int32_t j = k; j <= N; ++j) W[i][j] = CSub(W[i][j], CMul(f, W[k][j]));
-                W[i][k] = {0, 0};
-                TStepItem el;
-                el.Symbolic = Text(TStepText::GaussEliminate,
-                                   {std::to_string(i + 1), std::to_string(k + 1), Num(f)});
-                el.Value = f;
-                st.Items.push_back(el);
-                any = true;
-            }
-            if (any) st.Items.back().Matrix = W;
-        }
-        TStepItem back;
-        back.Text = std::string(Text(TStepText::GaussBack));
-        st.Items.push_back(back);
-        for (int32_t k = N - 1; k >= 0; --k) {
-            std::vector<std::pair<int, std::string>> rest;
-            for (int32_t j = k + 1; j < N; ++j)
-                if (Num(W[k][j]) != "0") {
-                    const bool negative = Num(W[k][j].im) == "0" && W[k][j].re < 0;
-                    const TComplex f = negative ? TComplex{-W[k][j].re, 0} : W[k][j];
-                    rest.push_back({negative ? -1 : 1, Factor(f) + "·" + q.Unknowns[j]});
-                }
-            std::string top = Factor(W[k][N]);
-            if (!rest.empty()) top = "(" + top.append(" − (").append(SignedSum(rest)) + "))";
-            st.Items.push_back(result(k, q.Unknowns[k] + " = " + top + " / " + Factor(W[k][k]),
-                                      q.Unknowns[k] + " = " + Num(q.Solution[k])));
-        }
-    } else {
-        method = "direct";
-        st.Notes.push_back(Text(TStepText::DirectIntro, {std::to_string(N)}));
-        for (int32_t k = 0; k < N; ++k)
-            st.Items.push_back(result(k, "", q.Unknowns[k] + " = " + Num(q.Solution[k])));
-    }
-    return st;
+    return SolutionStep(s, method);
 }
 
 // ---- 6. branch currents ----
@@ -656,7 +569,7 @@ TWorkedSolution WorkNodalSolution(const TUklad& u, TAnalysisMode mode, Extended 
     w.Steps.push_back(AdmittanceStep(c));
     w.Steps.push_back(EquationStep(c));
     w.Steps.push_back(MatrixStep(n.Nodal.Equations));
-    w.Steps.push_back(SolutionStep(c, w.Method));
+    w.Steps.push_back(NodalSolutionStep(c, w.Method));
     w.Steps.push_back(BranchStep(c));
     w.Steps.push_back(CheckStep(c, loops));
     return w;

@@ -467,116 +467,19 @@ TWorkedStep MatrixStep(const TAnalysis& a, const TLoopEquations& q) {
 
 // ---- 5. the solution ----
 
-TWorkedStep SolutionStep(const TAnalysis& a, const TLoopEquations& q, const TExactSolution& ex,
-                         const TExactMatrix* exact, std::string& method) {
-    TWorkedStep st;
-    st.Kind = TStepKind::Solution;
-    st.Title = Text(TStepText::TitleSolution);
-    const int32_t N = Count(q.Unknowns);
-    const std::vector<std::vector<TComplex>> M = MatrixOf(a.Loops.A);
-    auto result = [&](int32_t k, std::string symbolic, std::string numeric) {
-        TStepItem it;
-        it.Label = q.Unknowns[k];
-        it.Symbolic = std::move(symbolic);
-        it.Numeric = std::move(numeric);
-        it.Value = q.Solution[k];
-        const TExactComplex* e = ExactAt(ex, ex.X, k);
-        it.Exact = ExactText(e);
-        it.Text = q.Unknowns[k] + " = " + ValueWithFraction(q.Solution[k], e, UnitOf(q, k));
+TWorkedStep LoopSolutionStep(const TAnalysis& a, const TLoopEquations& q, const TExactSolution& ex,
+                             const TExactMatrix* exact, std::string& method) {
+    TShownSystem s;
+    s.Matrix = MatrixOf(a.Loops.A);
+    s.Unknowns = &q.Unknowns;
+    s.Solution = &q.Solution;
+    s.Exact = &ex;
+    s.ExactMatrix = exact;
+    s.Mark = [&q](int32_t k, TStepItem& it) {
         if (k < q.Loops) it.Loop = k;
-        return it;
+        return UnitOf(q, k);
     };
-    if (N <= kCramerMax) {
-        method = "cramer";
-        st.Notes.push_back(std::string(Text(TStepText::CramerIntro)));
-        const TComplex d = SmallDeterminant(M, N);
-        TStepItem det;
-        det.Label = "Δ";
-        det.Numeric = "Δ = " + Num(d);
-        det.Value = d;
-        if (exact) det.Exact = FractionText(ExactDeterminant(*exact));
-        det.Matrix = M;
-        st.Items.push_back(det);
-        std::vector<TComplex> dk;
-        for (int32_t k = 0; k < N; ++k) {
-            std::vector<std::vector<TComplex>> Mk = M;
-            for (int32_t i = 0; i < N; ++i) Mk[i][k] = M[i][N];
-            TStepItem it;
-            it.Label = "Δ" + Subscript(std::to_string(k + 1));
-            dk.push_back(SmallDeterminant(Mk, N));
-            it.Numeric = it.Label + " = " + Num(dk.back());
-            it.Value = dk.back();
-            if (exact) {
-                TExactMatrix E = *exact;
-                for (int32_t i = 0; i < N; ++i) E[i][k] = (*exact)[i][N];
-                it.Exact = FractionText(ExactDeterminant(E));
-            }
-            it.Matrix = Mk;
-            st.Items.push_back(it);
-        }
-        for (int32_t k = 0; k < N; ++k) {
-            const std::string dl = "Δ" + Subscript(std::to_string(k + 1));
-            st.Items.push_back(result(k, q.Unknowns[k] + " = " + dl + " / Δ",
-                                      q.Unknowns[k] + " = " + Factor(dk[k]) + " / " + Factor(d) +
-                                          " = " + Num(q.Solution[k])));
-        }
-    } else if (N <= kGaussMax) {
-        method = "gauss";
-        st.Notes.push_back(std::string(Text(TStepText::GaussIntro)));
-        std::vector<std::vector<TComplex>> W = M;
-        for (int32_t k = 0; k < N; ++k) {
-            int32_t p = k;
-            for (int32_t i = k + 1; i < N; ++i)
-                if (Modulus(W[i][k]) > Modulus(W[p][k])) p = i;
-            if (p != k) {
-                std::swap(W[p], W[k]);
-                TStepItem sw;
-                sw.Symbolic =
-                    Text(TStepText::GaussSwap, {std::to_string(k + 1), std::to_string(p + 1)});
-                sw.Matrix = W;
-                st.Items.push_back(sw);
-            }
-            if (Modulus(W[k][k]) == 0) continue;
-            bool any = false;
-            for (int32_t i = k + 1; i < N; ++i) {
-                if (Modulus(W[i][k]) == 0) continue;
-                const TComplex f = CDiv(W[i][k], W[k][k]);
-                for (int32_t j = k; j <= N; ++j) W[i][j] = CSub(W[i][j], CMul(f, W[k][j]));
-                W[i][k] = {0, 0};
-                TStepItem el;
-                el.Symbolic = Text(TStepText::GaussEliminate,
-                                   {std::to_string(i + 1), std::to_string(k + 1), Num(f)});
-                el.Value = f;
-                st.Items.push_back(el);
-                any = true;
-            }
-            if (any) st.Items.back().Matrix = W;
-        }
-        TStepItem back;
-        back.Text = std::string(Text(TStepText::GaussBack));
-        st.Items.push_back(back);
-        for (int32_t k = N - 1; k >= 0; --k) {
-            std::vector<std::pair<int, std::string>> rest;
-            for (int32_t j = k + 1; j < N; ++j)
-                if (!Zero(W[k][j])) {
-                    // A real coefficient's sign goes in front: "− 88.7·I_IV", not "+ -88.7·I_IV".
-                    const bool negative = Num(W[k][j].im) == "0" && W[k][j].re < 0;
-                    const TComplex c = negative ? TComplex{-W[k][j].re, 0} : W[k][j];
-                    rest.push_back({negative ? -1 : 1, Factor(c) + "·" + q.Unknowns[j]});
-                }
-            std::string top = Factor(W[k][N]);
-            if (!rest.empty()) top = "(" + top.append(" − (").append(SignedSum(rest)) + "))";
-            st.Items.push_back(result(k, q.Unknowns[k] + " = " + top + " / " + Factor(W[k][k]),
-                                      q.Unknowns[k] + " = " + Num(q.Solution[k])));
-        }
-    } else {
-        method = "direct";
-        st.Notes.push_back(Text(TStepText::DirectIntro, {std::to_string(N)}));
-        for (int32_t k = 0; k < N; ++k)
-            st.Items.push_back(result(k, "", q.Unknowns[k] + " = " + Num(q.Solution[k])));
-    }
-    st.Notes.push_back(ex.Solved ? std::string(Text(TStepText::ExactNote)) : ex.Note);
-    return st;
+    return SolutionStep(s, method);
 }
 
 // ---- 6. branch currents ----
@@ -756,10 +659,7 @@ std::string BranchCurrentSymbol(int32_t b) {
 }
 
 bool ShortFraction(const TExactComplex& z) {
-    mpq_class re = z.Re, im = z.Im;
-    re.canonicalize();
-    im.canonicalize();
-    return re.get_den() <= kShownDenominator && im.get_den() <= kShownDenominator;
+    return Denominator(z.Re) <= kShownDenominator && Denominator(z.Im) <= kShownDenominator;
 }
 
 std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
@@ -778,7 +678,7 @@ std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
     }
     if (!exact || !ShortFraction(*exact)) return withUnit;
     const std::string f = FractionText(*exact);
-    if (sgn(exact->Im) == 0 && exact->Re.get_den() == 1) return f + " " + std::string(unit);
+    if (Sign(exact->Im) == 0 && Denominator(exact->Re) == 1) return f + " " + std::string(unit);
     return f + " " + std::string(unit) + " ≈ " + withUnit;
 }
 
@@ -801,6 +701,126 @@ TComplex SmallDeterminant(const std::vector<std::vector<TComplex>>& M, int32_t N
     return d;
 }
 
+TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
+    const std::vector<std::string>& unknowns = *s.Unknowns;
+    const std::vector<TComplex>& solution = *s.Solution;
+    const TExactMatrix* exact = s.ExactMatrix;
+    auto factor = [&s](const TComplex& z) {
+        const std::string t = Factor(z);
+        return s.BracketNegatives && t[0] == '-' ? "(" + t + ")" : t;
+    };
+    TWorkedStep st;
+    st.Kind = TStepKind::Solution;
+    st.Title = Text(TStepText::TitleSolution);
+    const int32_t N = Count(unknowns);
+    const std::vector<std::vector<TComplex>>& M = s.Matrix;
+    auto result = [&](int32_t k, std::string symbolic, std::string numeric) {
+        TStepItem it;
+        it.Label = unknowns[k];
+        it.Symbolic = std::move(symbolic);
+        it.Numeric = std::move(numeric);
+        it.Value = solution[k];
+        const TExactComplex* e = s.Exact ? ExactAt(*s.Exact, s.Exact->X, k) : nullptr;
+        it.Exact = ExactText(e);
+        const std::string_view unit = s.Mark(k, it);
+        it.Text = unknowns[k] + " = " + ValueWithFraction(solution[k], e, unit);
+        return it;
+    };
+    if (N <= kCramerMax) {
+        method = "cramer";
+        st.Notes.push_back(std::string(Text(TStepText::CramerIntro)));
+        const TComplex d = SmallDeterminant(M, N);
+        TStepItem det;
+        det.Label = "Δ";
+        det.Numeric = "Δ = " + Num(d);
+        det.Value = d;
+        if (exact) det.Exact = FractionText(ExactDeterminant(*exact));
+        det.Matrix = M;
+        st.Items.push_back(det);
+        std::vector<TComplex> dk;
+        for (int32_t k = 0; k < N; ++k) {
+            std::vector<std::vector<TComplex>> Mk = M;
+            for (int32_t i = 0; i < N; ++i) Mk[i][k] = M[i][N];
+            TStepItem it;
+            it.Label = "Δ" + Subscript(std::to_string(k + 1));
+            dk.push_back(SmallDeterminant(Mk, N));
+            it.Numeric = it.Label + " = " + Num(dk.back());
+            it.Value = dk.back();
+            if (exact) {
+                TExactMatrix E = *exact;
+                for (int32_t i = 0; i < N; ++i) E[i][k] = (*exact)[i][N];
+                it.Exact = FractionText(ExactDeterminant(E));
+            }
+            it.Matrix = Mk;
+            st.Items.push_back(it);
+        }
+        for (int32_t k = 0; k < N; ++k) {
+            const std::string dl = "Δ" + Subscript(std::to_string(k + 1));
+            st.Items.push_back(result(k, unknowns[k] + " = " + dl + " / Δ",
+                                      unknowns[k] + " = " + factor(dk[k]) + " / " + factor(d) +
+                                          " = " + Num(solution[k])));
+        }
+    } else if (N <= kGaussMax) {
+        method = "gauss";
+        st.Notes.push_back(std::string(Text(TStepText::GaussIntro)));
+        std::vector<std::vector<TComplex>> W = M;
+        for (int32_t k = 0; k < N; ++k) {
+            int32_t p = k;
+            for (int32_t i = k + 1; i < N; ++i)
+                if (Modulus(W[i][k]) > Modulus(W[p][k])) p = i;
+            if (p != k) {
+                std::swap(W[p], W[k]);
+                TStepItem sw;
+                sw.Symbolic =
+                    Text(TStepText::GaussSwap, {std::to_string(k + 1), std::to_string(p + 1)});
+                sw.Matrix = W;
+                st.Items.push_back(sw);
+            }
+            if (Modulus(W[k][k]) == 0) continue;
+            bool any = false;
+            for (int32_t i = k + 1; i < N; ++i) {
+                if (Modulus(W[i][k]) == 0) continue;
+                const TComplex f = CDiv(W[i][k], W[k][k]);
+                for (int32_t j = k; j <= N; ++j) W[i][j] = CSub(W[i][j], CMul(f, W[k][j]));
+                W[i][k] = {0, 0};
+                TStepItem el;
+                el.Symbolic = Text(TStepText::GaussEliminate,
+                                   {std::to_string(i + 1), std::to_string(k + 1), Num(f)});
+                el.Value = f;
+                st.Items.push_back(el);
+                any = true;
+            }
+            if (any) st.Items.back().Matrix = W;
+        }
+        TStepItem back;
+        back.Text = std::string(Text(TStepText::GaussBack));
+        st.Items.push_back(back);
+        for (int32_t k = N - 1; k >= 0; --k) {
+            std::vector<std::pair<int, std::string>> rest;
+            for (int32_t j = k + 1; j < N; ++j)
+                if (!Zero(W[k][j])) {
+                    // A real coefficient's sign goes in front: "− 88.7·I_IV", not "+ -88.7·I_IV".
+                    const bool negative = Num(W[k][j].im) == "0" && W[k][j].re < 0;
+                    const TComplex c = negative ? TComplex{-W[k][j].re, 0} : W[k][j];
+                    rest.push_back({negative ? -1 : 1, factor(c) + "·" + unknowns[j]});
+                }
+            std::string top = factor(W[k][N]);
+            if (!rest.empty()) top = "(" + top.append(" − (").append(SignedSum(rest)) + "))";
+            st.Items.push_back(result(k, unknowns[k] + " = " + top + " / " + factor(W[k][k]),
+                                      unknowns[k] + " = " + Num(solution[k])));
+        }
+    } else {
+        method = "direct";
+        st.Notes.push_back(Text(TStepText::DirectIntro, {std::to_string(N)}));
+        for (int32_t k = 0; k < N; ++k)
+            st.Items.push_back(result(k, "", unknowns[k] + " = " + Num(solution[k])));
+    }
+    if (s.Exact)
+        st.Notes.push_back(s.Exact->Solved ? std::string(Text(TStepText::ExactNote))
+                                           : s.Exact->Note);
+    return st;
+}
+
 TWorkedSolution WorkSolution(const TUklad& u, const TAnalysis& a) {
     const TCircuitDetails d = ComputeDetails(u, a);  // checks that a belongs to u
     TWorkedSolution w;
@@ -815,7 +835,7 @@ TWorkedSolution WorkSolution(const TUklad& u, const TAnalysis& a) {
     w.Steps.push_back(ImpedanceStep(u, a, d.Equations, em));
     w.Steps.push_back(EquationStep(u, a, d.Equations));
     w.Steps.push_back(MatrixStep(a, d.Equations));
-    w.Steps.push_back(SolutionStep(a, d.Equations, w.Exact, em, w.Method));
+    w.Steps.push_back(LoopSolutionStep(a, d.Equations, w.Exact, em, w.Method));
     w.Steps.push_back(BranchStep(u, a, w.Exact));
     w.Steps.push_back(CheckStep(u, a, d));
     return w;

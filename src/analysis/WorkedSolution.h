@@ -8,6 +8,7 @@
 // a value, so that each output (JSON, pages, LaTeX, the window) writes it its own way. Only
 // reads the analysis: nothing is solved again but the determinants and the exact fractions.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,3 +82,21 @@ bool ShortFraction(const TExactComplex& z);
 // The determinant of an N × N complex matrix (rows of at least N entries) by expansion along
 // the first row; for the small systems of Cramer's rule.
 TComplex SmallDeterminant(const std::vector<std::vector<TComplex>>& M, int32_t N);
+
+// A solved linear system as the solution step shows it, for either method.
+struct TShownSystem {
+    std::vector<std::vector<TComplex>> Matrix;  // N rows of N + 1, the right side last
+    const std::vector<std::string>* Unknowns = nullptr;
+    const std::vector<TComplex>* Solution = nullptr;
+    // The exact solve (its fractions of the unknowns and its note) and the exact rows (the
+    // determinants' fractions), where the method has them.
+    const TExactSolution* Exact = nullptr;
+    const TExactMatrix* ExactMatrix = nullptr;
+    // A negative factor bracketed too: "(-2) / 5" rather than "-2 / 5".
+    bool BracketNegatives = false;
+    // Sets what the board highlights for unknown k and gives its unit.
+    std::function<std::string_view(int32_t k, TStepItem& it)> Mark;
+};
+// The solution step: Cramer's determinants up to kCramerMax unknowns, Gaussian elimination step
+// by step up to kGaussMax, the result alone beyond; method becomes "cramer", "gauss" or "direct".
+TWorkedStep SolutionStep(const TShownSystem& s, std::string& method);

@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "commands/ComputeCommand.h"
@@ -318,6 +319,16 @@ void TAmpernikF::BuildControls() {
     grid->setColumnStretch(0, 1);
     BuildDocumentControls(grid, row, static_cast<QBoxLayout*>(tools->layout()));
     AddButtonTips();
+    // Tab follows the layout as it reads, not the order the controls were made in: the board's
+    // title line after its box, "Zmień" under the mode buttons, "Eksport SPICE" last in its row.
+    QWidget* after = ValuesBox;
+    for (QWidget* w : std::initializer_list<QWidget*>{UndoB, RedoB, ExerciseB, LanguageB, HelpB}) {
+        if (!w) continue;
+        QWidget::setTabOrder(after, w);
+        after = w;
+    }
+    QWidget::setTabOrder(PAC, ChangeB);
+    QWidget::setTabOrder(ListElements, SpiceB);
 
     EdWezB->setChecked(true);
     PDC->setChecked(true);
@@ -768,6 +779,7 @@ void TAmpernikF::TerminalsBClick() {
     ed_.Terminals.clear();
     TerminalsL->setVisible(TerminalsB->isChecked());
     TerminalsL->setText(CoreTextToQString(TerminalsPrompt()));
+    SyncClickHint();
     Rys->update();
 }
 

@@ -34,6 +34,7 @@
 #include "gui/LumoDialog.h"
 #include "gui/MainWindow.h"
 #include "platform/Numbers.h"
+#include "qt/MenuKeys.h"
 #include "qt/QtIcons.h"
 #include "qt/QtLanguage.h"
 
@@ -198,6 +199,8 @@ void TAmpernikF::BuildDocumentControls(QGridLayout* grid, QBoxLayout* row, QBoxL
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     Load->setMenu(RecentMenu);
     Load->setPopupMode(QToolButton::MenuButtonPopup);
+    OpenMenuFromKeyboard(Load);
+    OpenMenuFromKeyboard(Save);
 
     ChangeB = new QPushButton(tr("Zmień"), this);
     ChangeB->setObjectName(QStringLiteral("ChangeB"));

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "editor/ClickHints.h"
+#include "editor/Terminals.h"
 #include "gui/HelpWindow.h"
 #include "gui/MainWindow.h"
 
@@ -52,5 +53,8 @@ void TAmpernikF::HelpClick() {
 }
 
 void TAmpernikF::SyncClickHint() {
-    if (ClickHintL) ClickHintL->setText(QString::fromStdString(ClickHint(ed_)));
+    if (!ClickHintL) return;
+    // While the terminals are picked a click picks a node, whatever the editing mode.
+    const bool terminals = TerminalsB && TerminalsB->isChecked();
+    ClickHintL->setText(QString::fromStdString(terminals ? TerminalsPrompt() : ClickHint(ed_)));
 }

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "platform/Errors.h"
+#include "qt/MenuKeys.h"
 #include "qt/QtBitmap.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtFonts.h"
@@ -230,6 +231,7 @@ TViewF::TViewF(QWidget* parent)
     PrintAll = printMenu->addAction(tr("Drukuj wszystko"));
     PrintAll->setObjectName(QStringLiteral("PrintAll"));
     PrintB->setMenu(printMenu);
+    OpenMenuFromKeyboard(PrintB);
 
     Label2 = new QLabel(tr("Strony"), this);
     Label2->setFont(bold);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ExtendedBits.h"
+
 // Base of every error a user command can end with.
 class EAmpernikError : public std::runtime_error {
 public:
@@ -94,7 +96,7 @@ void ThrowFpuError(int faults, const std::string& reason);
 // overflow (a division by zero is noted where it is divided).
 inline void NoteFpuResult(long double v) {
     // Classified, not compared: arithmetic on an infinity would raise a flag of its own.
-    if (!std::isfinite(v)) RaiseFpuErrors(std::isnan(v) ? kFpuInvalid : kFpuOverflow);
+    if (!IsFiniteExtended(v)) RaiseFpuErrors(std::isnan(v) ? kFpuInvalid : kFpuOverflow);
 }
 // a / b, noting a division by zero (0 / 0 an invalid operation) as the hardware would flag it.
 inline long double CheckedDivide(long double a, long double b) {

@@ -239,7 +239,7 @@ struct TPlain {
 };
 constexpr int kSafeLow = 200, kSafeHigh = 0x7FFF - 200;
 
-inline bool Plain(TQuadBits q, TPlain& p) {
+[[gnu::always_inline]] inline bool Plain(TQuadBits q, TPlain& p) {
     p.Exp = static_cast<int>((q.Hi >> 48) & 0x7FFF);
     if (p.Exp < kSafeLow || p.Exp > kSafeHigh || (q.Lo & ((u64{1} << 49) - 1)) != 0) return false;
     p.M = kTop | ((q.Hi & kFrac48) << 15) | (q.Lo >> 49);
@@ -247,12 +247,12 @@ inline bool Plain(TQuadBits q, TPlain& p) {
     return true;
 }
 
-inline TQuadBits PackPlain(bool neg, u64 m, int exp) {
+[[gnu::always_inline]] inline TQuadBits PackPlain(bool neg, u64 m, int exp) {
     return {m << 49, (neg ? kSign : 0) | (static_cast<u64>(exp) << 48) | ((m & ~kTop) >> 15)};
 }
 
 // m with `rest` (the bits below it, as a fraction of 2^64) rounded to nearest, ties to even.
-inline TQuadBits RoundPlain(bool neg, u64 m, u64 rest, int exp) {
+[[gnu::always_inline]] inline TQuadBits RoundPlain(bool neg, u64 m, u64 rest, int exp) {
     if (rest > kTop || (rest == kTop && (m & 1))) {
         if (++m == 0) {
             m = kTop;
@@ -262,7 +262,8 @@ inline TQuadBits RoundPlain(bool neg, u64 m, u64 rest, int exp) {
     return PackPlain(neg, m, exp);
 }
 
-inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB,
+                                           TQuadBits& out) {
     TPlain a, b;
     if (!Plain(qa, a) || !Plain(qb, b)) return false;
     b.Neg = b.Neg != negateB;
@@ -320,12 +321,13 @@ inline bool FastAdd(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
     return true;
 }
 
-inline bool IsZero(TQuadBits q) {
+[[gnu::always_inline]] inline bool IsZero(TQuadBits q) {
     return (q.Hi & ~kSign) == 0 && q.Lo == 0;
 }
 
 // A sum with a zero operand: the other operand; two zeros give -0 only when both are -0.
-inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB,
+                                               TQuadBits& out) {
     if (IsZero(qa) && IsZero(qb)) {
         const bool negA = (qa.Hi & kSign) != 0, negB = ((qb.Hi & kSign) != 0) != negateB;
         out = Zero(negA && negB);
@@ -343,7 +345,7 @@ inline bool FastAddZero(TQuadBits qa, TQuadBits qb, bool negateB, TQuadBits& out
     return false;
 }
 
-inline bool FastMul(TQuadBits qa, TQuadBits qb, TQuadBits& out) {
+[[gnu::always_inline]] inline bool FastMul(TQuadBits qa, TQuadBits qb, TQuadBits& out) {
     TPlain a, b;
     if (!Plain(qa, a) || !Plain(qb, b)) {
         // Zero times an ordinary number: a zero of the product's sign.
@@ -376,24 +378,142 @@ inline bool FastMul(TQuadBits qa, TQuadBits qb, TQuadBits& out) {
     return Pack(MulNums(Unpack(a), Unpack(b)));
 }
 
+// The operations with their fast paths in place: in the compiler's hooks and in TTwiceSum no
+// call is made but for the general code.
+[[gnu::always_inline]] inline TQuadBits AddOf(TQuadBits a, TQuadBits b, bool negateB) {
+    TQuadBits r;
+    if (FastAdd(a, b, negateB, r) || FastAddZero(a, b, negateB, r)) return r;
+    return SlowAdd(a, b, negateB);
+}
+[[gnu::always_inline]] inline TQuadBits MulOf(TQuadBits a, TQuadBits b) {
+    TQuadBits r;
+    if (FastMul(a, b, r)) return r;
+    return SlowMul(a, b);
+}
+
+// TTwiceSum's exact terms: M * 2^E (M's bit 63 set; M = 0 for +0).
+struct TExact {
+    u64 M = 0;
+    int E = 0;
+    bool Neg = false;
+};
+
+// Products and sums of operands within these bounds (biased exponents) and their errors are
+// all normal numbers: the errors lie at most 130 binary places below their operands.
+constexpr int kNarrowLow = kBias - 8000, kNarrowHigh = kBias + 8000;
+
+inline bool Ordinary(TQuadBits q, int low, int high, TExact& x) {
+    const int exp = static_cast<int>((q.Hi >> 48) & 0x7FFF);
+    if (exp < low || exp > high || (q.Lo & ((u64{1} << 49) - 1)) != 0) return false;
+    x.M = kTop | ((q.Hi & kFrac48) << 15) | (q.Lo >> 49);
+    x.E = exp - kBias - 63;
+    x.Neg = (q.Hi & kSign) != 0;
+    return true;
+}
+inline bool OrdinaryOrZero(TQuadBits q, TExact& x) {
+    if (IsZero(q)) {
+        x = {0, 0, (q.Hi & kSign) != 0};
+        return true;
+    }
+    return Ordinary(q, kSafeLow, kSafeHigh, x);
+}
+
+inline TExact ExactOf(u64 m, int e, bool neg) {
+    if (m == 0) return {};
+    const int z = std::countl_zero(m);
+    return {m << z, e - z, neg};
+}
+
+inline TQuadBits PackExact(const TExact& x) {
+    if (x.M == 0) return {0, 0};
+    return PackPlain(x.Neg, x.M, x.E + 63 + kBias);
+}
+
+// q with the `drop` bits below it, `rest` (drop in 1..64), rounded to nearest with ties to even
+// at weight 2^e of its lowest bit: the rounded value and the exact error of the rounding.
+inline void RoundWithError(u64 q, u64 rest, int drop, int e, bool neg, TExact& r, TExact& err) {
+    const u64 half = u64{1} << (drop - 1);
+    const bool up = rest > half || (rest == half && (q & 1));
+    if (!up) {
+        err = ExactOf(rest, e - drop, neg);
+    } else {
+        const u64 below = drop == 64 ? u64{0} - rest : (u64{1} << drop) - rest;
+        err = ExactOf(below, e - drop, !neg);
+        if (++q == 0) {
+            r = {kTop, e + 1, neg};
+            return;
+        }
+    }
+    r = {q, e, neg};
+}
+
+// a·b rounded, and a·b minus it exactly.
+inline void ExactProduct(const TExact& a, const TExact& b, TExact& p, TExact& err) {
+    u64 hi = 0, lo = 0;
+    Product(a.M, b.M, hi, lo);
+    const bool neg = a.Neg != b.Neg;
+    const int e = a.E + b.E;
+    if (hi & kTop)
+        RoundWithError(hi, lo, 64, e + 64, neg, p, err);
+    else
+        RoundWithError((hi << 1) | (lo >> 63), lo & ~kTop, 63, e + 63, neg, p, err);
+}
+
+// x + y rounded, and x + y minus it exactly; false where the operands lie 64 or 65 places apart
+// (the exact sum needs more than 128 bits there).
+inline bool ExactSum(TExact x, TExact y, TExact& s, TExact& err) {
+    if (x.M == 0 || y.M == 0) {  // (the product added is never zero)
+        s = x.M == 0 ? y : x;
+        err = {};
+        return true;
+    }
+    if (x.E < y.E || (x.E == y.E && x.M < y.M)) std::swap(x, y);
+    const int d = x.E - y.E;
+    if (d >= 66) {
+        s = x;
+        err = y;
+        return true;
+    }
+    if (d >= 64) return false;
+    // X = x.M << d and Y = y.M as 128 bits, hi:lo, at y's weight.
+    const u64 xh = d == 0 ? 0 : x.M >> (64 - d), xl = x.M << d;
+    u64 sh = 0, sl = 0;
+    if (x.Neg == y.Neg) {
+        sl = xl + y.M;
+        sh = xh + (sl < xl ? 1 : 0);
+    } else {
+        sl = xl - y.M;
+        sh = xh - (xl < y.M ? 1 : 0);
+    }
+    if ((sh | sl) == 0) {
+        s = {};  // x - x is +0 when rounding to nearest
+        err = {};
+        return true;
+    }
+    if (sh == 0) {  // 64 bits at most: exact
+        s = ExactOf(sl, y.E, x.Neg);
+        err = {};
+        return true;
+    }
+    const int z = std::countl_zero(sh);
+    const int drop = 64 - z;  // the bits of sl that do not fit beside sh's
+    const u64 q = z == 0 ? sh : (sh << z) | (sl >> drop);
+    const u64 rest = drop == 64 ? sl : sl & ((u64{1} << drop) - 1);
+    RoundWithError(q, rest, drop, y.E + drop, x.Neg, s, err);
+    return true;
+}
 }  // namespace
 
 namespace SoftExtended {
 
 TQuadBits Add(TQuadBits a, TQuadBits b) {
-    TQuadBits r;
-    if (FastAdd(a, b, false, r) || FastAddZero(a, b, false, r)) return r;
-    return SlowAdd(a, b, false);
+    return AddOf(a, b, false);
 }
 TQuadBits Sub(TQuadBits a, TQuadBits b) {
-    TQuadBits r;
-    if (FastAdd(a, b, true, r) || FastAddZero(a, b, true, r)) return r;
-    return SlowAdd(a, b, true);
+    return AddOf(a, b, true);
 }
 TQuadBits Mul(TQuadBits a, TQuadBits b) {
-    TQuadBits r;
-    if (FastMul(a, b, r)) return r;
-    return SlowMul(a, b);
+    return MulOf(a, b);
 }
 TQuadBits Div(TQuadBits a, TQuadBits b) {
     return Pack(DivNums(Unpack(a), Unpack(b)));
@@ -434,6 +554,60 @@ TQuadBits Integral(TQuadBits a, TIntegral mode) {
     const u64 r = ip + (up ? 1 : 0);
     if (r == 0) return Zero(n.Neg);
     return Pack(Normalised(n.Neg, r, 0));
+}
+
+// The operations of TTwiceSum one by one.
+[[gnu::noinline]] void TwiceSlow(TTwiceSum& t, TQuadBits a, TQuadBits b) {
+    const TQuadBits p = Mul(a, b);
+    const TQuadBits s = Add(t.Hi, p);
+    const TQuadBits bb = Sub(s, t.Hi);
+    t.Lo = Add(t.Lo, Add(Sub(t.Hi, Sub(s, bb)), Sub(p, bb)));
+    t.Hi = s;
+    constexpr TQuadBits kSplit{0, 0x401F000000010000ULL};  // 2^32 + 1
+    const auto split = [&](TQuadBits v, TQuadBits& hi, TQuadBits& lo) {
+        const TQuadBits c = Mul(kSplit, v);
+        hi = Sub(c, Sub(c, v));
+        lo = Sub(v, hi);
+    };
+    TQuadBits ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    t.Lo = Add(t.Lo, Add(Add(Add(Sub(Mul(ah, bh), p), Mul(ah, bl)), Mul(al, bh)), Mul(al, bl)));
+}
+
+void TTwiceSum::AddProduct(TQuadBits a, TQuadBits b) {
+    TExact x, y, h, l;
+    if (!OrdinaryOrZero(Hi, h) || !OrdinaryOrZero(Lo, l)) {
+        TwiceSlow(*this, a, b);
+        return;
+    }
+    if (!Ordinary(a, kNarrowLow, kNarrowHigh, x) || !Ordinary(b, kNarrowLow, kNarrowHigh, y)) {
+        // A zero factor (a reactance's real part): the product is a zero, Hi takes it as the
+        // sum does, and both error terms are zeros, which leave Lo as it is unless it is -0.
+        const bool zeroA = IsZero(a), zeroB = IsZero(b);
+        const bool zeroProduct = zeroA ? zeroB || Ordinary(b, kNarrowLow, kNarrowHigh, y)
+                                       : zeroB && Ordinary(a, kNarrowLow, kNarrowHigh, x);
+        if (zeroProduct && !(l.M == 0 && l.Neg)) {
+            Hi = Add(Hi, {0, (a.Hi ^ b.Hi) & kSign});
+            return;
+        }
+        TwiceSlow(*this, a, b);
+        return;
+    }
+    TExact p, productError;
+    ExactProduct(x, y, p, productError);
+    TExact s, sumError;
+    if (!ExactSum(h, p, s, sumError)) {
+        TwiceSlow(*this, a, b);
+        return;
+    }
+    Hi = PackExact(s);
+    Lo = AddOf(Lo, PackExact(sumError), false);
+    Lo = AddOf(Lo, PackExact(productError), false);
+}
+
+TQuadBits TTwiceSum::Value() const {
+    return Add(Hi, Lo);
 }
 
 TQuadBits FromX87(const unsigned char bytes[10]) {
@@ -495,13 +669,13 @@ long double __divtf3(long double a, long double b);
 long double sqrtl(long double a);
 
 long double __addtf3(long double a, long double b) {
-    return Value(SoftExtended::Add(Bits(a), Bits(b)));
+    return Value(AddOf(Bits(a), Bits(b), false));
 }
 long double __subtf3(long double a, long double b) {
-    return Value(SoftExtended::Sub(Bits(a), Bits(b)));
+    return Value(AddOf(Bits(a), Bits(b), true));
 }
 long double __multf3(long double a, long double b) {
-    return Value(SoftExtended::Mul(Bits(a), Bits(b)));
+    return Value(MulOf(Bits(a), Bits(b)));
 }
 long double __divtf3(long double a, long double b) {
     return Value(SoftExtended::Div(Bits(a), Bits(b)));

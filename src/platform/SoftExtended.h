@@ -32,4 +32,19 @@ TQuadBits Integral(TQuadBits a, TIntegral mode);
 // then sign and exponent) and back, exactly.
 TQuadBits FromX87(const unsigned char bytes[10]);
 void ToX87(TQuadBits q, unsigned char bytes[10]);
+
+// A sum carried as Hi + Lo in twice the precision, as the equation solver's residual carries
+// it: each product a·b rounded to p, added to Hi by Knuth's two-sum (Lo taking its rounding
+// error), then Lo taking a·b − p by Dekker's product on halves of 32 bits (Veltkamp's split
+// by 2^32 + 1), every operation rounded as the x87 rounds it. Where the operands are ordinary
+// (normal, far from both ends of the range), both error terms are exact and are formed by
+// integer arithmetic at once, which gives the same bits as the twenty-one operations; elsewhere
+// the operations themselves are carried out.
+struct TTwiceSum {
+    TQuadBits Hi;
+    TQuadBits Lo;  // +0 at the start
+    void AddProduct(TQuadBits a, TQuadBits b);
+    // Hi + Lo rounded.
+    TQuadBits Value() const;
+};
 }  // namespace SoftExtended

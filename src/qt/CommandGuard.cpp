@@ -17,9 +17,13 @@ QString CoreTextToQString(const std::string& text) {
 }
 
 void TMessageErrorBox::ShowError(const QString& text) {
-    QString title = QApplication::applicationDisplayName();
-    if (title.isEmpty()) title = QApplication::applicationName();
-    QMessageBox::critical(parent_, title, text);
+    // The program's title, not the executable's name the toolkit would give.
+    QMessageBox::critical(parent_, ErrorBoxTitle(), text);
+}
+
+QString ErrorBoxTitle() {
+    // The same in both languages, as the program's name is.
+    return QStringLiteral("Ampernik , v.1.0");
 }
 
 void TCommandGuard::ReportCurrentException() noexcept {

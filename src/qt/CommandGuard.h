@@ -25,6 +25,9 @@ private:
     QWidget* parent_;
 };
 
+// The caption of the error boxes: the program's title.
+QString ErrorBoxTitle();
+
 // Texts of the core are UTF-8 (messages) or Windows-1250 (names, drawn texts); an error text may
 // carry either, so bytes that are no valid UTF-8 are read as Windows-1250.
 QString CoreTextToQString(const std::string& text);

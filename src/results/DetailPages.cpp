@@ -4,10 +4,8 @@
 #include <cmath>
 
 #include "analysis/NoiseFloor.h"
-#ifndef AMPERNIK_NO_WORKED_SOLUTION
 #include "analysis/WorkedSolution.h"
 #include "results/StepPages.h"
-#endif
 
 TCircuitDetails PrintedDetails(TCircuitDetails d, const TUklad& u, const TAnalysis& a) {
     const TResultScale s = ResultScale(u, a);
@@ -45,8 +43,6 @@ void RecordDetailPages(const TReportRecording& rec) {
     const TCircuitDetails d = PrintedDetails(ComputeDetails(u, a), u, a);
     if (rec.Options.Equations) RecordEquationPages(rec, d);
     if (rec.Options.Balance) RecordBalancePages(rec, d);
-#ifndef AMPERNIK_NO_WORKED_SOLUTION
     if (rec.Options.Steps) RecordStepPages(rec, WorkSolution(u, a));
-#endif
     if (rec.Ac()) RecordPhasorPage(rec);
 }

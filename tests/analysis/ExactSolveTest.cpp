@@ -43,11 +43,11 @@ TEST(ExactSolveTest, ValuesAreTheShortestDecimalsThatReadBack) {
 }
 
 TEST(ExactSolveTest, FractionsInCForm) {
-    EXPECT_EQ(FractionText(TExactComplex{mpq_class(-3, 7), mpq_class(5, 14)}), "-3/7+5/14j");
-    EXPECT_EQ(FractionText(TExactComplex{mpq_class(12, 71), 0}), "12/71");
-    EXPECT_EQ(FractionText(TExactComplex{0, mpq_class(-5, 14)}), "-5/14j");
-    EXPECT_EQ(FractionText(TExactComplex{mpq_class(6, 3), mpq_class(-1)}), "2-1j");
-    const TComplex z = ToComplex({mpq_class(12, 71), mpq_class(-1, 3)});
+    EXPECT_EQ(FractionText(TExactComplex{TRational(-3, 7), TRational(5, 14)}), "-3/7+5/14j");
+    EXPECT_EQ(FractionText(TExactComplex{TRational(12, 71), 0}), "12/71");
+    EXPECT_EQ(FractionText(TExactComplex{0, TRational(-5, 14)}), "-5/14j");
+    EXPECT_EQ(FractionText(TExactComplex{TRational(6, 3), TRational(-1)}), "2-1j");
+    const TComplex z = ToComplex({TRational(12, 71), TRational(-1, 3)});
     EXPECT_EQ(z.re, 12.0L / 71);
     EXPECT_EQ(z.im, -1.0L / 3);
 }
@@ -78,12 +78,12 @@ std::vector<TExactComplex> GaussJordan(TExactMatrix A) {
         return TExactComplex{a.Re * b.Re - a.Im * b.Im, a.Re * b.Im + a.Im * b.Re};
     };
     auto inv = [](const TExactComplex& a) {
-        const mpq_class d = a.Re * a.Re + a.Im * a.Im;
+        const TRational d = a.Re * a.Re + a.Im * a.Im;
         return TExactComplex{a.Re / d, -a.Im / d};
     };
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t p = k;
-        while (sgn(A[p][k].Re) == 0 && sgn(A[p][k].Im) == 0) ++p;
+        while (Sign(A[p][k].Re) == 0 && Sign(A[p][k].Im) == 0) ++p;
         std::swap(A[p], A[k]);
         const TExactComplex f = inv(A[k][k]);
         for (auto& z : A[k]) z = mul(z, f);
@@ -102,7 +102,7 @@ std::vector<TExactComplex> GaussJordan(TExactMatrix A) {
     return x;
 }
 
-mpq_class Value(Extended v) {
+TRational Value(Extended v) {
     return *ExactDecimal(v);
 }
 
@@ -205,10 +205,10 @@ TEST(ExactSolveTest, NumbersTooLargeAreANoteNotAWait) {
 }
 
 TEST(ExactSolveTest, DeterminantOfATwoByTwoByHand) {
-    const TExactMatrix A = {{{mpq_class(3, 2), 0}, {2, 1}, {0, 0}},
-                            {{1, -1}, {mpq_class(1, 3), 0}, {0, 0}}};
+    const TExactMatrix A = {{{TRational(3, 2), 0}, {2, 1}, {0, 0}},
+                            {{1, -1}, {TRational(1, 3), 0}, {0, 0}}};
     // 3/2 · 1/3 − (2 + j)(1 − j) = 1/2 − (3 − j) = −5/2 + j
-    EXPECT_EQ(ExactDeterminant(A), (TExactComplex{mpq_class(-5, 2), 1}));
+    EXPECT_EQ(ExactDeterminant(A), (TExactComplex{TRational(-5, 2), 1}));
     const TExactMatrix S = {{{1, 0}, {2, 0}, {1, 0}}, {{2, 0}, {4, 0}, {1, 0}}};
     EXPECT_EQ(ExactDeterminant(S), (TExactComplex{0, 0}));
     EXPECT_FALSE(SolveExactSystem(S).has_value());

@@ -91,13 +91,13 @@ TEST(WorkedSolutionTest, ADividerWorkedByHand) {
 }
 
 TEST(WorkedSolutionTest, FractionsOnlyWhereShort) {
-    const TExactComplex third{mpq_class(1, 3), 0};
+    const TExactComplex third{TRational(1, 3), 0};
     EXPECT_EQ(ValueWithFraction({1.0L / 3, 0}, &third, "A"), "1/3 A ≈ 333.333 mA");
     const TExactComplex whole{5, 0};
     EXPECT_EQ(ValueWithFraction({5, 0}, &whole, "V"), "5 V");
-    const TExactComplex longer{mpq_class(1, 10007), 0};
+    const TExactComplex longer{TRational(1, 10007), 0};
     EXPECT_EQ(ValueWithFraction({1.0L / 10007, 0}, &longer, "A"), "99.930 µA");
-    const TExactComplex z{mpq_class(-3, 7), mpq_class(5, 14)};
+    const TExactComplex z{TRational(-3, 7), TRational(5, 14)};
     EXPECT_EQ(ValueWithFraction({-3.0L / 7, 5.0L / 14}, &z, "A"),
               "-3/7+5/14j A ≈ (-428.571m + 357.143mj) A");
 }

@@ -58,6 +58,8 @@ TEST_F(TerminalsWindow, TwoNodesGiveTheEquivalentBetweenThem) {
     ASSERT_TRUE(w.TerminalsB->isChecked());
     EXPECT_TRUE(w.TerminalsL->isVisibleTo(&w));
     EXPECT_EQ(Shown(), QStringLiteral("Zaciski: kliknij węzeł A, potem węzeł B."));
+    // The line under the board says what a click does now: it picks a node, it inserts nothing.
+    EXPECT_EQ(w.ClickHintL->text(), QStringLiteral("Zaciski: kliknij węzeł A, potem węzeł B."));
 
     // Node 2 at (96, 192), then node 4 at (240, 336): the bridge's diagonal, as
     // `ampernik-cli thevenin mostek.uel --between 2,4` gives it.
@@ -88,6 +90,8 @@ TEST_F(TerminalsWindow, TwoNodesGiveTheEquivalentBetweenThem) {
     QTest::mouseClick(w.TerminalsB, Qt::LeftButton);
     EXPECT_FALSE(w.TerminalsL->isVisibleTo(&w));
     EXPECT_TRUE(w.Editor().Terminals.empty());
+    EXPECT_TRUE(w.ClickHintL->text().startsWith(QString::fromUtf8("Klik na punkcie siatki")))
+        << w.ClickHintL->text().toStdString();
 }
 
 // In AC the angular frequency is the one typed in "Pulsacja"; a text that is no number is the

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <vector>
 
 // The browser build's arithmetic against the desktop's hardware: the same bits for every
 // operation, operands of every magnitude, subnormals, infinities and NaNs included.
@@ -109,4 +111,68 @@ TEST(SoftExtended, WiderOperandsAreRoundedFirst) {
     TQuadBits above = tie;
     above.Lo |= 1;
     EXPECT_EQ(Native(SoftExtended::Round(above)), 1.0L + std::ldexp(1.0L, -63));
+}
+
+namespace {
+
+// The equation solver's sum in twice the precision, on the hardware: two-sum of the rounded
+// product, then Dekker's product error on Veltkamp's halves.
+struct THardwareTwice {
+    long double hi = 0, lo = 0;
+    static void Split(long double a, long double& h, long double& l) {
+        const volatile long double c = 4294967297.0L * a;
+        h = c - (c - a);
+        l = a - h;
+    }
+    void AddProduct(long double a, long double b) {
+        const volatile long double p = a * b;
+        const volatile long double s = hi + p;
+        const volatile long double bb = s - hi;
+        lo += (hi - (s - bb)) + (p - bb);
+        hi = s;
+        long double ah, al, bh, bl;
+        Split(a, ah, al);
+        Split(b, bh, bl);
+        lo += ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    }
+};
+
+}  // namespace
+
+TEST(SoftExtended, TwiceSumAsTheHardwareFormsIt) {
+    std::mt19937_64 rng(3434);
+    // Magnitudes within the fast path's bounds, around its edges and beyond them; zeros among
+    // the operands; sums that cancel, as a residual's do.
+    const int spreads[] = {0, 5, 60, 64, 65, 66, 130, 7990, 8010, 16000};
+    for (int i = 0; i < 40000; ++i) {
+        const int spread = spreads[static_cast<std::size_t>(i) % std::size(spreads)];
+        const auto value = [&] {
+            if (rng() % 23 == 0) return RandomValue(rng);
+            if (rng() % 17 == 0) return 0.0L;
+            const long double m = std::ldexp(static_cast<long double>(rng() | (1ULL << 63)), -63);
+            const int e = spread == 0 ? 0 : static_cast<int>(rng() % (2 * spread + 1)) - spread;
+            return std::ldexp((rng() & 1) ? -m : m, e);
+        };
+        const int terms = 1 + static_cast<int>(rng() % 8);
+        std::vector<long double> a(terms), b(terms);
+        long double start = 0;
+        for (int k = 0; k < terms; ++k) {
+            a[k] = value();
+            b[k] = (rng() % 5 == 0) ? static_cast<long double>(rng() % 7) : value();
+            start -= a[k] * b[k];
+        }
+        if (rng() % 3 == 0) start = value();
+        if (rng() % 4 == 0) start = std::ldexp(b[0] * a[0], (rng() % 2) ? 64 : 65);
+        THardwareTwice hw{start, 0};
+        SoftExtended::TTwiceSum soft{Quad(start), {}};
+        for (int k = 0; k < terms; ++k) {
+            hw.AddProduct(a[k], b[k]);
+            soft.AddProduct(Quad(a[k]), Quad(b[k]));
+            ASSERT_TRUE(SameBits(Native(soft.Hi), hw.hi) && SameBits(Native(soft.Lo), hw.lo))
+                << i << " term " << k << ": " << a[k] << " * " << b[k] << " hi " << hw.hi << " lo "
+                << hw.lo << " got " << Native(soft.Hi) << " " << Native(soft.Lo);
+        }
+        const volatile long double sum = hw.hi + hw.lo;
+        ASSERT_TRUE(SameBits(Native(soft.Value()), sum)) << i;
+    }
 }

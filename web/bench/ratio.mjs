@@ -43,11 +43,23 @@ for (let i = 0; i < 3; ++i) {
     performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN));
   if (i === 0) {
     await page.getByLabel('Otwórz').setInputFiles(board);
+    // The page reads the file asynchronously: until it has, there is no circuit to analyse.
+    await page.waitForFunction(() => {
+      try {
+        window.ampernik.session.timeAnalysis(1);
+        return true;
+      } catch {
+        return false;
+      }
+    });
     inBrowser = await page.evaluate(() => {
       const s = window.ampernik.session;
-      s.timeAnalysis(5);  // warm-up
+      // Warmed up long enough for the engine's optimising compiler to have replaced its first
+      // code, which on a busy machine takes more than a few runs; then the best of five, as
+      // the other two are timed over half a second or more.
+      s.timeAnalysis(100);
       let best = Infinity;
-      for (let k = 0; k < 3; ++k) best = Math.min(best, s.timeAnalysis(40));
+      for (let k = 0; k < 5; ++k) best = Math.min(best, s.timeAnalysis(100));
       return best;
     });
   }

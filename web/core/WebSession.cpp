@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "WebJson.h"
+#include "WebSteps.h"
 #include "analysis/Analysis.h"
 #include "commands/ComputeCommand.h"
 #include "commands/EditorCommands.h"
 #include "commands/LoopListCommands.h"
 #include "editor/BoardEditing.h"
+#include "editor/BoardGestures.h"
+#include "editor/BoardTips.h"
+#include "editor/ClickHints.h"
 #include "editor/DrawCircuit.h"
 #include "editor/EditorState.h"
 #include "editor/ElementEditing.h"
@@ -22,6 +27,7 @@
 #include "editor/UndoStack.h"
 #include "model/BoardGeometry.h"
 #include "model/CircuitFile.h"
+#include "model/ElementKinds.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Cp1250.h"
@@ -227,32 +233,50 @@ TBitmap ReadBmp24(const std::string& bytes) {
     return b;
 }
 
-std::string Utf8Of(const std::string& cp1250) {
-    return Cp1250ToUtf8(cp1250);
-}
-
-// Numbers for the page in the C form, every digit a double keeps (what the command line prints).
-std::string CNumber(Extended v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", static_cast<double>(v));
-    return buf;
-}
-
-std::string JsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
+// RGBA pixels, top row first (a canvas's image data), as a 24-bit Windows bitmap: the form the
+// desktop's exports write (bottom-up rows padded to four bytes, 96 dots per inch). Empty when
+// the pixels are not width x height.
+std::vector<uint8_t> EncodeBmp24(const std::string& rgba, int32_t w, int32_t h) {
+    std::vector<uint8_t> out;
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) return out;
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
+    const size_t image = stride * static_cast<size_t>(h);
+    out.assign(54 + image, 0);
+    auto put16 = [&](size_t at, uint32_t v) {
+        out[at] = static_cast<uint8_t>(v);
+        out[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, static_cast<uint32_t>(image));
+    put32(38, 3780);  // 96 dots per inch
+    put32(42, 3780);
+    for (int32_t y = 0; y < h; ++y) {
+        const auto* src =
+            reinterpret_cast<const unsigned char*>(rgba.data()) + static_cast<size_t>(y) * w * 4;
+        uint8_t* dst = out.data() + 54 + stride * static_cast<size_t>(h - 1 - y);
+        for (int32_t x = 0; x < w; ++x, src += 4, dst += 3) {
+            dst[0] = src[2];
+            dst[1] = src[1];
+            dst[2] = src[0];
         }
     }
-    return out + "\"";
+    return out;
+}
+
+std::string Utf8Of(const std::string& cp1250) {
+    return Cp1250ToUtf8(cp1250);
 }
 
 std::string JsonList(const TListData& list) {
@@ -318,6 +342,7 @@ public:
             undo_.Reset(ed_);
             report_.reset();
             computed_ = false;
+            resultsKey_.clear();
         });
     }
     // The circuit as a .uel file, Pulsacja from the field as saving takes it; empty with the
@@ -355,7 +380,8 @@ public:
             s.Shift = shift;
             s.Ctrl = ctrl;
             s.Double = dbl;
-            RysMouseDown(ed_, s, x, y);
+            // A waiting paste takes the press; otherwise it is the board's own click.
+            BoardMouseDown(ed_, s, x, y);
         });
     }
     std::string SetDC(bool dc) {
@@ -440,11 +466,13 @@ public:
             TReportOptions options = ReportOptionsFor(ed_, impedances_);
             options.Equations = equations_;
             options.Balance = balance_;
+            options.Steps = stepPages_;
             report_.reset();
             report_ = std::make_unique<TReport>(ed_.Uklad, ed_.Analysis, std::move(options));
             // Every page at once: the page list shows them all, and printing takes them.
             report_->Complete();
             computed_ = true;
+            resultsKey_ = ed_.Analysis.Solved() ? EditorStateKey(ed_) : std::string();
         });
         if (!r.empty()) {
             computed_ = false;
@@ -492,6 +520,37 @@ public:
                                   a4 ? kA4Sheet : kPreviewSheet);
         });
     }
+    // "Kroki": the report's pages of the worked solution.
+    void SetStepPages(bool on) { stepPages_ = on; }
+    // "Krok po kroku" (WebSteps.h).
+    std::string StepsStart() {
+        std::string r = steps_.Start();
+        Redraw();
+        return r;
+    }
+    std::string StepsMethod(int method) {
+        std::string r = steps_.Method(method);
+        Redraw();
+        return r;
+    }
+    void StepsNext() {
+        steps_.Next();
+        Redraw();
+    }
+    void StepsBack() {
+        steps_.Back();
+        Redraw();
+    }
+    void StepsFocus(int item) {
+        steps_.Focus(item);
+        Redraw();
+    }
+    void StepsClose() {
+        steps_.Close();
+        Redraw();
+    }
+    std::string StepsCurrent() const { return steps_.Current(); }
+    std::string WorkedSolution(int method) { return steps_.Whole(method); }
     void SetReportOptions(bool impedance, bool equations, bool balance) {
         impedances_ = impedance;
         equations_ = equations;
@@ -508,6 +567,71 @@ public:
                ",\"elements\":" + JsonList(ed_.ListaEl) + ",\"pages\":" + JsonList(PageList()) +
                ",\"loopLine\":" + JsonText(st.Line) + ",\"loopProblems\":" + problems +
                ",\"loopsOk\":" + (st.Ok ? "true" : "false") + "}";
+    }
+
+    // The board's direct manipulation, as the window wires it: the cursor's moves only redraw
+    // (no undo step); a release ends a drag, which is one step like every other gesture.
+    std::string MouseMove(int x, int y) {
+        return Guard([&] { BoardMouseMove(ed_, x, y); });
+    }
+    std::string MouseUp(int x, int y) {
+        if (ed_.Gesture.Kind != TGestureKind::DragNode &&
+            ed_.Gesture.Kind != TGestureKind::DragElement)
+            return {};
+        return Command([&] { BoardMouseUp(ed_, x, y); });
+    }
+    std::string MouseLeave() {
+        return Guard([&] { BoardMouseLeave(ed_); });
+    }
+    std::string DeleteSelected() {
+        return Command([&] { DeleteSelection(ed_); });
+    }
+    std::string CopySelected() {
+        return Command([&] { CopySelection(ed_); });
+    }
+    std::string Paste() {
+        return Command([&] { BeginPaste(ed_); });
+    }
+    std::string Escape() {
+        return Command([&] { CancelGesture(ed_); });
+    }
+    // 0 none, 1 a node dragged, 2 an element dragged, 3 a paste waiting for its place.
+    int Gesture() const { return static_cast<int>(ed_.Gesture.Kind); }
+    bool BranchOpen() const { return ed_.BranchOpen; }
+
+    // The board's help: what a click does now, and after a compute the results under the
+    // cursor (nothing once the circuit changed since).
+    std::string Hint() const { return ClickHint(ed_); }
+    std::string Tip(int x, int y) const {
+        if (resultsKey_.empty() || EditorStateKey(ed_) != resultsKey_) return {};
+        return BoardResultTip(ed_, x, y);
+    }
+    void SetShowValues(bool on) {
+        ed_.ShowValues = on;
+        Redraw();
+    }
+    bool ShowValues() const { return ed_.ShowValues; }
+    // The unit each row of the element list ends in, as the element list window shows it.
+    std::string ElementUnits() const {
+        std::string out = "[";
+        for (size_t i = 0; i < ed_.Uklad.Elementy.size(); ++i) {
+            const auto& e = ed_.Uklad.Elementy[i];
+            out += (i ? "," : "") + JsonText(e ? KindInfo(e->Kind()).Unit : "");
+        }
+        return out + "]";
+    }
+    // The board as its outputs show it, without the editor's highlights; the page reads the
+    // canvas between the two calls.
+    void SetPrintMode(bool on) {
+        ed_.PrintMode = on;
+        Redraw();
+    }
+    // A canvas's RGBA pixels as a 24-bit Windows bitmap.
+    emscripten::val EncodeBmp(const std::string& rgba, int width, int height) const {
+        const std::vector<uint8_t> out = EncodeBmp24(rgba, width, height);
+        return emscripten::val::global("Uint8Array")
+            .new_(emscripten::typed_memory_view(out.size(), out.data()))
+            .call<emscripten::val>("slice");
     }
 
 private:
@@ -547,10 +671,13 @@ private:
     bool impedances_ = true;
     bool equations_ = true;
     bool balance_ = true;
+    bool stepPages_ = false;
+    TWebSteps steps_{ed_};
     TWebHost host_;
     TUndoStack undo_;
     bool computed_ = false;
     std::string lastError_;
+    std::string resultsKey_;  // the editor's state the last results belong to
 };
 
 EMSCRIPTEN_BINDINGS(ampernik) {
@@ -594,5 +721,30 @@ EMSCRIPTEN_BINDINGS(ampernik) {
         .function("timeAnalysis", &TWebSession::TimeAnalysis)
         .function("drawPage", &TWebSession::DrawPage)
         .function("setReportOptions", &TWebSession::SetReportOptions)
-        .function("lists", &TWebSession::Lists);
+        .function("lists", &TWebSession::Lists)
+        .function("setStepPages", &TWebSession::SetStepPages)
+        .function("stepsStart", &TWebSession::StepsStart)
+        .function("stepsMethod", &TWebSession::StepsMethod)
+        .function("stepsNext", &TWebSession::StepsNext)
+        .function("stepsBack", &TWebSession::StepsBack)
+        .function("stepsFocus", &TWebSession::StepsFocus)
+        .function("stepsClose", &TWebSession::StepsClose)
+        .function("stepsCurrent", &TWebSession::StepsCurrent)
+        .function("workedSolution", &TWebSession::WorkedSolution)
+        .function("mouseMove", &TWebSession::MouseMove)
+        .function("mouseUp", &TWebSession::MouseUp)
+        .function("mouseLeave", &TWebSession::MouseLeave)
+        .function("deleteSelected", &TWebSession::DeleteSelected)
+        .function("copySelected", &TWebSession::CopySelected)
+        .function("paste", &TWebSession::Paste)
+        .function("escape", &TWebSession::Escape)
+        .function("gesture", &TWebSession::Gesture)
+        .function("branchOpen", &TWebSession::BranchOpen)
+        .function("hint", &TWebSession::Hint)
+        .function("tip", &TWebSession::Tip)
+        .function("setShowValues", &TWebSession::SetShowValues)
+        .function("showValues", &TWebSession::ShowValues)
+        .function("elementUnits", &TWebSession::ElementUnits)
+        .function("setPrintMode", &TWebSession::SetPrintMode)
+        .function("encodeBmp", &TWebSession::EncodeBmp);
 }

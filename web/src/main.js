@@ -3,6 +3,10 @@
 import AmpernikCore from '../../build/wasm/web/ampernik-core.js';
 import { makeCanvasBridge } from './canvas.js';
 import { TEXTS } from './texts.js';
+import { setupSteps } from './steps.js';
+import { bindBoard, syncBoardHelp } from './board.js';
+import { elementRowText } from './elementlist.js';
+import { applyHelpTexts, bindHelp } from './help.js';
 
 const $ = (id) => document.getElementById(id);
 let lang = localStorage.getItem('ampernik.lang') ||
@@ -10,11 +14,13 @@ let lang = localStorage.getItem('ampernik.lang') ||
 let session = null;
 let fileName = 'obwod.uel';
 let elementPage = 0;
+let steps = null;
 const t = (k) => TEXTS[lang][k];
 
 function applyTexts() {
   document.documentElement.lang = lang;
   for (const el of document.querySelectorAll('[data-t]')) el.textContent = t(el.dataset.t);
+  for (const el of document.querySelectorAll('[data-tip]')) el.title = t(el.dataset.tip);
   for (const el of document.querySelectorAll('[data-label]')) {
     el.setAttribute('aria-label', t(el.dataset.label));
     el.title = t('rangeHint');
@@ -24,6 +30,7 @@ function applyTexts() {
   $('dc').title = t('dcTitle');
   $('ac').title = t('acTitle');
   $('lang').value = lang;
+  applyHelpTexts(lang);
   buildTabs();
 }
 
@@ -51,7 +58,7 @@ function fillSelect(select, items, label) {
   items.forEach((it, i) => {
     const o = document.createElement('option');
     o.value = String(i);
-    o.textContent = label(it);
+    o.textContent = label(it, i);
     o.selected = it.selected;
     select.appendChild(o);
   });
@@ -62,7 +69,8 @@ function refresh() {
   const lists = JSON.parse(session.lists());
   fillSelect($('branchList'), lists.branches, (b) => [b.caption, ...b.sub].join('  '));
   fillSelect($('loopList'), lists.loops, (l) => `${l.caption}: ${l.sub.join(' ')}`);
-  fillSelect($('elementList'), lists.elements, (e) => [e.caption, ...e.sub].join('  '));
+  const units = JSON.parse(session.elementUnits());
+  fillSelect($('elementList'), lists.elements, (e, i) => elementRowText(e, units[i]));
   $('branchList').setAttribute('aria-labelledby', 'branchesTitle');
   $('loopList').setAttribute('aria-labelledby', 'loopsTitle');
   $('elementList').setAttribute('aria-labelledby', 'elementsTitle');
@@ -78,6 +86,7 @@ function refresh() {
   $('redo').disabled = !session.canRedo();
   $('elementPages').hidden = mode !== 3;
   showElementPage();
+  syncBoardHelp(session);
 }
 
 function buildTabs() {
@@ -282,6 +291,7 @@ function bind() {
     localStorage.setItem('ampernik.lang', lang);
     session.setLanguage(lang);
     applyTexts();
+    steps.texts();
     run(() => session.redraw());
     if (session.computed() && !$('results').hidden) compute();
   });
@@ -295,6 +305,8 @@ function bind() {
   });
   $('elementList').addEventListener('change', () => {
     session.selectElements(intVector(Module, selected($('elementList'))));
+    // The selected elements are marked on the board, as the element list window marks them.
+    session.redraw();
     refresh();
   });
   $('addLoop').addEventListener('click', () => run(() => session.addLoop()));
@@ -310,16 +322,14 @@ function bind() {
     session.setReportOptions($('impedance').checked, true, true);
     compute();
   });
-  const board = $('board');
-  board.addEventListener('contextmenu', (e) => e.preventDefault());
-  board.addEventListener('mousedown', (e) => {
-    e.preventDefault();
-    storeElementPage();
-    const x = Math.round(e.offsetX * board.width / board.clientWidth);
-    const y = Math.round(e.offsetY * board.height / board.clientHeight);
-    const buttons = e.button === 0 ? 1 : e.button === 2 ? 2 : 4;
-    run(() => session.mouseDown(x, y, buttons, e.shiftKey, e.ctrlKey, e.detail === 2));
+  // The board's mouse and keys, its help and its exports: board.js.
+  bindBoard({
+    session, run, message, storeElementPage, download,
+    fileName: () => fileName,
+    resultsShown: () => session.computed() && !$('results').hidden,
+    recompute: compute,
   });
+  bindHelp({ lang: () => lang, mode: () => session.currentMode() });
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F9') { e.preventDefault(); compute(); }
     if (e.ctrlKey && e.key === 'z') { e.preventDefault(); run(() => { session.undo(); }); }
@@ -342,6 +352,14 @@ async function start() {
   if (pic.ok) session.setBoardPicture(new Uint8Array(await pic.arrayBuffer()));
   session.redraw();
   bind();
+  steps = setupSteps({
+    session, lang: () => lang, message, recompute: compute,
+    prepare: () => {
+      storeElementPage();
+      session.setOmegaText($('omega').value);
+      session.setSweepRange($('sweepFrom').value, $('sweepTo').value);
+    },
+  });
   refresh();
   buildTabs();
   window.ampernik = { session, Module };

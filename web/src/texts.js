@@ -16,6 +16,11 @@ export const TEXTS = {
     view1: 'Układ', view2: 'Rozpływ prądów', view3: 'Parametry',
     range: 'Zakres', rangeFrom: 'Zakres: od', rangeTo: 'Zakres: do',
     rangeHint: 'Zakres pulsacji charakterystyk częstotliwościowych wybranych gałęzi (rad/s); puste pole: dwie dekady poniżej lub powyżej pulsacji',
+    values: 'Wartości elementów',
+    valuesTip: 'Wartości elementów obok ich nazw na płytce, na jej wydruku, w pliku BMP i na schemacie raportu',
+    elementsLabel: 'Elementy', elNo: 'Nr', elDesc: 'Opis', elValues: 'Wartości',
+    exportBmp: 'Eksport w BMP', boardBmpTip: 'Zapisz płytkę jako obraz BMP',
+    pageBmpTip: 'Zapisz obraz podglądu, tak jak jest widoczny, jako plik BMP',
   },
   en: {
     title: 'Ampernik', open: 'Open', save: 'Save', clear: 'Clear', compute: 'Solve',
@@ -33,5 +38,10 @@ export const TEXTS = {
     view1: 'Circuit', view2: 'Current flow', view3: 'Parameters',
     range: 'Range', rangeFrom: 'Range: from', rangeTo: 'Range: to',
     rangeHint: 'Angular frequency range of the frequency responses of the selected branches (rad/s); an empty field: two decades below or above the angular frequency',
+    values: 'Element values',
+    valuesTip: 'Element values beside their names on the board, on its print, in the BMP file and on the report\'s diagram',
+    elementsLabel: 'Elements', elNo: 'No.', elDesc: 'Description', elValues: 'Values',
+    exportBmp: 'Export to BMP', boardBmpTip: 'Save the board as a BMP picture',
+    pageBmpTip: 'Save the preview\'s picture, as shown, as a BMP file',
   },
 };

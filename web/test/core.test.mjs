@@ -32,7 +32,7 @@ const at = (gx, gy) => [75 + 48 * gx, 75 + 48 * gy];
 
 // A ladder: rungs at some columns between rows 1 and 5, joined along both rails; one element
 // in the middle of every branch. DC or AC, values over several decades.
-function buildRandom(s, ac) {
+function buildRandom(s, ac, magnitude = () => String((1 + random(99)) * 10 ** (random(7) - 3))) {
   const press = ([x, y]) => s.mouseDown(x, y, 1, false, false, false);
   s.clear();
   s.setDC(!ac);
@@ -59,12 +59,11 @@ function buildRandom(s, ac) {
     }
   s.mode(3);
   const names = [0, 0, 0, 0, 0];
-  const decade = () => 10 ** (random(7) - 3);
   places.forEach((p, i) => {
     // Pages: 0 voltage source, 1 resistor, 2 current source, 3 capacitor, 4 inductor.
     let page = i === 0 ? 0 : [1, 1, 1, 0, 2][random(5)];
     if (ac && page === 1 && random(3) === 0) page = 3 + random(2);
-    const value = page === 0 || page === 2 ? String(1 + random(30)) : String((1 + random(99)) * decade());
+    const value = page === 0 || page === 2 ? String(1 + random(30)) : magnitude();
     s.setElementPage(page, String(++names[page]), value, random(2) === 0);
     const r = s.mouseDown(p[0], p[1], 1, false, false, false);
     assert.equal(r, '', `element on the board: ${r}`);
@@ -111,6 +110,64 @@ test('random circuits compute in WebAssembly exactly as ampernik-cli computes th
   }
   console.log(`${solved} solved, ${refused} refused alike`);
   assert.ok(solved >= 40, 'most random circuits are solvable');
+});
+
+// Values over hundreds of decades in one circuit (the results still doubles, as the command
+// line prints them): sums that cancel and terms far apart, the arithmetic's rarer cases.
+test('circuits with values over hundreds of decades compute as ampernik-cli computes them', async () => {
+  const M = await AmpernikCore({ ampCanvas: noCanvas, ampQuestion: () => true });
+  const s = new M.Session();
+  s.setLanguage('pl');
+  const dir = mkdtempSync(join(tmpdir(), 'ampernik-web-'));
+  const spans = [12, 60, 140];
+  let solved = 0, refused = 0;
+  for (let n = 0; n < 30; ++n) {
+    const span = spans[n % spans.length];
+    buildRandom(s, n % 2 === 1, () => `${1 + random(99)}e${random(2 * span + 1) - span}`);
+    const message = s.compute();
+    const native = solveWithCli(s.save(), dir, `wide-${n}`);
+    if (native.error !== undefined) {
+      assert.notEqual(message, '', `circuit ${n}: the command line refused it: ${native.error}`);
+      assert.ok(native.error.includes(message), `circuit ${n}: "${message}" vs "${native.error}"`);
+      ++refused;
+      continue;
+    }
+    assert.equal(message, '', `circuit ${n}`);
+    const web = JSON.parse(s.results());
+    web.branches.forEach((b, i) => {
+      for (const q of ['current', 'voltage'])
+        assert.deepEqual(b[q], native.out.branches[i][q], `circuit ${n}, branch ${i + 1}, ${q}`);
+    });
+    ++solved;
+  }
+  console.log(`${solved} wide-range circuits solved, ${refused} refused alike`);
+  assert.ok(solved >= 15, 'most wide-range circuits are solvable');
+});
+
+// Values near the top of Extended's range, whose sums overflow: refused by both builds alike,
+// the browser's explicit checks finding what the desktop's hardware flags find. (A circuit that
+// computes may still have results that JSON's doubles cannot hold, which only the command line
+// refuses to print.)
+test('circuits whose equations overflow are refused as ampernik-cli refuses them', async () => {
+  const M = await AmpernikCore({ ampCanvas: noCanvas, ampQuestion: () => true });
+  const s = new M.Session();
+  s.setLanguage('pl');
+  const dir = mkdtempSync(join(tmpdir(), 'ampernik-web-'));
+  let overflows = 0;
+  for (let n = 0; n < 10; ++n) {
+    buildRandom(s, n % 2 === 1, () => `${60 + random(40)}e4930`);
+    const message = s.compute();
+    const native = solveWithCli(s.save(), dir, `overflow-${n}`);
+    assert.notEqual(native.error, undefined, `circuit ${n}: the command line printed its results`);
+    if (native.error.includes('JSON')) {
+      assert.equal(message, '', `circuit ${n}`);
+      continue;
+    }
+    assert.notEqual(message, '', `circuit ${n}: the command line refused it: ${native.error}`);
+    assert.ok(native.error.includes(message), `circuit ${n}: "${message}" vs "${native.error}"`);
+    if (message.includes('Floating point overflow')) ++overflows;
+  }
+  assert.ok(overflows >= 3, `${overflows} overflows found by both`);
 });
 
 test('a file that is not a circuit is refused with the desktop text and changes nothing', async () => {

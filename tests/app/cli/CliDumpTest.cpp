@@ -7,6 +7,7 @@
 
 #include "model/CircuitFile.h"
 #include "support/CliFixture.h"
+#include "support/Sanitizers.h"
 
 namespace {
 class CliDump : public CliTest {
@@ -85,7 +86,7 @@ TEST_F(CliDump, RefusedFilesExitWithTheirMessage) {
 // allow, dumped under tighter and tighter memory limits, either prints or says that memory ran
 // out, never dies of std::bad_alloc (the unwinding destructors allocate as well).
 TEST_F(CliDump, OutOfMemoryExitsWithAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AMPERNIK_UNDER_ASAN)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
 #else
     const std::filesystem::path huge = Path("huge.uel"), largest = Path("largest.uel");

@@ -20,6 +20,7 @@
 #include "support/CircuitBuilder.h"
 #include "support/CliFixture.h"
 #include "support/FileSystems.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ TEST_F(CliReportTest, ImagesAreWrittenAsOneSet) {
 // fails leaves no image of its set. Below where the report program's libraries fit, the loader
 // says so and the launcher ends with exit status 1 as well.
 TEST_F(CliReportTest, OutOfMemoryIsAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AMPERNIK_UNDER_ASAN)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
 #else
     constexpr size_t kStep = 1 << 20;

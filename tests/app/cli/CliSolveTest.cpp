@@ -18,6 +18,7 @@
 #include "platform/Errors.h"
 #include "support/CircuitBuilder.h"
 #include "support/CliFixture.h"
+#include "support/Sanitizers.h"
 #include "support/Solved.h"
 
 namespace {
@@ -203,7 +204,7 @@ TEST_F(CliSolveTest, OutputIsTheSameUnderEveryLocale) {
 // when memory runs out. Unwinding destructors allocate too (nlohmann's), and so does starting
 // a sweep's threads; a Release build inlines differently, so the suite runs in both.
 TEST_F(CliSolveTest, OutOfMemoryIsAMessageInEverySubcommand) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AMPERNIK_UNDER_ASAN)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
 #else
     TUklad mesh = bench::FullMesh();

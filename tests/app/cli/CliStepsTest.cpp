@@ -1,6 +1,5 @@
 // ampernik-cli solve --steps and --exact on the examples: the worked solution's steps in order
 // with the solve's numbers, and exact fractions that satisfy the circuit's laws exactly.
-#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +30,7 @@ std::string Example(const std::string& name) {
 TExactComplex ParseFraction(const std::string& s) {
     TExactComplex z{0, 0};
     if (s.empty() || s.back() != 'j') {
-        z.Re = mpq_class(s);
+        z.Re = TRational(s);
     } else {
         std::size_t cut = s.size() - 1;
         std::size_t sign = std::string::npos;
@@ -42,11 +41,9 @@ TExactComplex ParseFraction(const std::string& s) {
             }
         const std::string im = s.substr(sign == std::string::npos ? 0 : sign,
                                         cut - (sign == std::string::npos ? 0 : sign));
-        z.Im = mpq_class(im[0] == '+' ? im.substr(1) : im);
-        if (sign != std::string::npos) z.Re = mpq_class(s.substr(0, sign));
+        z.Im = TRational(im[0] == '+' ? im.substr(1) : im);
+        if (sign != std::string::npos) z.Re = TRational(s.substr(0, sign));
     }
-    z.Re.canonicalize();
-    z.Im.canonicalize();
     return z;
 }
 

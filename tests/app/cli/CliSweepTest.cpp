@@ -18,6 +18,7 @@
 #include "model/CircuitFile.h"
 #include "support/CircuitBuilder.h"
 #include "support/CliFixture.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(CliSweepTest, RepeatedBranchesAreSweptOnceWithinAMemoryLimit) {
     std::string list = "1";
     for (int k = 1; k < 200; ++k) list += ",1";
     ProcessOptions limited;
-#if !defined(__SANITIZE_ADDRESS__)  // which needs more address space than any such limit
+#if !defined(AMPERNIK_UNDER_ASAN)  // which needs more address space than any such limit
     limited.addressSpaceLimit = std::size_t{4000000} << 10;
 #endif
     const ProcessResult r = Sweep(
@@ -133,7 +134,7 @@ TEST_F(CliSweepTest, RepeatedBranchesAreSweptOnceWithinAMemoryLimit) {
 }
 
 TEST_F(CliSweepTest, ManyPointsOfEveryBranchStreamWithinBoundedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AMPERNIK_UNDER_ASAN)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #else
     // 5,000 points of 157 branches: some 100 MB of JSON, whose document held at once would take
@@ -168,7 +169,7 @@ TEST_F(CliSweepTest, ManyPointsOfEveryBranchStreamWithinBoundedMemory) {
 }
 
 TEST_F(CliSweepTest, OutOfMemoryIsAMessageAndLeavesNoFile) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AMPERNIK_UNDER_ASAN)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limits leave";
 #else
     // Tighter and tighter limits: every thread of the sweep may run out at once.
