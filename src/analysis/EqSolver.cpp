@@ -444,13 +444,12 @@ struct Twice {
         lo = a - hi;
     }
     Extended Value() const { return hi + lo; }
-    // AddProduct for a = ah + al split before and operands known to be below the split's
-    // bound: the same operations, without the check.
-    void AddSplitProduct(Extended a, Extended ah, Extended al, Extended b) {
+    // AddProduct for a = ah + al and b = bh + bl split before and operands known to be below
+    // the split's bound: the same operations, without the check.
+    void AddSplitProduct(Extended a, Extended ah, Extended al, Extended b, Extended bh,
+                         Extended bl) {
         const Extended p = a * b;
         Add(p);
-        Extended bh, bl;
-        Split(b, bh, bl);
         lo += ((ah * bh - p) + ah * bl + al * bh) + al * bl;
     }
 };
@@ -561,6 +560,11 @@ constexpr Extended kLowTiny = 0x1p-36L;
 constexpr Extended kConverged = 0x1p-62L;
 constexpr Extended kStagnant = 0x1p-56L;
 constexpr int kMaxSteps = 12;
+// The double precision factors alone are trusted to this share of the unknowns' largest scaled
+// size where no pivot of the equilibrated matrix is below kDoublePivot: the error of such
+// factors is some n / pivot times double's rounding (about 1e-16), far below.
+constexpr Extended kDoubleBound = 1e-6L;
+constexpr double kDoublePivot = 1e-6;
 
 template <class T>
 class TSolver {
@@ -655,8 +659,32 @@ public:
         return true;
     }
 
+    // The solutions through the double precision factors alone, with a bound on each
+    // unknown's error: kDoubleBound of the unknowns' largest scaled size, brought to the
+    // unknown's own scale. False where that is not to be had: no banded double precision
+    // factors, or a pivot so small that the bound could fail.
+    bool SolveDoubleMany(const std::vector<std::vector<T>>& B, std::vector<std::vector<T>>& X,
+                         std::vector<std::vector<Extended>>& bound) {
+        if (!lowOk_ || dense_ || B.empty() || !(lowPivot_ >= kDoublePivot)) return false;
+        if (!LowSolveBlock(B, X)) return false;
+        bound.resize(B.size());
+        inverse_.resize(n_);
+        for (std::size_t i = 0; i < n_; ++i) inverse_[i].Set(-scaling_.col[i].e);
+        for (std::size_t j = 0; j < B.size(); ++j) {
+            Extended m = 0;
+            for (std::size_t i = 0; i < n_; ++i) m = Max(m, Abs1(Scaled(X[j][i], inverse_[i])));
+            bound[j].resize(n_);
+            for (std::size_t i = 0; i < n_; ++i)
+                bound[j][i] = Scaled(kDoubleBound * m, scaling_.col[i]);
+        }
+        return true;
+    }
+
     int32_t HighSingular() const {
         return highSingular_;
+    }
+    std::size_t Size() const {
+        return n_;
     }
 
     // Per row, ascending, the columns (below N) that may be non-zero.
@@ -728,6 +756,7 @@ private:
     }
 
     bool FactorLow() {
+        lowPivot_ = 0;
         if (n_ == 0) return true;
         const TFlagsKept kept;
         const std::size_t n = n_;
@@ -764,6 +793,9 @@ private:
             }
         }
         if (Eliminate(low_, s, kLowTiny) >= 0 || TFlagsKept::Faulted()) return false;
+        lowPivot_ = 1;
+        for (std::size_t i = 0; i < n; ++i)
+            lowPivot_ = std::min(lowPivot_, Abs1(low_.lu[i * n + i]));
         low_.Pack();
         return true;
     }
@@ -864,6 +896,15 @@ private:
                 SoftTwiceResidual(b, x, r);
                 return;
 #endif
+                // Each unknown split once, not once for every entry that multiplies it.
+                xSplits_.resize(n);
+                for (std::size_t c = 0; c < n; ++c) {
+                    TSplitEntry& e = xSplits_[c];
+                    e.re = x[c].re;
+                    e.im = x[c].im;
+                    Twice::Split(e.re, e.reH, e.reL);
+                    Twice::Split(e.im, e.imH, e.imL);
+                }
                 for (std::size_t i = 0; i < n; ++i) {
                     Twice re, im;
                     const TComplex rhs = b ? (*b)[i] : (*a_)[static_cast<int32_t>(i)][n];
@@ -871,11 +912,11 @@ private:
                     im.hi = rhs.im;
                     for (std::size_t p = nz_.start[i]; p < nz_.start[i + 1]; ++p) {
                         const TSplitEntry& a = splits_[p];
-                        const TComplex v = x[nz_.cols[p]];
-                        re.AddSplitProduct(a.re, a.reH, a.reL, v.re);
-                        re.AddSplitProduct(a.im, a.imH, a.imL, v.im);
-                        im.AddSplitProduct(a.re, a.reH, a.reL, v.im);
-                        im.AddSplitProduct(-a.im, -a.imH, -a.imL, v.re);
+                        const TSplitEntry& v = xSplits_[nz_.cols[p]];
+                        re.AddSplitProduct(a.re, a.reH, a.reL, v.re, v.reH, v.reL);
+                        re.AddSplitProduct(a.im, a.imH, a.imL, v.im, v.imH, v.imL);
+                        im.AddSplitProduct(a.re, a.reH, a.reL, v.im, v.imH, v.imL);
+                        im.AddSplitProduct(-a.im, -a.imH, -a.imL, v.re, v.reH, v.reL);
                     }
                     r[i] = {re.Value(), im.Value()};
                 }
@@ -1000,6 +1041,8 @@ private:
     Extended an_ = 0;
     TScaling scaling_;
     bool lowOk_ = false, dense_ = false;
+    double lowPivot_ = 0;         // the smallest pivot of the banded double precision factors
+    std::vector<TPow2> inverse_;  // the column scaling undone
     Factors<L> low_;
 #if AMPERNIK_EIGEN
     Eigen::PartialPivLU<EigenMatrix> eigen_;
@@ -1013,7 +1056,7 @@ private:
     // many entries to keep, or too large to split).
     static constexpr std::size_t kMaxSplits = 1 << 15;
     int splitState_ = 0;
-    std::vector<TSplitEntry> splits_;
+    std::vector<TSplitEntry> splits_, xSplits_;
     std::vector<std::vector<std::size_t>> candidates_;
 };
 
@@ -1127,6 +1170,21 @@ TSolveReport LuSolveC(const TEqMatrixC& A, TEqSolveC& X, TLuKeptC& kept) {
     const TSolveReport r = SolveOne(kept.impl_->Solver, A, X, "LuSolveC");
     kept.impl_->Factored = r.SingularColumn < 0;
     return r;
+}
+
+bool LuSolveCManyDouble(const TLuKeptC& kept, const std::vector<TEqSolveC>& B,
+                        std::vector<TEqSolveC>& X, std::vector<std::vector<Extended>>& bound) {
+    X.clear();
+    bound.clear();
+    if (!kept.impl_ || !kept.impl_->Factored) return false;
+    TSolver<TComplex>& solver = kept.impl_->Solver;
+    for (const TEqSolveC& b : B)
+        if (b.size() != solver.Size())
+            throw std::invalid_argument("LuSolveCManyDouble: a right-hand side is not N");
+    if (solver.SolveDoubleMany(B, X, bound)) return true;
+    X.clear();
+    bound.clear();
+    return false;
 }
 
 TSolveReport LuSolveCMany(const TLuKeptC& kept, const TEqMatrixC& A,

@@ -108,8 +108,20 @@ private:
     friend TSolveReport LuSolveCMany(const TLuKeptC& kept, const TEqMatrixC& A,
                                      const std::vector<TEqSolveC>& B, std::vector<TEqSolveC>& X,
                                      bool refine);
+    friend bool LuSolveCManyDouble(const TLuKeptC& kept, const std::vector<TEqSolveC>& B,
+                                   std::vector<TEqSolveC>& X,
+                                   std::vector<std::vector<Extended>>& bound);
 };
 TSolveReport LuSolveC(const TEqMatrixC& A, TEqSolveC& X, TLuKeptC& kept);
 TSolveReport LuSolveCMany(const TLuKeptC& kept, const TEqMatrixC& A,
                           const std::vector<TEqSolveC>& B, std::vector<TEqSolveC>& X,
                           bool refine = true);
+
+// The right-hand sides B solved through the kept factors in double precision alone, without
+// refinement, with a bound on the error of every unknown of every solution (bound[j][i] for
+// X[j][i], in both parts of a complex value): for telling signs cheaply where they are clear,
+// and solving again refined where they are not. False (nothing solved) where no such bound is
+// to be had: no kept factors, a matrix factorised otherwise (densely, or in Extended) or one
+// whose double precision pivots are too small to trust them.
+bool LuSolveCManyDouble(const TLuKeptC& kept, const std::vector<TEqSolveC>& B,
+                        std::vector<TEqSolveC>& X, std::vector<std::vector<Extended>>& bound);

@@ -736,7 +736,9 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     const TUklad& u = u_;
     const int32_t n = n_;
     const int32_t branches = Count(u.Galezie);
-    std::vector<TComplex> Z(branches);
+    // Formed into the solution's own vectors, whose room is kept from one ω to the next.
+    std::vector<TComplex>& Z = r.Impedances;
+    Z.resize(static_cast<std::size_t>(branches));
     for (int32_t b = 0; b < branches; ++b) Z[b] = BranchImpedanceAC(u, b, w);
 
     for (const Entry& en : entries_) {
@@ -744,12 +746,19 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
         a = Cmplx(0, 0);
         for (std::size_t t = en.First; t < en.Last; ++t)
             a = CAdd(a, CMul(Z[termBranch_[t]], Cmplx(termSign_[t], 0)));
+        // Every other entry is the sources', whose faults were noted once, when formed.
+        NoteFpuResult(a.re);
+        NoteFpuResult(a.im);
     }
     RaiseFpuErrors(sourceFaults_);
-    CheckFormedEquations(u, true, A_);
+    if (const int raised = RaisedFpuErrors(); raised != 0)
+        ThrowFpuError(raised, Text(TAnalysisText::ValueTooLarge, {LargestValueElement(u, true)}));
     SolveEquations(u, A_, n, A_.RowCount() - n, true, X_, &kept_);
 
-    std::vector<TComplex> current(branches, Cmplx(0, 0)), voltage(branches);
+    std::vector<TComplex>& current = r.Currents;
+    std::vector<TComplex>& voltage = r.Voltages;
+    current.assign(static_cast<std::size_t>(branches), Cmplx(0, 0));
+    voltage.resize(static_cast<std::size_t>(branches));
     for (int32_t l = 0; l < n; ++l)
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
             const int32_t b = u.Oczka[l][p];
@@ -759,9 +768,41 @@ void TAcEquations::Solve(Extended w, TAcSolution& r) {
     NoteFpuResults(current);
     NoteFpuResults(voltage);
     CheckFpuErrors(std::string(Text(TAnalysisText::ResultsOutOfRange)));
-
-    r.Impedances = std::move(Z);
-    r.Currents = std::move(current);
-    r.Voltages = std::move(voltage);
     r.SourceVoltages.assign(X_.begin() + n, X_.end());
+}
+
+bool TAcEquations::Slope(Extended w, TEqSolveC& dx) {
+    const TUklad& u = u_;
+    const int32_t branches = Count(u.Galezie);
+    // dZ/dω of each branch: j·(Σ L + Σ 1/(ω²C)).
+    slopeZ_.assign(static_cast<std::size_t>(branches), 0);
+    for (int32_t b = 0; b < branches; ++b)
+        for (int32_t e : u.Galezie[b].Elementy) {
+            TElement* el = ElementAt(u, e);
+            if (const TKondensator* c = ElementAs<TKondensator>(el))
+                slopeZ_[b] += 1 / (w * w * c->Wartosc);
+            else if (const TCewka* l = ElementAs<TCewka>(el))
+                slopeZ_[b] += l->Wartosc;
+        }
+    // A·dX/dω = −(dA/dω)·X: the sources' entries do not change with ω.
+    const int32_t N = A_.RowCount();
+    slopeRhs_.assign(1, TEqSolveC(static_cast<std::size_t>(N), Cmplx(0, 0)));
+    TEqSolveC& rhs = slopeRhs_.front();
+    for (const Entry& en : entries_) {
+        Extended d = 0;
+        for (std::size_t t = en.First; t < en.Last; ++t)
+            d += slopeZ_[termBranch_[t]] * termSign_[t];
+        const TComplex x = X_[en.Col];
+        // −(j·d)·x
+        rhs[en.Row] = CAdd(rhs[en.Row], Cmplx(d * x.im, -d * x.re));
+    }
+    std::vector<TEqSolveC> out;
+    const TSolveReport r = LuSolveCMany(kept_, A_, slopeRhs_, out, false);
+    bool ok = r.SingularColumn < 0 && out.size() == 1;
+    if (ok) {
+        dx = std::move(out.front());
+        for (const TComplex& z : dx) ok = ok && std::isfinite(z.re) && std::isfinite(z.im);
+    }
+    ClearFpuErrors();
+    return ok;
 }

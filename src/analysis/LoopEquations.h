@@ -55,7 +55,8 @@ public:
     // Refuses the circuit as the AC analysis does (CheckCircuitForAnalysis).
     explicit TAcEquations(const TUklad& u);
     // The steady state at ω, with the AC analysis' refusals and faults; the circuit is not
-    // changed.
+    // changed. `r` keeps its room from one call to the next; after a throw it holds nothing
+    // to be read.
     void Solve(Extended w, TAcSolution& r);
     // After a Solve: the sign table, the augmented matrix and the unknowns it solved for.
     const TEqMatrixE& Signs() const { return sign_; }
@@ -63,6 +64,10 @@ public:
     const TEqSolveC& Unknowns() const { return X_; }
     // After a Solve that solved: the factors of Matrix(), for other right-hand sides.
     const TLuKeptC& Factors() const { return kept_; }
+    // After a Solve at ω that solved: dX/dω, how the unknowns change with ω there (the
+    // impedances' slopes through the kept factors, unrefined); false where it could not be
+    // formed or solved.
+    bool Slope(Extended w, TEqSolveC& dx);
 
 private:
     struct Entry {
@@ -79,6 +84,8 @@ private:
     int sourceFaults_ = 0;  // floating-point faults (kFpu* bits) of the sources' entries
     TEqSolveC X_;
     TLuKeptC kept_;
+    std::vector<Extended> slopeZ_;  // Slope's room
+    std::vector<TEqSolveC> slopeRhs_;
 };
 
 // Refuses an angular frequency that is not a normal positive number (ECircuitError).

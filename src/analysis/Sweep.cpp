@@ -196,6 +196,44 @@ Extended InputValue(const TWatched& s, const TEqSolveC& x, std::size_t n, bool f
     return PowerSine(x[n + static_cast<std::size_t>(s.CurrentSource)], s.Value, floor);
 }
 
+// Whether InputValue(s, x, n, true) has the sign of InputValue(s, y, n, true) for every y
+// within `bound` of x (each part of each unknown): the floors and the sign decided far from
+// where the errors could move them.
+bool InputSignClear(const TWatched& s, const TEqSolveC& x, const std::vector<Extended>& bound,
+                    std::size_t n) {
+    TComplex v = s.Value, i{0, 0};
+    Extended d = 0;  // how far each part of the side solved for may lie from its value here
+    if (s.CurrentSource < 0) {
+        Extended largest = 0, spread = 0;
+        for (std::size_t l = 0; l < n; ++l) {
+            largest = std::max(largest, std::fabs(x[l].re) + std::fabs(x[l].im));
+            spread = std::max(spread, bound[l]);
+        }
+        for (const auto& [l, sign] : s.Loops) {
+            const TComplex& c = x[static_cast<std::size_t>(l)];
+            i = TComplex{i.re + c.re * sign, i.im + c.im * sign};
+            d += bound[static_cast<std::size_t>(l)];
+        }
+        // The floor under the current moves it by up to its share of the largest loop current.
+        d += kNoiseFloor * (largest + 2 * spread);
+    } else {
+        const std::size_t k = n + static_cast<std::size_t>(s.CurrentSource);
+        i = s.Value;
+        v = x[k];
+        d = bound[k];
+    }
+    // The sign of Q = v.im·i.re − v.re·i.im over the parts within d of the solved side.
+    const TComplex fixed = s.CurrentSource < 0 ? v : i;
+    const TComplex solved = s.CurrentSource < 0 ? i : v;
+    const Extended q = v.im * i.re - v.re * i.im;
+    const Extended fixedSize = std::fabs(fixed.re) + std::fabs(fixed.im);
+    const Extended shift = fixedSize * d;
+    const Extended size = fixedSize * (std::fabs(solved.re) + std::fabs(solved.im) + 2 * d);
+    const Extended least = std::fabs(q) - shift;
+    return std::isfinite(least) && std::isfinite(size) && least > 0 &&
+           least >= 2 * kNoiseFloor * size;
+}
+
 // The circuit with every source but `keep` set to zero (voltage sources shorted, current
 // sources open) and `keep` given a value if it has none: what the source alone sees.
 std::unique_ptr<TUklad> AloneCircuit(const TUklad& u, int32_t keep) {
@@ -226,6 +264,8 @@ struct TWorker {
     TAcEquations Main;
     TAcSolution S, A;
     std::vector<TEqSolveC> X;
+    std::vector<std::vector<Extended>> Bound;  // of X, when solved in double precision alone
+    TEqSolveC Dx;                              // the unknowns' slope in ω
     const std::atomic<bool>* Cancel = nullptr;
 
     TWorker(const TUklad& u, const std::atomic<bool>* cancel) : Main(u), Cancel(cancel) {}
@@ -366,6 +406,26 @@ bool SolveAlone(TWorker& w, const TAcEquations& eq, const std::vector<TEqSolveC>
     return ok && w.X.size() == rhs.size();
 }
 
+// SolveAlone unrefined, in double precision alone where that tells every watched source's
+// sign at this point beyond doubt; true when w.X holds solutions that tell them.
+bool SolveAloneForSigns(const TSweepSetup& st, TWorker& w) {
+    if (LuSolveCManyDouble(w.Main.Factors(), st.AloneRhs, w.X, w.Bound)) {
+        bool clear = RaisedFpuErrors() == 0;
+        for (const TEqSolveC& x : w.X)
+            for (const TComplex& z : x) clear = clear && std::isfinite(z.re) && std::isfinite(z.im);
+        const std::size_t n = st.U.Oczka.size();
+        for (std::size_t s = 0; s < st.Watched.size() && clear; ++s) {
+            const int32_t a = st.Watched[s].Alone;
+            if (a >= 0)
+                clear = InputSignClear(st.Watched[s], w.X[static_cast<std::size_t>(a)],
+                                       w.Bound[static_cast<std::size_t>(a)], n);
+        }
+        ClearFpuErrors();
+        if (clear) return true;
+    }
+    return SolveAlone(w, w.Main, st.AloneRhs, false);
+}
+
 // The input value of watched source s at ω, from the circuit's solution `main` at ω (its
 // largest values `scale`) and, for a source with a circuit of its own, x its unknowns.
 Extended InputFrom(const TSweepSetup& st, std::size_t s, const TAcSolution& main,
@@ -414,7 +474,7 @@ void SolveRecord(const TSweepSetup& st, TWorker& w, Extended omega, TRecord& r) 
         r.X[k] =
             static_cast<int8_t>(SignOf(ReactanceValue(st.U, st.Branches[st.Reactive[k]], omega)));
     r.Q.assign(st.Watched.size(), static_cast<int8_t>(kNoSign));
-    const bool alone = solved && (st.AloneRhs.empty() || SolveAlone(w, w.Main, st.AloneRhs, false));
+    const bool alone = solved && (st.AloneRhs.empty() || SolveAloneForSigns(st, w));
     for (std::size_t s = 0; s < st.Watched.size() && solved; ++s) {
         const int32_t a = st.Watched[s].Alone;
         if (a >= 0 && !alone) continue;
@@ -527,6 +587,76 @@ Extended PeakOmega(TWorker& w, int32_t b, Extended lo, Extended hi) {
     }
     ClearFpuErrors();
     return std::exp(x);
+}
+
+// ω of the largest |I| of branch b (through `loops`, with its orientation in each) within
+// [lo, hi], where three points of the range at log ω t3 sampled |I| as m3: the zero of
+// d|I|²/dω, found by the secant method in log ω from the vertex of the parabola through the
+// samples, kept inside the bracket by halving where a step leaves it, down to kSlopeTolerance
+// of ω. The slope costs one more solve through the point's own factors; its zero is where |I|
+// has its top, which the values of |I| alone place only to about the square root of their
+// precision (Brent's search on them, to kResonanceTolerance, took twice the solves). 0 where
+// the search does not settle on a top: the caller then narrows the values as before.
+constexpr Extended kSlopeTolerance = 1e-12L;
+// The widest bracket, in log ω, searched so.
+constexpr Extended kSlopeBracket = 0.5L;
+
+Extended PeakOmegaBySlope(TWorker& w, int32_t b,
+                          const std::vector<std::pair<int32_t, Extended>>& loops, Extended lo,
+                          Extended hi, const Extended (&t3)[3], const Extended (&m3)[3]) {
+    auto g = [&](Extended t, Extended& out) {
+        w.CheckCancel();
+        const Extended omega = std::exp(t);
+        try {
+            w.Main.Solve(omega, w.A);
+        } catch (const EAmpernikError&) {
+            ClearFpuErrors();
+            return false;
+        }
+        if (!w.Main.Slope(omega, w.Dx)) return false;
+        const TComplex i = w.A.Currents[b];
+        TComplex di{0, 0};
+        for (const auto& [l, sign] : loops) {
+            const TComplex& d = w.Dx[static_cast<std::size_t>(l)];
+            di = TComplex{di.re + d.re * sign, di.im + d.im * sign};
+        }
+        out = i.re * di.re + i.im * di.im;
+        ClearFpuErrors();
+        return std::isfinite(out);
+    };
+    Extended a = std::log(lo), c = std::log(hi);
+    // The parabola's vertex through the three samples.
+    const Extended d1 = t3[1] - t3[0], d2 = t3[1] - t3[2];
+    const Extended f1 = m3[1] - m3[0], f2 = m3[1] - m3[2];
+    const Extended den = 2 * (d1 * f2 - d2 * f1);
+    Extended t0 = den != 0 ? t3[1] - (d1 * d1 * f2 - d2 * d2 * f1) / den : t3[1];
+    if (!(t0 > a && t0 < c)) t0 = t3[1];
+    Extended g0 = 0;
+    if (!g(t0, g0)) return 0;
+    if (g0 == 0) return std::exp(t0);
+    (g0 > 0 ? a : c) = t0;
+    Extended t1 = t0 + (g0 > 0 ? 1 : -1) * 1e-3L * (std::log(hi) - std::log(lo));
+    if (!(t1 > a && t1 < c)) t1 = (a + c) / 2;
+    for (int it = 0; it < 24; ++it) {
+        Extended g1 = 0;
+        if (!g(t1, g1)) return 0;
+        if (g1 == 0) return std::exp(t1);
+        (g1 > 0 ? a : c) = t1;
+        // A top: the slope falls through zero.
+        const bool falling = (g1 - g0) / (t1 - t0) < 0;
+        Extended t2 = t1 - g1 * (t1 - t0) / (g1 - g0);
+        if (!(t2 > a && t2 < c)) t2 = (a + c) / 2;
+        if (std::fabs(t2 - t1) <= kSlopeTolerance || c - a <= kSlopeTolerance) {
+            // The top near the sampled peak stands at least as high as the sample there; a
+            // lower one is another top within the bracket.
+            const bool high = CAbs(w.A.Currents[b]) >= m3[1] * (1 - kPeakMargin);
+            return falling && high ? std::exp(t2 > a && t2 < c ? t2 : t1) : 0;
+        }
+        t0 = t1;
+        g0 = g1;
+        t1 = t2;
+    }
+    return 0;
 }
 
 // Follows the sign of one quantity along the points and names where it changes: between two
@@ -848,7 +978,20 @@ private:
         const TUklad& u = st_.U;
         Extended r = 0;
         if (c.R.Kind == TResonanceKind::CurrentMaximum) {
-            r = PeakOmega(w, c.R.Branch, lo, hi);
+            const int32_t b = c.R.Branch;
+            std::vector<std::pair<int32_t, Extended>> loops;
+            for (std::size_t l = 0; l < u.Oczka.size(); ++l)
+                for (std::size_t p = 0; p < u.Oczka[l].size(); ++p)
+                    if (u.Oczka[l][p] == b)
+                        loops.emplace_back(static_cast<int32_t>(l),
+                                           w.Main.Signs()[static_cast<int32_t>(l)][p]);
+            const Extended t3[3] = {std::log(lo), std::log(omega_[c.Lo + 1]), std::log(hi)};
+            Extended m3[3];
+            for (std::size_t k = 0; k < 3; ++k) m3[k] = CAbs(At(c.Lo + k).P.Current[c.Watch]);
+            // Points far apart tell too little of which top they sampled: Brent's search there.
+            if (std::log(hi / lo) <= kSlopeBracket)
+                r = PeakOmegaBySlope(w, b, loops, lo, hi, t3, m3);
+            if (!(r > 0)) r = PeakOmega(w, b, lo, hi);
         } else if (c.R.Kind == TResonanceKind::Reactance) {
             const int32_t b = c.R.Branch;
             r = RefineZero(lo, hi, ReactanceValue(u, b, lo), ReactanceValue(u, b, hi),

@@ -30,8 +30,9 @@ struct TSweepOptions {
 
 inline constexpr int32_t kSweepDefaultPoints = 200;
 inline constexpr int32_t kSweepMaxPoints = 100000;
-// Relative width in ω to which a current maximum is narrowed; the zeros of a reactance are
-// narrowed to the last digit of the double they are given as.
+// Relative width in ω to which a current maximum is narrowed where its slope cannot be (the
+// slope's zero is found to 1e-12 of ω); the zeros of a reactance are narrowed to the last digit
+// of the double they are given as.
 inline constexpr Extended kResonanceTolerance = 1e-9L;
 
 enum class TResonanceKind {

@@ -253,6 +253,53 @@ TEST_F(SolverTest, MoreRightHandSidesShareOneFactorisation) {
     EXPECT_THROW(LuSolveCMany(TEqMatrixC(2, 3), {{{1, 0}}}, x), std::invalid_argument);
 }
 
+// The double precision solutions through kept factors lie within their bounds of the refined
+// ones, on banded systems whose rows and columns span nine decades; where no bound can be
+// trusted (no factors kept, a pivot near vanishing) nothing is solved.
+TEST_F(SolverTest, DoublePrecisionSolutionsWithinTheirBounds) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> v(-1, 1);
+    for (int n : {2, 12, 70}) {
+        SCOPED_TRACE(n);
+        TEqMatrixC a(n, n + 1);
+        for (int r = 0; r < n; ++r) {
+            const Extended row = std::pow(10.0L, static_cast<int>(rng() % 10));
+            for (int c = 0; c < n; ++c)
+                if (c == r || (c - r) % 5 == 1 || (r - c) % 5 == 1)
+                    a[r][c] = {row * (static_cast<Extended>(v(rng)) + (c == r ? 4 : 0)),
+                               row * static_cast<Extended>(v(rng))};
+        }
+        std::vector<TEqSolveC> rhs(3, TEqSolveC(static_cast<std::size_t>(n)));
+        for (TEqSolveC& b : rhs)
+            for (TComplex& z : b) z = {static_cast<Extended>(v(rng)), 1e-9L * v(rng)};
+        TLuKeptC kept;
+        TEqSolveC x;
+        ASSERT_EQ(LuSolveC(a, x, kept).SingularColumn, -1);
+        std::vector<TEqSolveC> exact, rough;
+        std::vector<std::vector<Extended>> bound;
+        ASSERT_EQ(LuSolveCMany(kept, a, rhs, exact).SingularColumn, -1);
+        ASSERT_TRUE(LuSolveCManyDouble(kept, rhs, rough, bound));
+        ASSERT_EQ(rough.size(), rhs.size());
+        ASSERT_EQ(bound.size(), rhs.size());
+        for (std::size_t j = 0; j < rhs.size(); ++j)
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                EXPECT_LE(std::fabs(rough[j][i].re - exact[j][i].re), bound[j][i]) << j << " " << i;
+                EXPECT_LE(std::fabs(rough[j][i].im - exact[j][i].im), bound[j][i]) << j << " " << i;
+            }
+        kept.Forget();
+        EXPECT_FALSE(LuSolveCManyDouble(kept, rhs, rough, bound));
+        EXPECT_TRUE(rough.empty());
+    }
+    // Nearly dependent rows: the pivot left is 1e-9 of the entries.
+    const TEqMatrixC near = Complex({{{1, 0}, {1, 0}, {1, 0}}, {{1, 0}, {1 + 1e-9L, 0}, {2, 0}}});
+    TLuKeptC kept;
+    TEqSolveC x;
+    ASSERT_EQ(LuSolveC(near, x, kept).SingularColumn, -1);
+    std::vector<TEqSolveC> rough;
+    std::vector<std::vector<Extended>> bound;
+    EXPECT_FALSE(LuSolveCManyDouble(kept, {{{1, 0}, {0, 0}}}, rough, bound));
+}
+
 // Kept factors solve other right-hand sides as a factorisation of their own does, to the last
 // bit; forgotten, they are made anew.
 TEST_F(SolverTest, KeptFactorsSolveAsAFreshFactorisation) {

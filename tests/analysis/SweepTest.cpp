@@ -208,17 +208,14 @@ TEST(Sweep, ParallelTankHasItsInputResonanceAndTheBranchesCurrentMaxima) {
         for (const TResonance& m : maxima) {
             SCOPED_TRACE(m.Branch);
             ASSERT_TRUE(m.Branch == 1 || m.Branch == 2);
-            // Golden section on the hand-worked current, far narrower than the sweep's search.
+            // The top of the hand-worked current: halving on the sign of its slope, from
+            // differences 1e-7 of ω either side (which place it to some 1e-14).
             Extended a = 9000, b = 11000;
-            const Extended g = (std::sqrt(5.0L) - 1) / 2;
             for (int it = 0; it < 200; ++it) {
-                const Extended x1 = b - g * (b - a), x2 = a + g * (b - a);
-                if (Tank::Current(m.Branch, x1) < Tank::Current(m.Branch, x2))
-                    a = x1;
-                else
-                    b = x2;
+                const Extended x = (a + b) / 2, h = 1e-7L * x;
+                (Tank::Current(m.Branch, x + h) > Tank::Current(m.Branch, x - h) ? a : b) = x;
             }
-            EXPECT_LT(Relative(m.Omega, (a + b) / 2), 1e-8L) << static_cast<double>(m.Omega);
+            EXPECT_LT(Relative(m.Omega, (a + b) / 2), 1e-11L) << static_cast<double>(m.Omega);
             const std::size_t k = PointAt(sw, m.Omega);
             const std::size_t i = static_cast<std::size_t>(m.Branch);
             EXPECT_LT(
