@@ -616,7 +616,7 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
         st.Loops.push_back(l);
     }
     TStepItem bal;
-    const std::string_view unit = ac ? "VA" : "W";
+    const std::string_view unit = ac ? "V·A" : "W";
     bal.Label = ac ? "S" : "P";
     bal.Residual = d.Balance.Residual;
     bal.Value = CSub(d.Balance.Delivered, d.Balance.Received);

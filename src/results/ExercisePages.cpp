@@ -42,14 +42,14 @@ std::string Number(Extended v, const TNumberFormat& fmt) {
     return s;
 }
 
-// "30", "j20", "30 + j20", "0,1 – j0,2" (the en dash as the minus of a sum).
+// "30", "j20", "30 + j20", "-0,1 - j0,2": the hyphen as every minus, as the report's other
+// pages write numbers.
 std::string ComplexNumber(TComplex z, const TNumberFormat& fmt) {
     std::string re = Number(z.re, fmt);
     const std::string im = Number(std::fabs(z.im), fmt);
     if (im == "0") return re;
-    const char* minus = "\x96";
-    if (re == "0") return (z.im < 0 ? std::string(minus) : std::string()) + "j" + im;
-    return re + (z.im < 0 ? std::string(" ") + minus + " j" : std::string(" + j")) + im;
+    if (re == "0") return (z.im < 0 ? "-j" : "j") + im;
+    return re + (z.im < 0 ? " - j" : " + j") + im;
 }
 
 std::string Utf8Page(std::string_view text) {

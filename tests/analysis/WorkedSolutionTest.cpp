@@ -90,6 +90,23 @@ TEST(WorkedSolutionTest, ADividerWorkedByHand) {
     EXPECT_EQ(pl.Steps[5].Items[1].Text, w.Steps[5].Items[1].Text);  // numbers in the C form
 }
 
+// The balance line writes the apparent power's unit as the balance page does, in both languages.
+TEST(WorkedSolutionTest, BalanceLineUnits) {
+    for (const TLanguage lang : {TLanguage::Polish, TLanguage::English})
+        for (const bool ac : {false, true}) {
+            SetLanguage(lang);
+            TUklad u = Divider();
+            u.Pulsacja = 100;
+            const TWorkedSolution w = WorkSolution(u, Solved(u, ac));
+            const std::string& line = Step(w, TStepKind::Checks).Items.back().Text;
+            SCOPED_TRACE(line);
+            EXPECT_EQ(line.find("V·A,") != std::string::npos, ac);
+            EXPECT_EQ(line.find("VA"), std::string::npos);
+            EXPECT_EQ(line.find("W,") != std::string::npos, !ac);
+        }
+    SetLanguage(TLanguage::Polish);
+}
+
 TEST(WorkedSolutionTest, FractionsOnlyWhereShort) {
     const TExactComplex third{TRational(1, 3), 0};
     EXPECT_EQ(ValueWithFraction({1.0L / 3, 0}, &third, "A"), "1/3 A ≈ 333.333 mA");

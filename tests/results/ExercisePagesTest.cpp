@@ -117,9 +117,19 @@ TEST(ExercisePages, ValuesReadAsWritten) {
     TCewka l;
     l.Wartosc = 0.25L;
     EXPECT_EQ(ExerciseValueMarkup(l, 1000, comma), "250 mH");
-    TZrodlo e;
-    e.Wartosc = Cmplx(30, -20);
-    EXPECT_EQ(ExerciseValueMarkup(e, 1000, comma), "30 \x96 j20 V");
+    // The minus as the report's other pages write it, in the real and the imaginary part.
+    const struct {
+        TComplex v;
+        const char* text;
+    } emfs[] = {{Cmplx(30, -20), "30 - j20 V"},
+                {Cmplx(-30, -20), "-30 - j20 V"},
+                {Cmplx(0, -20), "-j20 V"},
+                {Cmplx(-1.5L, 0), "-1,5 V"}};
+    for (const auto& [v, text] : emfs) {
+        TZrodlo e;
+        e.Wartosc = v;
+        EXPECT_EQ(ExerciseValueMarkup(e, 1000, comma), text);
+    }
     TZrodloPr j;
     j.Wartosc = Cmplx(0.1L, 0.2L);
     EXPECT_EQ(ExerciseValueMarkup(j, 1000, comma), "(0,1 + j0,2) A");
