@@ -560,6 +560,9 @@ constexpr Extended kLowTiny = 0x1p-36L;
 constexpr Extended kConverged = 0x1p-62L;
 constexpr Extended kStagnant = 0x1p-56L;
 constexpr int kMaxSteps = 12;
+// A pivot of the factors in Extended within this many times the rounding error bound of the
+// products that formed it has vanished.
+constexpr Extended kVanished = 64;
 // The double precision factors alone are trusted to this share of the unknowns' largest scaled
 // size where no pivot of the equilibrated matrix is below kDoublePivot: the error of such
 // factors is some n / pivot times double's rounding (about 1e-16), far below.
@@ -616,6 +619,7 @@ public:
         if (highSingular_ >= 0) return false;
         // The old way: one step of refinement through the factors in Extended.
         x = HighSolve(b);
+        if (weakColumn_ >= 0) return RefineHigh(b, x, residual);
         TwiceResidual(b, x, r_);
         const std::vector<T> d = HighSolve(r_);
         for (std::size_t i = 0; i < n_; ++i) x[i] = x[i] + d[i];
@@ -800,8 +804,8 @@ private:
         return true;
     }
 
-    // The factorisation in Extended; the column whose pivot vanished, or -1.
-    int32_t FactorHigh() {
+    // The scaled matrix into fresh factors, not yet eliminated.
+    void LoadHigh() {
         high_.emplace();
         Factors<T>& f = *high_;
         const std::size_t n = n_;
@@ -815,14 +819,45 @@ private:
                 f.lu[r * n + c] = Scaled(Scaled(row[c], scaling_.row[r]), scaling_.col[c]);
             }
         }
+    }
+
+    // The factorisation in Extended; the column whose pivot vanished, or -1.
+    int32_t FactorHigh() {
+        weakColumn_ = -1;
+        LoadHigh();
         // Every row and column of the scaled matrix now peaks in [0.5, 1) (column scaling only
         // enlarges entries, up to 1). Exactly dependent equations, formed and eliminated with
-        // rounding, leave pivots of a few N·2⁻⁶⁴; a pivot below N·2⁻⁵² (2048 times more) means
-        // the matrix is singular to double precision, and the results would carry errors of the
-        // order of 2⁻¹²/N of the largest: the system is refused as singular rather than solved.
+        // rounding, leave pivots of a few N·2⁻⁶⁴; pivots above N·2⁻⁵² (2048 times more) are
+        // taken at once.
+        const std::size_t n = n_;
         const Extended tiny = static_cast<Extended>(n) * std::ldexp(1.0L, -52);
         TScaling s = scaling_;
-        highSingular_ = Eliminate(f, s, tiny);
+        highSingular_ = Eliminate(*high_, s, tiny);
+        if (highSingular_ < 0) return -1;
+        // A smaller pivot is not yet a vanished one: a resistance of 1e16 Ω in a branch that two
+        // loops share, beside a few ohms, leaves the difference of their rows at 1e-16 of the
+        // entries, exactly formed. A pivot vanishes when it is within the rounding error of
+        // the products that formed it, (k + 1)·2⁻⁶⁴·(|a_kk| + Σ|l_kj|·|u_jk|) with a margin.
+        LoadHigh();
+        s = scaling_;
+        constexpr Extended kUnit = std::numeric_limits<Extended>::epsilon() / 2;
+        const int32_t stop = Eliminate(*high_, s, static_cast<Extended>(n) * kUnit);
+        const Factors<T>& f = *high_;
+        const std::size_t checked = stop < 0 ? n : static_cast<std::size_t>(stop);
+        for (std::size_t k = 0; k < checked; ++k) {
+            const std::size_t i = f.perm[k];
+            Extended bound = Abs1(Scaled(Scaled((*a_)[static_cast<int32_t>(i)][k], scaling_.row[i]),
+                                         scaling_.col[k]));
+            for (std::size_t j = 0; j < k; ++j)
+                bound += Abs1(f.lu[k * n + j]) * Abs1(f.lu[j * n + k]);
+            const Extended pivot = Abs1(f.lu[k * n + k]);
+            if (!(pivot > kVanished * static_cast<Extended>(k + 1) * kUnit * bound)) {
+                highSingular_ = static_cast<int32_t>(k);
+                return highSingular_;
+            }
+            if (weakColumn_ < 0 && !(pivot > tiny)) weakColumn_ = static_cast<int32_t>(k);
+        }
+        highSingular_ = stop;
         return highSingular_;
     }
 
@@ -991,6 +1026,29 @@ private:
         return m;
     }
 
+    // Factors with a small pivot leave errors of the order of the rounding over that pivot in
+    // the first solution: refined until the corrections reach Extended's last digits, as
+    // SolveByRefinement does; where they do not, the pivot's column is taken as singular.
+    bool RefineHigh(const std::vector<T>* b, std::vector<T>& x, Extended& residual) {
+        Extended previous = 0;
+        for (int step = 0; step < kMaxSteps; ++step) {
+            TwiceResidual(b, x, r_);
+            const std::vector<T> d = HighSolve(r_);
+            const Extended dn = Largest(d);
+            for (std::size_t i = 0; i < n_; ++i) x[i] = x[i] + d[i];
+            const Extended xn = Largest(x);
+            if (!std::isfinite(xn) || !std::isfinite(dn)) break;
+            if (dn <= kConverged * xn || (step > 0 && dn > previous / 2 && dn <= kStagnant * xn)) {
+                residual = RelativeResidual(b, x);
+                return true;
+            }
+            if (step > 0 && dn > previous / 2) break;
+            previous = dn;
+        }
+        highSingular_ = weakColumn_;
+        return false;
+    }
+
     // With the relative residual of the solution before its last correction, which was below
     // Extended's last digits: the residual of the solution itself, to a rounding.
     bool SolveByRefinement(const std::vector<T>* b, std::vector<T>& x, Extended& residual) {
@@ -1049,6 +1107,7 @@ private:
 #endif
     std::optional<Factors<T>> high_;
     int32_t highSingular_ = -1;
+    int32_t weakColumn_ = -1;  // the first column of the factors in Extended with a small pivot
     std::vector<T> scaled_, rhs_, r_, d_;
     std::vector<L> lowY_, lowBlock_;
     std::vector<std::vector<T>> block_, blockD_;

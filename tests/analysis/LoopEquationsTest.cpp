@@ -728,6 +728,38 @@ TEST_F(AnalysisTest, CurrentSourceBesideHugeResistance) {
     }
 }
 
+// A huge resistance in the branch two loops share, beside a few ohms: their rows differ by
+// 1e-16 of their entries and less, exactly, and the circuit solves. Four branches side by side
+// between t and d: E1 = 12 V with R1 = 1 Ω, R in the middle, R2 = 2 Ω, and J1 = 0.5 A with
+// R4 = 6 Ω; the voltage across them is (E1/R1 ± J1) / (1/R1 + 1/R + 1/R2).
+TEST_F(AnalysisTest, HugeResistanceSharedByTwoLoops) {
+    for (Extended r : {1e15L, 1e16L, 1e17L, 1e18L}) {
+        SCOPED_TRACE(static_cast<double>(r));
+        CircuitBuilder b;
+        const int32_t t = b.Node(192, 96), d = b.Node(192, 192);
+        const int32_t g0 = b.Branch({d, b.Node(96, 192), b.Node(96, 96), t});
+        const int32_t g1 = b.Branch({t, d});
+        const int32_t g2 = b.Branch({d, b.Node(288, 192), b.Node(288, 96), t});
+        const int32_t g3 =
+            b.Branch({d, b.Node(192, 288), b.Node(384, 288), b.Node(384, 0), b.Node(192, 0), t});
+        b.Source(g0, {12, 0}, "1");
+        b.Resistor(g0, 1, "1");
+        b.Resistor(g1, r, "2");
+        b.Resistor(g2, 2, "3");
+        b.CurrentSource(g3, {0.5L, 0}, "1");
+        b.Resistor(g3, 6, "4");
+        b.Loop({g0, g1});
+        b.Loop({g1, g2});
+        b.Loop({g2, g3});
+        const TAnalysis res = Solved(b.Take(), false);
+        EXPECT_LE(std::fabs(std::fabs(res.BranchCurrents[g3].re) - 0.5L), 1e-18L);
+        const Extended v = std::fabs(res.BranchCurrents[g2].re) * 2;
+        const Extended g = 1 + 1 / r + 0.5L;
+        const bool aiding = std::fabs(v - 12.5L / g) < std::fabs(v - 11.5L / g);
+        EXPECT_LE(std::fabs(v - (aiding ? 12.5L : 11.5L) / g), 1e-17L * v);
+    }
+}
+
 TEST_F(AnalysisTest, UnusableLoopsAreRefused) {
     struct Case {
         const char* name;
