@@ -618,8 +618,8 @@ public:
         if (!high_) FactorHigh();
         if (highSingular_ >= 0) return false;
         // The old way: one step of refinement through the factors in Extended.
-        x = HighSolve(b);
         if (weakColumn_ >= 0) return RefineHigh(b, x, residual);
+        x = HighSolve(b);
         TwiceResidual(b, x, r_);
         const std::vector<T> d = HighSolve(r_);
         for (std::size_t i = 0; i < n_; ++i) x[i] = x[i] + d[i];
@@ -838,27 +838,33 @@ private:
         // loops share, beside a few ohms, leaves the difference of their rows at 1e-16 of the
         // entries, exactly formed. A pivot vanishes when it is within the rounding error of
         // the products that formed it, (k + 1)·2⁻⁶⁴·(|a_kk| + Σ|l_kj|·|u_jk|) with a margin.
+        // Factors that fail that, or raise a fault, leave the system refused as before, with
+        // the same column.
+        if (RelativeFactorHigh()) {
+            weakColumn_ = highSingular_;
+            highSingular_ = -1;
+        }
+        return highSingular_;
+    }
+
+    bool RelativeFactorHigh() {
+        const TFlagsKept kept;
         LoadHigh();
-        s = scaling_;
+        TScaling s = scaling_;
+        const std::size_t n = n_;
         constexpr Extended kUnit = std::numeric_limits<Extended>::epsilon() / 2;
-        const int32_t stop = Eliminate(*high_, s, static_cast<Extended>(n) * kUnit);
+        if (Eliminate(*high_, s, static_cast<Extended>(n) * kUnit) >= 0) return false;
         const Factors<T>& f = *high_;
-        const std::size_t checked = stop < 0 ? n : static_cast<std::size_t>(stop);
-        for (std::size_t k = 0; k < checked; ++k) {
+        for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = f.perm[k];
             Extended bound = Abs1(Scaled(Scaled((*a_)[static_cast<int32_t>(i)][k], scaling_.row[i]),
                                          scaling_.col[k]));
             for (std::size_t j = 0; j < k; ++j)
                 bound += Abs1(f.lu[k * n + j]) * Abs1(f.lu[j * n + k]);
             const Extended pivot = Abs1(f.lu[k * n + k]);
-            if (!(pivot > kVanished * static_cast<Extended>(k + 1) * kUnit * bound)) {
-                highSingular_ = static_cast<int32_t>(k);
-                return highSingular_;
-            }
-            if (weakColumn_ < 0 && !(pivot > tiny)) weakColumn_ = static_cast<int32_t>(k);
+            if (!(pivot > kVanished * static_cast<Extended>(k + 1) * kUnit * bound)) return false;
         }
-        highSingular_ = stop;
-        return highSingular_;
+        return !TFlagsKept::Faulted();
     }
 
     // x = A⁻¹·b through the factors in Extended, with A = R⁻¹·P⁻¹·L·U·C⁻¹.
@@ -1030,6 +1036,8 @@ private:
     // the first solution: refined until the corrections reach Extended's last digits, as
     // SolveByRefinement does; where they do not, the pivot's column is taken as singular.
     bool RefineHigh(const std::vector<T>* b, std::vector<T>& x, Extended& residual) {
+        const TFlagsKept kept;
+        x = HighSolve(b);
         Extended previous = 0;
         for (int step = 0; step < kMaxSteps; ++step) {
             TwiceResidual(b, x, r_);
@@ -1037,7 +1045,8 @@ private:
             const Extended dn = Largest(d);
             for (std::size_t i = 0; i < n_; ++i) x[i] = x[i] + d[i];
             const Extended xn = Largest(x);
-            if (!std::isfinite(xn) || !std::isfinite(dn)) break;
+            // Largest passes NaNs over; where no flags are kept only the entries tell.
+            if (!AllFinite(x) || !AllFinite(d) || TFlagsKept::Faulted()) break;
             if (dn <= kConverged * xn || (step > 0 && dn > previous / 2 && dn <= kStagnant * xn)) {
                 residual = RelativeResidual(b, x);
                 return true;
@@ -1107,7 +1116,7 @@ private:
 #endif
     std::optional<Factors<T>> high_;
     int32_t highSingular_ = -1;
-    int32_t weakColumn_ = -1;  // the first column of the factors in Extended with a small pivot
+    int32_t weakColumn_ = -1;  // where factors in Extended with a small pivot have it, or -1
     std::vector<T> scaled_, rhs_, r_, d_;
     std::vector<L> lowY_, lowBlock_;
     std::vector<std::vector<T>> block_, blockD_;
