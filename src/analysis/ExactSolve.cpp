@@ -298,9 +298,13 @@ std::string FractionText(const TRational& q) {
 
 std::string FractionText(const TExactComplex& z) {
     if (Sign(z.Im) == 0) return FractionText(z.Re);
-    std::string im = FractionText(z.Im) + "j";
-    if (Sign(z.Re) == 0) return im;
-    return FractionText(z.Re) + (Sign(z.Im) > 0 ? "+" : "") + im;
+    // The imaginary fraction in brackets: "377/865j" could be read as 377/(865j).
+    const TRational im = abs(z.Im);
+    const std::string imText =
+        Denominator(im) == 1 ? FractionText(im) + "j" : "(" + FractionText(im) + ")j";
+    const bool minus = Sign(z.Im) < 0;
+    if (Sign(z.Re) == 0) return (minus ? "-" : "") + imText;
+    return FractionText(z.Re) + (minus ? " - " : " + ") + imText;
 }
 
 TComplex ToComplex(const TExactComplex& z) {

@@ -26,7 +26,7 @@ std::string ShortestDecimal(Extended v);
 // That decimal as an exact rational; nothing for a value that is not finite.
 std::optional<TRational> ExactDecimal(Extended v);
 
-// Reduced fractions in C form: "12/71", "-3", "0", "-3/7+5/14j", "5/14j".
+// Reduced fractions in C form: "12/71", "-3", "0", "-3/7 + (5/14)j", "(5/14)j", "2 - 3j".
 std::string FractionText(const TRational& q);
 std::string FractionText(const TExactComplex& z);
 // The nearest Extended of an exact value.

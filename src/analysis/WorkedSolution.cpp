@@ -670,7 +670,7 @@ std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
                               std::string_view unit) {
     const TComplexStyle style{0, true, TPrefixForm::Plain};
     std::string s = Cp1250ToUtf8(FormatComplex(v, kCNumberFormat, style));
-    const bool complex = s.find(' ') != std::string::npos;
+    const bool complex = s.find(' ') != std::string::npos || (!s.empty() && s.back() == 'j');
     std::string withUnit;
     if (complex) {
         withUnit = "(" + s + ") " + std::string(unit);
@@ -683,7 +683,8 @@ std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
     if (!exact || !ShortFraction(*exact)) return withUnit;
     const std::string f = FractionText(*exact);
     if (Sign(exact->Im) == 0 && Denominator(exact->Re) == 1) return f + " " + std::string(unit);
-    return f + " " + std::string(unit) + " ≈ " + withUnit;
+    const bool both = Sign(exact->Re) != 0 && Sign(exact->Im) != 0;
+    return (both ? "(" + f + ")" : f) + " " + std::string(unit) + " ≈ " + withUnit;
 }
 
 TComplex SmallDeterminant(const std::vector<std::vector<TComplex>>& M, int32_t N) {

@@ -99,7 +99,9 @@ TEST(WorkedSolutionTest, FractionsOnlyWhereShort) {
     EXPECT_EQ(ValueWithFraction({1.0L / 10007, 0}, &longer, "A"), "99.930 µA");
     const TExactComplex z{TRational(-3, 7), TRational(5, 14)};
     EXPECT_EQ(ValueWithFraction({-3.0L / 7, 5.0L / 14}, &z, "A"),
-              "-3/7+5/14j A ≈ (-428.571m + 357.143mj) A");
+              "(-3/7 + (5/14)j) A ≈ (-428.571m + 357.143mj) A");
+    const TExactComplex im{0, TRational(-5, 7)};
+    EXPECT_EQ(ValueWithFraction({0, -5.0L / 7}, &im, "A"), "-(5/7)j A ≈ (-714.286mj) A");
 }
 
 TEST(WorkedSolutionTest, RandomCircuitsStepsAreTheSolvesNumbers) {
