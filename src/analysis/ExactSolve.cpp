@@ -298,6 +298,13 @@ std::string FractionText(const TRational& q) {
 
 std::string FractionText(const TExactComplex& z) {
     if (Sign(z.Im) == 0) return FractionText(z.Re);
+    std::string im = FractionText(z.Im) + "j";
+    if (Sign(z.Re) == 0) return im;
+    return FractionText(z.Re) + (Sign(z.Im) > 0 ? "+" : "") + im;
+}
+
+std::string FractionDisplay(const TExactComplex& z) {
+    if (Sign(z.Im) == 0) return FractionText(z.Re);
     // The imaginary fraction in brackets: "377/865j" could be read as 377/(865j).
     const TRational im = abs(z.Im);
     const std::string imText =

@@ -53,7 +53,12 @@ TEST(ExactSolveTest, FractionsInCForm) {
         {{TRational(6, 3), TRational(-1)}, "2 - 1j"},
         {{0, TRational(3)}, "3j"},
     };
-    for (const auto& [z, text] : cases) EXPECT_EQ(FractionText(z), text);
+    for (const auto& [z, text] : cases) EXPECT_EQ(FractionDisplay(z), text);
+    // The JSON output keeps the compact C form.
+    EXPECT_EQ(FractionText(TExactComplex{TRational(-3, 7), TRational(5, 14)}), "-3/7+5/14j");
+    EXPECT_EQ(FractionText(TExactComplex{TRational(12, 71), 0}), "12/71");
+    EXPECT_EQ(FractionText(TExactComplex{0, TRational(-5, 14)}), "-5/14j");
+    EXPECT_EQ(FractionText(TExactComplex{TRational(6, 3), TRational(-1)}), "2-1j");
     const TComplex z = ToComplex({TRational(12, 71), TRational(-1, 3)});
     EXPECT_EQ(z.re, 12.0L / 71);
     EXPECT_EQ(z.im, -1.0L / 3);

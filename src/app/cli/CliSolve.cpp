@@ -283,7 +283,7 @@ void SetupSolve(CLI::App& app, int& exitCode) {
                   "with --method nodes the same steps by the node-voltage method");
     cmd->add_flag("--exact", opts->exact,
                   "also the exact solution, with every value taken as the decimal entered: "
-                  "reduced fractions (\"12/71\", \"-3/7 + (5/14)j\") of the branch currents and "
+                  "reduced fractions (\"12/71\", \"-3/7+5/14j\") of the branch currents and "
                   "voltages and of the loop equations' unknowns");
     cmd->add_flag("--auto-loops", opts->autoLoops,
                   "solve with the loops the program proposes instead of the file's own");
