@@ -303,6 +303,17 @@ std::string FractionText(const TExactComplex& z) {
     return FractionText(z.Re) + (Sign(z.Im) > 0 ? "+" : "") + im;
 }
 
+std::string FractionDisplay(const TExactComplex& z) {
+    if (Sign(z.Im) == 0) return FractionText(z.Re);
+    // The imaginary fraction in brackets: "377/865j" could be read as 377/(865j).
+    const TRational im = abs(z.Im);
+    const std::string imText =
+        Denominator(im) == 1 ? FractionText(im) + "j" : "(" + FractionText(im) + ")j";
+    const bool minus = Sign(z.Im) < 0;
+    if (Sign(z.Re) == 0) return (minus ? "-" : "") + imText;
+    return FractionText(z.Re) + (minus ? " - " : " + ") + imText;
+}
+
 TComplex ToComplex(const TExactComplex& z) {
     // Through 30 significant decimal digits read by the core's parser, which rounds them to the
     // nearest Extended.

@@ -26,9 +26,13 @@ std::string ShortestDecimal(Extended v);
 // That decimal as an exact rational; nothing for a value that is not finite.
 std::optional<TRational> ExactDecimal(Extended v);
 
-// Reduced fractions in C form: "12/71", "-3", "0", "-3/7+5/14j", "5/14j".
+// Reduced fractions in C form, as the JSON output gives them: "12/71", "-3", "0",
+// "-3/7+5/14j", "5/14j".
 std::string FractionText(const TRational& q);
 std::string FractionText(const TExactComplex& z);
+// The same for a reader, spaced like the pages' decimals and with an imaginary fraction in
+// brackets: "-3/7 + (5/14)j", "(5/14)j", "2 - 3j".
+std::string FractionDisplay(const TExactComplex& z);
 // The nearest Extended of an exact value.
 TComplex ToComplex(const TExactComplex& z);
 

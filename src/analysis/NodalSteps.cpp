@@ -12,6 +12,7 @@
 #include "analysis/NodalAnalysis.h"
 #include "analysis/NoiseFloor.h"
 #include "analysis/StepTexts.h"
+#include "model/BoardGeometry.h"
 #include "platform/Cp1250.h"
 
 namespace {
@@ -134,6 +135,18 @@ TWorkedStep CountStep(const TContext& c) {
     const int32_t n = Count(c.n.Nodal.Potentials), p = Count(q.References);
     const int32_t w = Count(q.Wires);
     st.Notes.push_back(Text(TStepText::NodalCountLine, {std::to_string(n), std::to_string(p)}));
+    // Node numbers are the points', which no drawing shows: where each node is on the board.
+    std::vector<int32_t> nodes = q.References;
+    nodes.insert(nodes.end(), q.Nodes.begin(), q.Nodes.end());
+    std::sort(nodes.begin(), nodes.end());
+    std::string places;
+    for (int32_t r : nodes) {
+        const TPkt& pt = c.u.Punkty[static_cast<std::size_t>(r)];
+        places += (places.empty() ? "" : "; ") + std::to_string(r + 1) + " (" +
+                  std::to_string(pt.X / kGridStep + 1) + ", " +
+                  std::to_string(pt.Y / kGridStep + 1) + ")";
+    }
+    st.Notes.push_back(Text(TStepText::NodalPlaces, {places}));
     TStepItem count;
     count.Label = "n − p";
     count.Numeric = Text(TStepText::NodalCountFormula,

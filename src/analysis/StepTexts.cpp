@@ -152,6 +152,8 @@ constexpr auto Table = MakeTextTable<T>({
       "the potentials, so it is an additional unknown, and its equation says what the voltage "
       "between its ends is."}},
     {T::NodalReference, {"Węzeł odniesienia: %1.", "Reference node: %1."}},
+    {T::NodalPlaces,
+     {"Węzły na płytce (kolumna, wiersz): %1.", "The nodes on the board (column, row): %1."}},
     {T::NodalAdmittanceNote,
      {"Admitancja gałęzi to odwrotność jej impedancji; gałąź ze źródłem prądowym, przerwana lub "
       "bez impedancji nie ma admitancji.",

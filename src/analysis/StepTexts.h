@@ -68,6 +68,7 @@ enum class TStepText {
     NodalCountFormula,
     NodalWireUnknown,
     NodalReference,
+    NodalPlaces,
     NodalAdmittanceNote,
     NodalBranchAdmittance,
     NodalSelfAdmittance,

@@ -159,7 +159,7 @@ const TExactComplex* ExactAt(const TExactSolution& s, const std::vector<TExactCo
 }
 
 std::string ExactText(const TExactComplex* z) {
-    return z ? FractionText(*z) : std::string();
+    return z ? FractionDisplay(*z) : std::string();
 }
 
 std::vector<std::vector<TComplex>> MatrixOf(const TEqMatrixC& A) {
@@ -250,7 +250,7 @@ TWorkedStep ImpedanceStep(const TUklad& u, const TAnalysis& a, const TLoopEquati
     if (!ac) st.Notes.push_back(std::string(Text(TStepText::ResistanceInDc)));
     const std::string unit = "Ω";
     auto exactEntry = [&](int32_t i, int32_t j) -> std::string {
-        return exact ? FractionText((*exact)[i][j]) : std::string();
+        return exact ? FractionDisplay((*exact)[i][j]) : std::string();
     };
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = i; j < n; ++j) {
@@ -670,7 +670,7 @@ std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
                               std::string_view unit) {
     const TComplexStyle style{0, true, TPrefixForm::Plain};
     std::string s = Cp1250ToUtf8(FormatComplex(v, kCNumberFormat, style));
-    const bool complex = s.find(' ') != std::string::npos;
+    const bool complex = s.find(' ') != std::string::npos || (!s.empty() && s.back() == 'j');
     std::string withUnit;
     if (complex) {
         withUnit = "(" + s + ") " + std::string(unit);
@@ -681,9 +681,10 @@ std::string ValueWithFraction(const TComplex& v, const TExactComplex* exact,
         withUnit = s.substr(0, cut) + " " + s.substr(cut) + std::string(unit);
     }
     if (!exact || !ShortFraction(*exact)) return withUnit;
-    const std::string f = FractionText(*exact);
+    const std::string f = FractionDisplay(*exact);
     if (Sign(exact->Im) == 0 && Denominator(exact->Re) == 1) return f + " " + std::string(unit);
-    return f + " " + std::string(unit) + " ≈ " + withUnit;
+    const bool both = Sign(exact->Re) != 0 && Sign(exact->Im) != 0;
+    return (both ? "(" + f + ")" : f) + " " + std::string(unit) + " ≈ " + withUnit;
 }
 
 TComplex SmallDeterminant(const std::vector<std::vector<TComplex>>& M, int32_t N) {
@@ -738,7 +739,7 @@ TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
         det.Label = "Δ";
         det.Numeric = "Δ = " + Num(d);
         det.Value = d;
-        if (exact) det.Exact = FractionText(ExactDeterminant(*exact));
+        if (exact) det.Exact = FractionDisplay(ExactDeterminant(*exact));
         det.Matrix = M;
         st.Items.push_back(det);
         std::vector<TComplex> dk;
@@ -753,7 +754,7 @@ TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
             if (exact) {
                 TExactMatrix E = *exact;
                 for (int32_t i = 0; i < N; ++i) E[i][k] = (*exact)[i][N];
-                it.Exact = FractionText(ExactDeterminant(E));
+                it.Exact = FractionDisplay(ExactDeterminant(E));
             }
             it.Matrix = Mk;
             st.Items.push_back(it);

@@ -43,6 +43,18 @@ TEST(ExactSolveTest, ValuesAreTheShortestDecimalsThatReadBack) {
 }
 
 TEST(ExactSolveTest, FractionsInCForm) {
+    // The imaginary fraction bracketed, so that "377/865j" is never read as 377/(865j).
+    const std::pair<TExactComplex, const char*> cases[] = {
+        {{TRational(-3, 7), TRational(5, 14)}, "-3/7 + (5/14)j"},
+        {{TRational(57, 1730), TRational(-377, 865)}, "57/1730 - (377/865)j"},
+        {{TRational(12, 71), 0}, "12/71"},
+        {{0, TRational(-5, 14)}, "-(5/14)j"},
+        {{0, TRational(5, 7)}, "(5/7)j"},
+        {{TRational(6, 3), TRational(-1)}, "2 - 1j"},
+        {{0, TRational(3)}, "3j"},
+    };
+    for (const auto& [z, text] : cases) EXPECT_EQ(FractionDisplay(z), text);
+    // The JSON output keeps the compact C form.
     EXPECT_EQ(FractionText(TExactComplex{TRational(-3, 7), TRational(5, 14)}), "-3/7+5/14j");
     EXPECT_EQ(FractionText(TExactComplex{TRational(12, 71), 0}), "12/71");
     EXPECT_EQ(FractionText(TExactComplex{0, TRational(-5, 14)}), "-5/14j");

@@ -59,6 +59,12 @@ TEST(NodalStepsTest, ADividerWorkedByHand) {
     EXPECT_EQ(count.Items[0].Numeric,
               "Unknown potentials: n − p = 2 − 1 = 1; currents of branches without impedance: 0; "
               "1 in all.");
+    // The node numbers are points', so the step says where they are, as the board counts.
+    EXPECT_EQ(count.Notes.back(), "The nodes on the board (column, row): 2 (3, 1); 5 (3, 3).");
+    SetLanguage(TLanguage::Polish);
+    EXPECT_EQ(Step(WorkNodalSolution(u, Solved(u, false)), TStepKind::Count).Notes.back(),
+              "Węzły na płytce (kolumna, wiersz): 2 (3, 1); 5 (3, 3).");
+    SetLanguage(TLanguage::English);
     const TWorkedStep& y = Step(w, TStepKind::Impedances);
     EXPECT_EQ(y.Items[0].Symbolic, "G₁ = 1/R₁");
     EXPECT_EQ(y.Items[0].Numeric, "G₁ = 1/100 = 0.01 S");

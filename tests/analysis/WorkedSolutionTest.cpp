@@ -116,7 +116,9 @@ TEST(WorkedSolutionTest, FractionsOnlyWhereShort) {
     EXPECT_EQ(ValueWithFraction({1.0L / 10007, 0}, &longer, "A"), "99.930 µA");
     const TExactComplex z{TRational(-3, 7), TRational(5, 14)};
     EXPECT_EQ(ValueWithFraction({-3.0L / 7, 5.0L / 14}, &z, "A"),
-              "-3/7+5/14j A ≈ (-428.571m + 357.143mj) A");
+              "(-3/7 + (5/14)j) A ≈ (-428.571m + 357.143mj) A");
+    const TExactComplex im{0, TRational(-5, 7)};
+    EXPECT_EQ(ValueWithFraction({0, -5.0L / 7}, &im, "A"), "-(5/7)j A ≈ (-714.286mj) A");
 }
 
 TEST(WorkedSolutionTest, RandomCircuitsStepsAreTheSolvesNumbers) {
@@ -160,12 +162,12 @@ TEST(WorkedSolutionTest, RandomCircuitsStepsAreTheSolvesNumbers) {
                     found.insert(k);
                     EXPECT_EQ(*it.Value, a.Loops.X[k]);
                     ASSERT_TRUE(w.Exact.Solved);
-                    EXPECT_EQ(it.Exact, FractionText(w.Exact.X[k]));
+                    EXPECT_EQ(it.Exact, FractionDisplay(w.Exact.X[k]));
                 }
         EXPECT_EQ(static_cast<int32_t>(found.size()), N);
         for (const TStepItem& it : Step(w, TStepKind::BranchCurrents).Items) {
             EXPECT_EQ(*it.Value, a.BranchCurrents[it.Branch]);
-            EXPECT_EQ(it.Exact, FractionText(w.Exact.Currents[it.Branch]));
+            EXPECT_EQ(it.Exact, FractionDisplay(w.Exact.Currents[it.Branch]));
         }
         // Cramer's determinants against the exact ones and the solution.
         if (w.Method == "cramer") {
@@ -173,7 +175,7 @@ TEST(WorkedSolutionTest, RandomCircuitsStepsAreTheSolvesNumbers) {
             const TComplex delta = *sol.Items[0].Value;
             const TComplex exact = ToComplex(ExactDeterminant(E));
             EXPECT_LE(Distance(delta, exact), 1e-12 * Abs(exact));
-            EXPECT_EQ(sol.Items[0].Exact, FractionText(ExactDeterminant(E)));
+            EXPECT_EQ(sol.Items[0].Exact, FractionDisplay(ExactDeterminant(E)));
             for (int32_t c = 0; c < N; ++c) {
                 const TComplex dk = *sol.Items[static_cast<std::size_t>(c + 1)].Value;
                 TExactMatrix Ek = E;
