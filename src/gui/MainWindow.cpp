@@ -668,6 +668,13 @@ void TAmpernikF::StepsBClick() {
         std::optional<TWorkedSolution> w = SolveForSteps(ed_);
         if (!w) return;
         TStepsWindow steps(this, ed_, std::move(*w));
+        // Beside the main window, or where the screen has no room over its right side, but
+        // never centred over the board that shows what each step speaks of.
+        if (const QScreen* s = screen()) {
+            // Not shown yet, it has no frame: take the main window's for its size.
+            const QSize frame = steps.size() + (frameGeometry().size() - size());
+            steps.move(PlaceBeside(frame, frameGeometry(), s->availableGeometry()).topLeft());
+        }
         if (StepsRunner)
             StepsRunner(steps);
         else

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -238,6 +240,32 @@ TEST_P(StepsWindowTest, EveryExampleThroughEveryNodalStep) {
                                      : QStringLiteral("1. Liczba oczek"));
         EXPECT_TRUE(ed().Lista.SelectedIndices().empty());
     }
+}
+
+// The window opens beside the main window, or over its right side where the screen has no room
+// for it, never over the board whose highlights it explains.
+TEST_P(StepsWindowTest, OpensBesideTheBoard) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    w->resize(500, 400);
+    w->move(screen.topLeft());
+    files.Path = QStringLiteral(AMPERNIK_SOURCE_DIR "/examples/mostek.uel");
+    QTest::mouseClick(w->Load, Qt::LeftButton);
+    bool ran = false;
+    w->StepsRunner = [&](TStepsWindow& s) {
+        s.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+        ran = true;
+        const QPoint boardCentre = w->Rys->mapToGlobal(w->Rys->rect().center());
+        EXPECT_FALSE(s.frameGeometry().contains(boardCentre))
+            << "steps at " << s.frameGeometry().x() << "," << s.frameGeometry().y()
+            << ", board centre at " << boardCentre.x() << "," << boardCentre.y();
+        EXPECT_TRUE(screen.contains(s.frameGeometry()))
+            << s.frameGeometry().x() << "," << s.frameGeometry().y() << " "
+            << s.frameGeometry().width() << "x" << s.frameGeometry().height() << " on "
+            << screen.width() << "x" << screen.height();
+    };
+    QTest::mouseClick(w->StepsB, Qt::LeftButton);
+    EXPECT_TRUE(ran);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StepsWindowTest,
