@@ -22,31 +22,11 @@ int32_t Count(const auto& v) {
 }
 
 std::string Sub(int32_t i) {
-    static constexpr const char* kDigits[10] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
-    std::string out;
-    for (char c : std::to_string(i + 1)) out += kDigits[c - '0'];
-    return out;
-}
-
-std::string Num(Extended v) {
-    if (v == 0) return "0";
-    std::string s = FormatC(v, 6);
-    return s == "-0" ? "0" : s;
-}
-
-std::string Num(TComplex z) {
-    const Extended size = std::fmax(std::fabs(z.re), std::fabs(z.im));
-    if (std::fabs(z.re) < 1e-15L * size) z.re = 0;
-    if (std::fabs(z.im) < 1e-15L * size) z.im = 0;
-    const bool re = Num(z.re) != "0", im = Num(z.im) != "0";
-    if (!im) return Num(z.re);
-    const std::string imag = Num(std::fabs(z.im)) + "j";
-    if (!re) return (z.im < 0 ? "-" : "") + imag;
-    return Num(z.re) + (z.im < 0 ? " - " : " + ") + imag;
+    return StepSubscript(std::to_string(i + 1));
 }
 
 std::string Factor(const TComplex& z) {
-    const std::string s = Num(z);
+    const std::string s = StepNumber(z);
     return s.find(' ') != std::string::npos || s[0] == '-' ? "(" + s + ")" : s;
 }
 
@@ -192,7 +172,7 @@ TWorkedStep AdmittanceStep(const TContext& c) {
         const std::string z = c.ZSymbols(b);
         it.Symbolic = it.Label + " = 1/" + (z.find(' ') != std::string::npos ? "(" + z + ")" : z);
         const TComplex y = CDiv(Cmplx(1, 0), br.Z);
-        it.Numeric = it.Label + " = 1/" + Factor(br.Z) + " = " + Num(y) + " S";
+        it.Numeric = it.Label + " = 1/" + Factor(br.Z) + " = " + StepNumber(y) + " S";
         it.Value = y;
         it.Text =
             Text(TStepText::NodalBranchAdmittance,
@@ -216,7 +196,7 @@ TWorkedStep AdmittanceStep(const TContext& c) {
             for (auto& s : sym)
                 if (s.second.empty()) s.second = "1";
             it.Symbolic = label + " = " + SignedSum(sym);
-            it.Numeric = label + " = " + Num(q.Matrix[i][j]) + " S";
+            it.Numeric = label + " = " + StepNumber(q.Matrix[i][j]) + " S";
             it.Value = q.Matrix[i][j];
             it.Text = i == j
                           ? Text(TStepText::NodalSelfAdmittance, {std::to_string(q.Nodes[i] + 1)})
@@ -266,11 +246,11 @@ TWorkedStep EquationStep(const TContext& c) {
                 left.push_back({sign, (coef.empty() ? "" : coef + "·") + c.Symbol(j)});
             }
             const TComplex z = q.Matrix[i][j];
-            if (Num(z) == "0") continue;
-            const bool real = Num(z.im) == "0";
+            if (StepNumber(z) == "0") continue;
+            const bool real = StepNumber(z.im) == "0";
             const int sign = real && z.re < 0 ? -1 : 1;
             const TComplex mag = real ? TComplex{std::fabs(z.re), 0} : z;
-            lnum.push_back({sign, (Num(mag) == "1" ? "" : Factor(mag) + "·") + c.Symbol(j)});
+            lnum.push_back({sign, (StepNumber(mag) == "1" ? "" : Factor(mag) + "·") + c.Symbol(j)});
         }
         for (const TNodeTerm& t : q.RhsTerms[i])
             right.push_back({t.Count < 0 ? -1 : 1, c.TermSymbol(t)});
@@ -285,7 +265,7 @@ TWorkedStep EquationStep(const TContext& c) {
             it.Text = Join(words, "; ");
         }
         it.Symbolic = SignedSum(left) + " = " + SignedSum(right);
-        it.Numeric = SignedSum(lnum) + " = " + Num(q.Rhs[i]);
+        it.Numeric = SignedSum(lnum) + " = " + StepNumber(q.Rhs[i]);
         it.Value = q.Rhs[i];
         st.Items.push_back(it);
     }
@@ -308,8 +288,9 @@ TWorkedStep MatrixStep(const TNodeEquations& q) {
     std::size_t names = 0, rhs = 0;
     for (int32_t i = 0; i < N; ++i) {
         names = std::max(names, q.Unknowns[i].size());
-        rhs = std::max(rhs, Num(q.Rhs[i]).size());
-        for (int32_t j = 0; j < N; ++j) width[j] = std::max(width[j], Num(q.Matrix[i][j]).size());
+        rhs = std::max(rhs, StepNumber(q.Rhs[i]).size());
+        for (int32_t j = 0; j < N; ++j)
+            width[j] = std::max(width[j], StepNumber(q.Matrix[i][j]).size());
     }
     auto pad = [](const std::string& t, std::size_t w) {
         return std::string(w - std::min(w, t.size()), ' ') + t;
@@ -319,11 +300,12 @@ TWorkedStep MatrixStep(const TNodeEquations& q) {
         row.Label = (CurrentLanguage() == TLanguage::English ? "r" : "w") + std::to_string(i + 1);
         std::vector<std::string> cells;
         cells.reserve(static_cast<std::size_t>(N));
-        for (int32_t j = 0; j < N; ++j) cells.push_back(pad(Num(q.Matrix[i][j]), width[j]));
+        for (int32_t j = 0; j < N; ++j) cells.push_back(pad(StepNumber(q.Matrix[i][j]), width[j]));
         std::string x = q.Unknowns[i];
         x += std::string(names - x.size(), ' ');
         row.Numeric = "[ " + Join(cells, "   ") + " ]   [ " + x + " ]   " +
-                      (i == (N - 1) / 2 ? "=" : " ") + "   [ " + pad(Num(q.Rhs[i]), rhs) + " ]";
+                      (i == (N - 1) / 2 ? "=" : " ") + "   [ " + pad(StepNumber(q.Rhs[i]), rhs) +
+                      " ]";
         row.Value = q.Rhs[i];
         st.Items.push_back(row);
     }
@@ -377,17 +359,17 @@ TWorkedStep BranchStep(const TContext& c) {
                 }
                 it.Symbolic = it.Label + " = (" + sym + ")·" + AdmittanceSymbol(b, c.ac);
                 it.Numeric = it.Label + " = (" + num + ")·" + Factor(CDiv(Cmplx(1, 0), br.Z)) +
-                             " = " + Num(s.Currents[b]) + " A";
+                             " = " + StepNumber(s.Currents[b]) + " A";
                 it.Text = it.Label + " = " + value;
                 break;
             }
             case TNodalBranchKind::Fixed:
-                it.Numeric = it.Label + " = " + Num(s.Currents[b]) + " A";
+                it.Numeric = it.Label + " = " + StepNumber(s.Currents[b]) + " A";
                 it.Text = it.Label + " = " + value + " (" +
                           std::string(Text(TStepText::NodalCurrentFixed)) + ")";
                 break;
             case TNodalBranchKind::Wire:
-                it.Numeric = it.Label + " = " + Num(s.Currents[b]) + " A";
+                it.Numeric = it.Label + " = " + StepNumber(s.Currents[b]) + " A";
                 it.Text = it.Label + " = " + value + " (" +
                           std::string(Text(TStepText::NodalCurrentWire)) + ")";
                 break;
@@ -456,7 +438,8 @@ void AddLoopChecks(const TContext& c, const TAnalysis& loops, Extended voltageSc
         it.Residual = size > 0 ? Modulus(diff) / size : 0;
         it.Value = diff;
         it.Symbolic = SignedSum(lsym) + " = " + SignedSum(rsym);
-        it.Numeric = Num(Cleaned(lhs, voltageScale)) + " = " + Num(Cleaned(rhs, voltageScale));
+        it.Numeric =
+            StepNumber(Cleaned(lhs, voltageScale)) + " = " + StepNumber(Cleaned(rhs, voltageScale));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
         st.Loops.push_back(l);
@@ -542,7 +525,7 @@ TWorkedStep CheckStep(const TContext& c, const TAnalysis* loopsOrNull) {
         it.Residual = size > 0 ? Modulus(sum) / size : 0;
         it.Value = sum;
         it.Symbolic = SignedSum(sym) + " = 0";
-        it.Numeric = SignedSum(nums) + " = " + Num(Cleaned(sum, currentScale));
+        it.Numeric = SignedSum(nums) + " = " + StepNumber(Cleaned(sum, currentScale));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
     }

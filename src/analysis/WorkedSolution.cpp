@@ -17,13 +17,7 @@
 #include "analysis/StepTexts.h"
 #include "platform/Cp1250.h"
 
-namespace {
-
-int32_t Count(const auto& v) {
-    return static_cast<int32_t>(v.size());
-}
-
-std::string Subscript(const std::string& s) {
+std::string StepSubscript(const std::string& s) {
     static constexpr const char* kDigits[10] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
     std::string out;
     for (char c : s)
@@ -35,33 +29,39 @@ std::string Subscript(const std::string& s) {
 }
 
 // Six significant digits in the C form; a zero is "0", never "-0".
-std::string Num(Extended v) {
+std::string StepNumber(Extended v) {
     if (v == 0) return "0";
     std::string s = FormatC(v, 6);
     if (s == "-0") s = "0";
     return s;
 }
 
-std::string Num(TComplex z) {
+std::string StepNumber(TComplex z) {
     // A part below the other's rounding is rounding itself: "10", not "10 - 2.7e-20j".
     const Extended size = std::fmax(std::fabs(z.re), std::fabs(z.im));
     if (std::fabs(z.re) < 1e-15L * size) z.re = 0;
     if (std::fabs(z.im) < 1e-15L * size) z.im = 0;
-    const bool re = Num(z.re) != "0", im = Num(z.im) != "0";
-    if (!im) return Num(z.re);
-    const std::string imag = Num(std::fabs(z.im)) + "j";
+    const bool re = StepNumber(z.re) != "0", im = StepNumber(z.im) != "0";
+    if (!im) return StepNumber(z.re);
+    const std::string imag = StepNumber(std::fabs(z.im)) + "j";
     if (!re) return (z.im < 0 ? "-" : "") + imag;
-    return Num(z.re) + (z.im < 0 ? " - " : " + ") + imag;
+    return StepNumber(z.re) + (z.im < 0 ? " - " : " + ") + imag;
+}
+
+namespace {
+
+int32_t Count(const auto& v) {
+    return static_cast<int32_t>(v.size());
 }
 
 // A number as a factor in a product: complex ones in brackets.
 std::string Factor(const TComplex& z) {
-    const std::string s = Num(z);
+    const std::string s = StepNumber(z);
     return s.find(' ') != std::string::npos ? "(" + s + ")" : s;
 }
 
 bool Zero(const TComplex& z) {
-    return Num(z) == "0";
+    return StepNumber(z) == "0";
 }
 
 std::string Join(const std::vector<std::string>& v, std::string_view sep) {
@@ -300,7 +300,7 @@ TWorkedStep ImpedanceStep(const TUklad& u, const TAnalysis& a, const TLoopEquati
             it.Symbolic = it.Label + " = " + SignedSum(sym);
             it.Numeric = it.Label + " = " +
                          (nums.size() > 1 ? NumberSum(nums) + " = " : std::string()) +
-                         Num(A[i][j]) + " " + unit;
+                         StepNumber(A[i][j]) + " " + unit;
             it.Value = A[i][j];
             it.Exact = exactEntry(i, j);
             for (const auto& [b, s] : shared) {
@@ -331,13 +331,13 @@ TWorkedStep ImpedanceStep(const TUklad& u, const TAnalysis& a, const TLoopEquati
             const std::string eq = ConstraintEquation(u, a, n, k, sym, only, count);
             it.Label = name;
             it.Symbolic = eq;
-            it.Numeric = ConstraintEquation(u, a, n, k, Num(A[n + k][N]), only, count);
+            it.Numeric = ConstraintEquation(u, a, n, k, StepNumber(A[n + k][N]), only, count);
             it.Value = A[n + k][N];
             if (count == 1) {
                 const Extended c = A[n + k][only].re;
                 const TComplex v{A[n + k][N].re / c, A[n + k][N].im / c};
                 const std::string fixes = LoopCurrentLabel(only) + " = " + (c < 0 ? "−" : "") +
-                                          sym + " = " + Num(v) + " A";
+                                          sym + " = " + StepNumber(v) + " A";
                 it.Text = Text(TStepText::SourceFixesLoop,
                                {name, BranchWord(branch), Roman(only), fixes, uname});
                 it.Loop = only;
@@ -402,10 +402,10 @@ TWorkedStep EquationStep(const TUklad& u, const TAnalysis& a, const TLoopEquatio
             }
             const TComplex z = q.Matrix[i][j];
             if (Zero(z)) continue;
-            const bool real = Num(z.im) == "0";
+            const bool real = StepNumber(z.im) == "0";
             const int sign = real && z.re < 0 ? -1 : 1;
             const TComplex mag = real ? TComplex{std::fabs(z.re), 0} : z;
-            const std::string f = Num(mag) == "1" ? "" : Factor(mag) + "·";
+            const std::string f = StepNumber(mag) == "1" ? "" : Factor(mag) + "·";
             lnum.push_back({sign, f + UnknownSymbol(u, q, j)});
         }
         std::vector<std::pair<int, std::string>> right;
@@ -415,7 +415,7 @@ TWorkedStep EquationStep(const TUklad& u, const TAnalysis& a, const TLoopEquatio
                                                        ElementSymbol(u, t.Element, ac)});
         }
         it.Symbolic = SignedSum(left) + " = " + SignedSum(right);
-        it.Numeric = SignedSum(lnum) + " = " + Num(q.Rhs[i]);
+        it.Numeric = SignedSum(lnum) + " = " + StepNumber(q.Rhs[i]);
         it.Value = q.Rhs[i];
         st.Items.push_back(it);
     }
@@ -443,8 +443,9 @@ TWorkedStep MatrixStep(const TAnalysis& a, const TLoopEquations& q) {
     std::size_t names = 0, rhs = 0;
     for (int32_t i = 0; i < N; ++i) {
         names = std::max(names, q.Unknowns[i].size());
-        rhs = std::max(rhs, Num(q.Rhs[i]).size());
-        for (int32_t j = 0; j < N; ++j) width[j] = std::max(width[j], Num(q.Matrix[i][j]).size());
+        rhs = std::max(rhs, StepNumber(q.Rhs[i]).size());
+        for (int32_t j = 0; j < N; ++j)
+            width[j] = std::max(width[j], StepNumber(q.Matrix[i][j]).size());
     }
     auto pad = [](const std::string& t, std::size_t w) {
         return std::string(w - std::min(w, t.size()), ' ') + t;
@@ -454,11 +455,11 @@ TWorkedStep MatrixStep(const TAnalysis& a, const TLoopEquations& q) {
         row.Label = RowName(i);
         std::vector<std::string> cells;
         cells.reserve(static_cast<std::size_t>(N));
-        for (int32_t j = 0; j < N; ++j) cells.push_back(pad(Num(q.Matrix[i][j]), width[j]));
+        for (int32_t j = 0; j < N; ++j) cells.push_back(pad(StepNumber(q.Matrix[i][j]), width[j]));
         std::string x = q.Unknowns[i];
         x += std::string(names - x.size(), ' ');
         row.Numeric = "[ " + Join(cells, "   ") + " ]   [ " + x + " ]   " +
-                      (i == N / 2 ? "=" : " ") + "   [ " + pad(Num(q.Rhs[i]), rhs) + " ]";
+                      (i == N / 2 ? "=" : " ") + "   [ " + pad(StepNumber(q.Rhs[i]), rhs) + " ]";
         row.Value = q.Rhs[i];
         if (i < q.Loops) row.Loop = i;
         st.Items.push_back(row);
@@ -511,7 +512,7 @@ TWorkedStep BranchStep(const TUklad& u, const TAnalysis& a, const TExactSolution
         it.Symbolic = it.Label + " = " + SignedSum(sym);
         const bool alone = nums.size() == 1 && nums[0].first > 0;
         it.Numeric = it.Label + " = " + (alone ? std::string() : NumberSum(nums) + " = ") +
-                     Num(a.BranchCurrents[b]) + " A";
+                     StepNumber(a.BranchCurrents[b]) + " A";
         it.Text = it.Label + " = " + ValueWithFraction(a.BranchCurrents[b], e, "A");
         if (sym.empty()) it.Text += " (" + std::string(Text(TStepText::BranchNoLoop)) + ")";
         st.Items.push_back(it);
@@ -560,7 +561,7 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
         it.Residual = size > 0 ? Modulus(sum) / size : 0;
         it.Value = sum;
         it.Symbolic = SignedSum(sym) + " = 0";
-        it.Numeric = NumberSum(nums) + " = " + Num(Cleaned(sum, scale.I));
+        it.Numeric = NumberSum(nums) + " = " + StepNumber(Cleaned(sum, scale.I));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
     }
@@ -581,7 +582,7 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
         for (int32_t p = 0; p < Count(u.Oczka[l]); ++p) {
             const int32_t b = u.Oczka[l][p];
             const int s = a.Loops.Sign[l][p] < 0 ? -1 : 1;
-            lsym.push_back({s, "U" + Subscript(std::to_string(b + 1))});
+            lsym.push_back({s, "U" + StepSubscript(std::to_string(b + 1))});
             lnum.push_back({s, a.BranchVoltages[b]});
             lhs = s > 0 ? CAdd(lhs, a.BranchVoltages[b]) : CSub(lhs, a.BranchVoltages[b]);
             size += Modulus(a.BranchVoltages[b]);
@@ -609,8 +610,8 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
         it.Residual = size > 0 ? Modulus(diff) / size : 0;
         it.Value = diff;
         it.Symbolic = SignedSum(lsym) + " = " + SignedSum(rsym);
-        it.Numeric = NumberSum(lnum) + " = " + Num(Cleaned(lhs, scale.U)) + ";  " +
-                     NumberSum(rnum) + " = " + Num(Cleaned(rhs, scale.U));
+        it.Numeric = NumberSum(lnum) + " = " + StepNumber(Cleaned(lhs, scale.U)) + ";  " +
+                     NumberSum(rnum) + " = " + StepNumber(Cleaned(rhs, scale.U));
         it.Text = ResidualText(it.Residual);
         st.Items.push_back(it);
         st.Loops.push_back(l);
@@ -620,7 +621,7 @@ TWorkedStep CheckStep(const TUklad& u, const TAnalysis& a, const TCircuitDetails
     bal.Label = ac ? "S" : "P";
     bal.Residual = d.Balance.Residual;
     bal.Value = CSub(d.Balance.Delivered, d.Balance.Received);
-    bal.Numeric = Num(d.Balance.Delivered) + " = " + Num(d.Balance.Received);
+    bal.Numeric = StepNumber(d.Balance.Delivered) + " = " + StepNumber(d.Balance.Received);
     bal.Text = Text(TStepText::BalanceLine, {ValueWithFraction(d.Balance.Delivered, nullptr, unit),
                                              ValueWithFraction(d.Balance.Received, nullptr, unit),
                                              FormatC(d.Balance.Residual, 2, TCForm::Scientific)});
@@ -652,14 +653,14 @@ std::string_view StepKindName(TStepKind kind) {
 
 std::string ElementSymbol(const TUklad& u, int32_t e, bool ac) {
     TElement* el = u.Elementy[e].get();
-    std::string s = ElementLetter(el->Kind()) + Subscript(Cp1250ToUtf8(el->Nazwa));
+    std::string s = ElementLetter(el->Kind()) + StepSubscript(Cp1250ToUtf8(el->Nazwa));
     if (ac && ElementAs<TCewka>(el)) return "jω" + s;
     if (ac && ElementAs<TKondensator>(el)) return "1/(jω" + s + ")";
     return s;
 }
 
 std::string BranchCurrentSymbol(int32_t b) {
-    return "I" + Subscript(std::to_string(b + 1));
+    return "I" + StepSubscript(std::to_string(b + 1));
 }
 
 bool ShortFraction(const TExactComplex& z) {
@@ -737,7 +738,7 @@ TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
         const TComplex d = SmallDeterminant(M, N);
         TStepItem det;
         det.Label = "Δ";
-        det.Numeric = "Δ = " + Num(d);
+        det.Numeric = "Δ = " + StepNumber(d);
         det.Value = d;
         if (exact) det.Exact = FractionDisplay(ExactDeterminant(*exact));
         det.Matrix = M;
@@ -747,9 +748,9 @@ TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
             std::vector<std::vector<TComplex>> Mk = M;
             for (int32_t i = 0; i < N; ++i) Mk[i][k] = M[i][N];
             TStepItem it;
-            it.Label = "Δ" + Subscript(std::to_string(k + 1));
+            it.Label = "Δ" + StepSubscript(std::to_string(k + 1));
             dk.push_back(SmallDeterminant(Mk, N));
-            it.Numeric = it.Label + " = " + Num(dk.back());
+            it.Numeric = it.Label + " = " + StepNumber(dk.back());
             it.Value = dk.back();
             if (exact) {
                 TExactMatrix E = *exact;
@@ -760,10 +761,10 @@ TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
             st.Items.push_back(it);
         }
         for (int32_t k = 0; k < N; ++k) {
-            const std::string dl = "Δ" + Subscript(std::to_string(k + 1));
+            const std::string dl = "Δ" + StepSubscript(std::to_string(k + 1));
             st.Items.push_back(result(k, unknowns[k] + " = " + dl + " / Δ",
                                       unknowns[k] + " = " + factor(dk[k]) + " / " + factor(d) +
-                                          " = " + Num(solution[k])));
+                                          " = " + StepNumber(solution[k])));
         }
     } else if (N <= kGaussMax) {
         method = "gauss";
@@ -790,7 +791,7 @@ TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
                 W[i][k] = {0, 0};
                 TStepItem el;
                 el.Symbolic = Text(TStepText::GaussEliminate,
-                                   {std::to_string(i + 1), std::to_string(k + 1), Num(f)});
+                                   {std::to_string(i + 1), std::to_string(k + 1), StepNumber(f)});
                 el.Value = f;
                 st.Items.push_back(el);
                 any = true;
@@ -805,20 +806,20 @@ TWorkedStep SolutionStep(const TShownSystem& s, std::string& method) {
             for (int32_t j = k + 1; j < N; ++j)
                 if (!Zero(W[k][j])) {
                     // A real coefficient's sign goes in front: "− 88.7·I_IV", not "+ -88.7·I_IV".
-                    const bool negative = Num(W[k][j].im) == "0" && W[k][j].re < 0;
+                    const bool negative = StepNumber(W[k][j].im) == "0" && W[k][j].re < 0;
                     const TComplex c = negative ? TComplex{-W[k][j].re, 0} : W[k][j];
                     rest.push_back({negative ? -1 : 1, factor(c) + "·" + unknowns[j]});
                 }
             std::string top = factor(W[k][N]);
             if (!rest.empty()) top = "(" + top.append(" − (").append(SignedSum(rest)) + "))";
             st.Items.push_back(result(k, unknowns[k] + " = " + top + " / " + factor(W[k][k]),
-                                      unknowns[k] + " = " + Num(solution[k])));
+                                      unknowns[k] + " = " + StepNumber(solution[k])));
         }
     } else {
         method = "direct";
         st.Notes.push_back(Text(TStepText::DirectIntro, {std::to_string(N)}));
         for (int32_t k = 0; k < N; ++k)
-            st.Items.push_back(result(k, "", unknowns[k] + " = " + Num(solution[k])));
+            st.Items.push_back(result(k, "", unknowns[k] + " = " + StepNumber(solution[k])));
     }
     if (s.Exact)
         st.Notes.push_back(s.Exact->Solved ? std::string(Text(TStepText::ExactNote))

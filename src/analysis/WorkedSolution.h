@@ -67,6 +67,13 @@ inline constexpr int32_t kShownDenominator = 9999;
 // circuit throws std::invalid_argument as ComputeDetails does).
 TWorkedSolution WorkSolution(const TUklad& u, const TAnalysis& a);
 
+// The steps' numbers: six significant digits in the C form, a zero "0" (never "-0"), a part
+// below the other's rounding dropped ("10", not "10 - 2.7e-20j").
+std::string StepNumber(Extended v);
+std::string StepNumber(TComplex z);
+// Digits as subscripts: "I12" → "I₁₂".
+std::string StepSubscript(const std::string& s);
+
 // The symbol of element e in formulas: "R₁", "jωL₂", "1/(jωC₃)" (AC), "E₁", "J₁"; digits of its
 // name as subscripts.
 std::string ElementSymbol(const TUklad& u, int32_t e, bool ac);
