@@ -2,41 +2,16 @@
 // drags, Delete, copy and paste, Esc and the rubber band, each one undo step, checked against
 // `ampernik-cli dump` of the saved files; the tool-tips after a compute against a hand
 // computation; the click hint; the BMP exports of the board and of the preview.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { serve } from './server.mjs';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { cli, root, shots, useBrowser } from './page.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const cli = process.env.AMPERNIK_CLI || join(root, 'build', 'release', 'ampernik-cli');
-const shots = join(root, 'build', 'web-test');
 const bridge = join(root, 'examples', 'mostek.uel');
-mkdirSync(shots, { recursive: true });
-let server, browser;
-
-before(async () => {
-  server = await serve(join(root, 'build', 'web'));
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function openPage(locale = 'pl-PL') {
-  const context = await browser.newContext({ locale, viewport: { width: 1280, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('dialog', (d) => d.accept());
-  await page.goto(server.url);
-  await page.waitForSelector('body[data-ready="true"]');
-  return { page, context, errors };
-}
+const site = useBrowser();
+const openPage = (locale = 'pl-PL') => site.openPage(locale, { acceptDownloads: true });
 
 const dump = (file) => JSON.parse(execFileSync(cli, ['dump', file], { encoding: 'utf8' }));
 
@@ -183,9 +158,9 @@ test('the element list has the window\'s columns and units; several rows delete 
 });
 
 test('a finger drags a node as the mouse does', async () => {
-  const context = await browser.newContext({ locale: 'pl-PL', viewport: { width: 1280, height: 900 }, hasTouch: true, acceptDownloads: true });
+  const context = await site.browser.newContext({ locale: 'pl-PL', viewport: { width: 1280, height: 900 }, hasTouch: true, acceptDownloads: true });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(site.server.url);
   await page.waitForSelector('body[data-ready="true"]');
   await page.getByLabel('Otwórz').setInputFiles(bridge);
   await mode(page, 'Wstawianie / kasowanie węzłów');

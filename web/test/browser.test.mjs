@@ -2,40 +2,15 @@
 // compute, and the results table against ampernik-cli's for the same saved file; every
 // example opened, computed and compared; save and reopen give the same bytes. Screenshots of
 // each step go to build/web-test/.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { serve } from './server.mjs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { cli, root, shots, useBrowser } from './page.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const cli = process.env.AMPERNIK_CLI || join(root, 'build', 'release', 'ampernik-cli');
-const shots = join(root, 'build', 'web-test');
-mkdirSync(shots, { recursive: true });
-let server, browser;
-
-before(async () => {
-  server = await serve(join(root, 'build', 'web'));
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function openPage(locale = 'pl-PL') {
-  const context = await browser.newContext({ locale, viewport: { width: 1280, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('dialog', (d) => d.accept());
-  await page.goto(server.url);
-  await page.waitForSelector('body[data-ready="true"]');
-  return { page, context, errors };
-}
+const site = useBrowser();
+const openPage = (locale = 'pl-PL') => site.openPage(locale, { acceptDownloads: true });
 
 async function table(page, name) {
   return page.getByRole('table', { name }).locator('tbody tr').evaluateAll((rows) =>

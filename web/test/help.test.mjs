@@ -1,36 +1,12 @@
 // The page's tool-tips and its guide in headless Chromium: every button has its tip in the
 // page's language, F1 and "Pomoc" open the guide at the page of the board's mode, Esc closes it.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { serve } from './server.mjs';
+import { join } from 'node:path';
+import { shots, useBrowser } from './page.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const shots = join(root, 'build', 'web-test');
-mkdirSync(shots, { recursive: true });
-let server, browser;
-
-before(async () => {
-  server = await serve(join(root, 'build', 'web'));
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function openPage(locale) {
-  const context = await browser.newContext({ locale, viewport: { width: 1366, height: 768 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(server.url);
-  await page.waitForSelector('body[data-ready="true"]');
-  return { page, context, errors };
-}
+const site = useBrowser();
+const openPage = (locale = 'pl-PL') => site.openPage(locale, { viewport: { width: 1366, height: 768 }, acceptDialogs: false });
 
 // Buttons, the file input and the check boxes the user can reach without a tip (the guide's own page
 // list names its pages; the element pages' tabs name their kinds).
