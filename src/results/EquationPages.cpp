@@ -170,20 +170,6 @@ std::vector<std::string> NumericPieces(const TUklad& u, const TLoopEquations& q,
     return pieces;
 }
 
-// Pieces laid into lines no wider than `width`, the first piece of a line after the first one
-// indented.
-std::vector<std::string> Lines(const std::vector<std::string>& pieces, Extended width) {
-    std::vector<std::string> lines{""};
-    for (const std::string& p : pieces) {
-        const std::string joined = lines.back().empty() ? p : lines.back() + " " + p;
-        if (!lines.back().empty() && MarkupWidth(joined, 3) > width)
-            lines.push_back("    " + p);
-        else
-            lines.back() = joined;
-    }
-    return lines;
-}
-
 // Each unknown's row in symbols, then in numbers: every line of a row, wrapped ones too, with
 // the row's tag at the right.
 void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, bool ac) {
@@ -206,9 +192,9 @@ void RecordEquations(TPageFlow& f, const TUklad& u, const TLoopEquations& q, boo
         std::vector<std::string> tokens;
         for (const std::string& piece : EquationPieces(u, q, i, ac))
             for (std::string& t : Tokens(piece)) tokens.push_back(std::move(t));
-        std::vector<std::string> lines = Lines(tokens, width);
+        std::vector<std::string> lines = EquationLines(tokens, width);
         const size_t symbolLines = lines.size();
-        for (std::string& l : Lines(NumericPieces(u, q, i, fmt), width))
+        for (std::string& l : EquationLines(NumericPieces(u, q, i, fmt), width))
             lines.push_back(std::move(l));
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const bool last = k + 1 == lines.size();

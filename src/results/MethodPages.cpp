@@ -158,18 +158,6 @@ std::vector<std::string> NumericPieces(const TNodeEquations& q, int32_t i,
     return pieces;
 }
 
-std::vector<std::string> Lines(const std::vector<std::string>& pieces, Extended width) {
-    std::vector<std::string> lines{""};
-    for (const std::string& p : pieces) {
-        const std::string joined = lines.back().empty() ? p : lines.back() + " " + p;
-        if (!lines.back().empty() && MarkupWidth(joined, 3) > width)
-            lines.push_back("    " + p);
-        else
-            lines.back() = joined;
-    }
-    return lines;
-}
-
 void RecordAdmittances(TPageFlow& f, const TUklad& u, const TNodalAnalysis& n, bool ac) {
     const TNumberFormat& fmt = f.Recording().NumberFormat();
     std::vector<int32_t> used;
@@ -219,9 +207,9 @@ void RecordEquations(TPageFlow& f, const TUklad& u, const TNodeEquations& q, boo
                                     ? P(TMethodPageText::NodeTag, {Number(q.Nodes[i])})
                                     : P(TMethodPageText::BranchTag, {Number(q.Wires[i - nodes])});
         const Extended width = kFlowRight - kEquationX - MarkupWidth(who, kTagHeight) - 2;
-        std::vector<std::string> lines = Lines(SymbolPieces(u, q, i, ac), width);
+        std::vector<std::string> lines = EquationLines(SymbolPieces(u, q, i, ac), width);
         const std::size_t symbolLines = lines.size();
-        for (std::string& l : Lines(NumericPieces(q, i, fmt), width)) lines.push_back(l);
+        for (std::string& l : EquationLines(NumericPieces(q, i, fmt), width)) lines.push_back(l);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const Extended y = f.Take(k + 1 == lines.size() ? 4.5L : 3.5L);
             if (k == 0) f.Text(-1, y, "(" + std::to_string(i + 1) + ")");

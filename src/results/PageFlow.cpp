@@ -136,3 +136,15 @@ std::string ElementLabelWithin(const TUklad& u, int32_t e, Extended width, Exten
     }
     return label;
 }
+
+std::vector<std::string> EquationLines(const std::vector<std::string>& pieces, Extended width) {
+    std::vector<std::string> lines{""};
+    for (const std::string& p : pieces) {
+        const std::string joined = lines.back().empty() ? p : lines.back() + " " + p;
+        if (!lines.back().empty() && MarkupWidth(joined, 3) > width)
+            lines.push_back("    " + p);
+        else
+            lines.back() = joined;
+    }
+    return lines;
+}

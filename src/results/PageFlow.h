@@ -4,6 +4,7 @@
 // as continued and the table head, if any, again.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Complex.h"
 #include "results/ReportRecording.h"
@@ -76,3 +77,7 @@ std::string ElementLabel(const TUklad& u, int32_t e);
 // The same, in a table's cell: no wider than `width` mm at `height`, a name too long for it
 // shortened, its end an ellipsis.
 std::string ElementLabelWithin(const TUklad& u, int32_t e, Extended width, Extended height = 3);
+
+// An equation's pieces laid into lines no wider than `width` mm (at 3 mm), the first piece of
+// a line after the first one indented.
+std::vector<std::string> EquationLines(const std::vector<std::string>& pieces, Extended width);
