@@ -20,34 +20,12 @@
 #include "support/RandomGrid.h"
 #include "support/RandomNet.h"
 #include "support/Solved.h"
+#include "support/StepCircuits.h"
 
 namespace {
 
-const TWorkedStep& Step(const TWorkedSolution& w, TStepKind kind) {
-    for (const TWorkedStep& s : w.Steps)
-        if (s.Kind == kind) return s;
-    throw std::logic_error("no such step");
-}
-
-// E1 = 12 V with R1 = 100 Ω from d1 up to t1, R2 = 200 Ω from t1 down to d1, J1 = 10 mA from
-// d1 up to t1. Node t1 (point 2) is the reference; at d1 (point 5) the current law gives
+// Node t1 (point 2) is the reference; at d1 (point 5) the current law gives
 // (G1 + G2)·V5 = −E1·G1 − J1, so V5 = −(0.12 + 0.01)/0.015 = −26/3 V, and I2 = 13/300 A.
-TUklad Divider() {
-    CircuitBuilder b;
-    const int32_t t0 = b.Node(0, 0), t1 = b.Node(96, 0), t2 = b.Node(192, 0);
-    const int32_t d0 = b.Node(0, 96), d1 = b.Node(96, 96), d2 = b.Node(192, 96);
-    const int32_t g0 = b.Branch({d1, d0, t0, t1});
-    const int32_t g1 = b.Branch({t1, d1});
-    const int32_t g2 = b.Branch({d1, d2, t2, t1});
-    b.Source(g0, {12, 0}, "1");
-    b.Resistor(g0, 100, "1");
-    b.Resistor(g1, 200, "2");
-    b.CurrentSource(g2, {0.01L, 0}, "1");
-    b.Loop({g0, g1});
-    b.Loop({g1, g2});
-    return b.Take();
-}
-
 TEST(NodalStepsTest, ADividerWorkedByHand) {
     SetLanguage(TLanguage::English);
     const TUklad u = Divider();

@@ -16,6 +16,7 @@
 #include "support/CircuitBuilder.h"
 #include "support/RandomGrid.h"
 #include "support/Solved.h"
+#include "support/StepCircuits.h"
 
 namespace {
 
@@ -26,33 +27,8 @@ double Abs(const TComplex& a) {
     return std::hypot(static_cast<double>(a.re), static_cast<double>(a.im));
 }
 
-const TWorkedStep& Step(const TWorkedSolution& w, TStepKind kind) {
-    for (const TWorkedStep& s : w.Steps)
-        if (s.Kind == kind) return s;
-    throw std::logic_error("no such step");
-}
-
-// Two loops sharing R2, both running down it: loop I through E1 = 12 V, R1 = 100 Ω and
-// R2 = 200 Ω; loop II through R2 and the current source J1 = 10 mA, which fixes I_II = J1, so
-// 300·I_I + 200·0.01 = 12 gives I_I = 1/30 A and I2 = I_I + I_II = 13/300 A.
-TUklad Divider() {
-    CircuitBuilder b;
-    const int32_t t0 = b.Node(0, 0), t1 = b.Node(96, 0), t2 = b.Node(192, 0);
-    const int32_t d0 = b.Node(0, 96), d1 = b.Node(96, 96), d2 = b.Node(192, 96);
-    const int32_t g0 = b.Branch({d1, d0, t0, t1});
-    const int32_t g1 = b.Branch({t1, d1});
-    const int32_t g2 = b.Branch({d1, d2, t2, t1});
-    b.Source(g0, {12, 0}, "1");
-    b.Resistor(g0, 100, "1");
-    b.Resistor(g1, 200, "2");
-    b.CurrentSource(g2, {0.01L, 0}, "1");
-    b.Loop({g0, g1});
-    b.Loop({g1, g2});
-    (void)d2;
-    (void)t2;
-    return b.Take();
-}
-
+// The divider by loops: loop I through E1, R1 and R2; loop II through R2 and J1, which fixes
+// I_II = J1, so 300·I_I + 200·0.01 = 12 gives I_I = 1/30 A and I2 = I_I + I_II = 13/300 A.
 TEST(WorkedSolutionTest, ADividerWorkedByHand) {
     SetLanguage(TLanguage::English);
     const TUklad u = Divider();
